@@ -1,0 +1,57 @@
+// The Windows API's basic types, as the layers above this one expect them.
+#pragma once
+
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using INT = int;
+using UINT = unsigned int;
+using BOOL = int;
+using SHORT = std::int16_t;
+using USHORT = std::uint16_t;
+using LPSTR = char*;
+using LPCSTR = const char*;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using COLORREF = DWORD;
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
+// Window handles are opaque to everything below the component library.
+struct HWND__;
+using HWND = HWND__*;
+using HINSTANCE = void*;
+
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+  bool operator==(const POINT&) const = default;
+};
+
+struct SIZE {
+  LONG cx = 0;
+  LONG cy = 0;
+  bool operator==(const SIZE&) const = default;
+};
+
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+  bool operator==(const RECT&) const = default;
+};
+
+// COLORREF is 0x00BBGGRR, as the platform stores it.
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
