@@ -33,10 +33,10 @@ Dib::Dib(int width, int height, Fill fill) {
   }
   width_ = width;
   height_ = height;
-  bits_ = std::unique_ptr<std::uint32_t[], Release>(static_cast<std::uint32_t*>(p), Release{bytes});
+  bits_ = std::unique_ptr<std::uint32_t[], DibRelease>(static_cast<std::uint32_t*>(p), DibRelease{bytes});
 }
 
-void Dib::Release::operator()(std::uint32_t* p) const {
+void DibRelease::operator()(std::uint32_t* p) const {
   if (!p) return;
   if (bytes >= kMapThreshold)
     munmap(p, bytes);

@@ -7,6 +7,12 @@
 
 namespace gdi {
 
+// Frees a pixel store the way it was allocated.
+struct DibRelease {
+  std::size_t bytes;
+  void operator()(std::uint32_t* p) const;
+};
+
 // Pixels are 32-bit 0xAARRGGBB (bytes B, G, R, A in memory, as a 32-bit Windows DIB),
 // rows top-down, stride equal to the width. Unless HasAlpha() is set the top byte is
 // ignored by every reader of the pixels, so opaque producers need not write it; with
@@ -35,14 +41,10 @@ class Dib {
   void SetHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
 
  private:
-  struct Release {
-    std::size_t bytes = 0;
-    void operator()(std::uint32_t* p) const;
-  };
   int width_ = 0;
   int height_ = 0;
   bool hasAlpha_ = false;
-  std::unique_ptr<std::uint32_t[], Release> bits_;
+  std::unique_ptr<std::uint32_t[], DibRelease> bits_{nullptr, DibRelease{0}};
 };
 
 }  // namespace gdi
