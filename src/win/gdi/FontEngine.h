@@ -1,0 +1,93 @@
+// Fonts for the device contexts: Windows face names mapped to Linux font files, rasterized as 1-bit masks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/WinDef.h"
+
+namespace gdi {
+
+// What a LOGFONT asks for. Values may come from untrusted metafiles: every field is
+// accepted; sizes beyond kMaxFontPixels (either sign) are clamped to it.
+struct FontRequest {
+  std::string faceName;
+  int height = 0;       // negative: em height; positive: cell height (ascent + descent); 0: default
+  int width = 0;        // average character width; 0: the face's natural width at that height
+  int escapement = 0;   // run direction, tenths of a degree counter-clockwise
+  int orientation = 0;  // accepted for completeness; glyphs follow the escapement as on the 9x GDI
+  int weight = 400;     // >= 600 is bold
+  bool italic = false, underline = false, strikeOut = false;
+  std::uint8_t charSet = 0, pitchAndFamily = 0;
+
+  bool operator==(const FontRequest&) const = default;
+};
+
+inline constexpr int kMaxFontPixels = 4096;
+// A rendered run never covers more pixels than this; a longer one is cut off at its end.
+inline constexpr std::int64_t kMaxMaskPixels = std::int64_t{4096} * 4096;
+
+// TEXTMETRIC's figures plus the outline metrics GDI uses for underline and strike-out,
+// all in device pixels. Positions are offsets above the baseline (underline: negative).
+struct FontMetrics {
+  int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+  int aveCharWidth = 0, maxCharWidth = 0, weight = 400;
+  bool italic = false, underline = false, strikeOut = false;
+  int underlinePosition = 0, underlineThickness = 1, strikeoutPosition = 0, strikeoutThickness = 1;
+  std::string faceName;  // the Windows face name the font was realized for
+  std::string familyName;  // the Linux family that draws it
+};
+
+// Coverage 0 or 255, row-major, width * height bytes. (originX, originY) is the run's
+// start point on the baseline, in mask pixels; the mask's top-left sits at
+// start point - origin on the device.
+struct GlyphMask {
+  int width = 0, height = 0;
+  int originX = 0, originY = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+class FontFace;
+
+class Font {
+ public:
+  const FontMetrics& Metrics() const { return metrics_; }
+  const FontRequest& Request() const { return request_; }
+
+  // Horizontal advance in pixels, unrotated.
+  int Advance(unsigned char ansiChar) const;
+  // Sum of the advances plus extra per character: the run's unrotated length.
+  int Extent(std::string_view text, int extra = 0) const;
+
+  // Renders the string (Windows-1252 for ANSI/DEFAULT charsets, the symbol mapping for
+  // SYMBOL_CHARSET) as one run from the origin on the baseline; each character advances
+  // by dx[i] when dx is given (dx holds text.size() entries), else by Advance plus extra;
+  // rotated counter-clockwise by the escapement; underline and strike-out drawn in.
+  // When clip is given (device pixels relative to the start point, y down) only the part
+  // of the run inside it is drawn and the mask covers at most that rectangle.
+  void Render(std::string_view text, const int* dx, int extra, GlyphMask& out, const RECT* clip = nullptr) const;
+
+  // Internal: built by RealizeFont.
+  Font(FontRequest request, std::shared_ptr<FontFace> face);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+ private:
+  struct Impl;
+  FontRequest request_;
+  FontMetrics metrics_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Cached by request; never fails: an unknown face falls back through fontconfig, then to
+// DejaVu Sans. Safe to call from several threads.
+std::shared_ptr<const Font> RealizeFont(const FontRequest& request);
+
+// The Linux family a Windows face name draws with (the table, then fontconfig).
+std::string MappedFamily(std::string_view faceName, std::uint8_t charSet = 0);
+
+}  // namespace gdi
