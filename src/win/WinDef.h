@@ -19,6 +19,11 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPDWORD = DWORD*;
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -27,6 +32,14 @@ constexpr BOOL TRUE = 1;
 struct HWND__;
 using HWND = HWND__*;
 using HINSTANCE = void*;
+
+// Kernel object handles (files, searches); opaque, compared only with INVALID_HANDLE_VALUE.
+using HANDLE = void*;
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+struct LARGE_INTEGER {
+  LONGLONG QuadPart = 0;
+};
 
 struct POINT {
   LONG x = 0;

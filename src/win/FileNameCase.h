@@ -1,0 +1,25 @@
+// Letter case of file names as the platform's file systems see it (UTF-8 in, UTF-8 out).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+bool IsValidUtf8(std::string_view text);
+
+// Case mapping over ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic; other
+// characters are kept. Invalid UTF-8 bytes are kept as they are.
+std::string FileNameUpper(std::string_view name);
+std::string FileNameLower(std::string_view name);
+
+// True when the names are equal without regard to letter case.
+bool SameFileName(std::string_view a, std::string_view b);
+
+// Ordering without regard to letter case (0 for names that differ only in case).
+int CompareFileNames(std::string_view a, std::string_view b);
+
+// A name found on disk that a DOS path can name: valid UTF-8, not empty, without "\" or ":".
+bool IsDosName(std::string_view name);
+
+}  // namespace win
