@@ -1,0 +1,105 @@
+// The window system as the component library sees it: top-level surfaces, input, cursors, a clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "win/WinDef.h"
+#include "win/gdi/Dib.h"
+
+namespace vcl {
+
+// Pointer shapes the window system can show.
+enum class TSystemCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand, AppStarting, Help };
+
+// Where a point of a borderless window lies, for moving and resizing by the window system.
+enum class THitArea { Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+enum class TEventKind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, Close, Resize, Move, FocusIn, FocusOut, MouseLeave, Expose, Wake };
+
+// Modifier bits of an input event.
+enum : unsigned { kmShift = 1, kmCtrl = 2, kmAlt = 4, kmLeft = 8, kmRight = 16, kmMiddle = 32 };
+
+struct TBackendEvent {
+  TEventKind kind = TEventKind::None;
+  std::uint32_t surface = 0;  // TSurface::Id() of the window it belongs to
+  int x = 0, y = 0;           // window coordinates of the pointer
+  int button = 0;             // 1 left, 2 middle, 3 right
+  bool doubleClick = false;   // a second press within the double-click time and area
+  int wheel = 0;              // notches, positive away from the user
+  unsigned modifiers = 0;     // km* bits
+  int key = 0;                // Win32 virtual-key code (VK_RETURN, 'A', VK_F1 ...)
+  bool repeat = false;
+  std::string text;           // UTF-8 characters typed
+  int width = 0, height = 0;  // new outer size for Resize
+};
+
+// Show commands as the platform numbers them.
+enum TShowCommand { scHide = 0, scNormal = 1, scMinimized = 2, scMaximized = 3, scMinNoActive = 7, scRestore = 9 };
+
+// One top-level window. Pixels belong to us; the window system only shows them.
+class TSurface {
+ public:
+  virtual ~TSurface() = default;
+  virtual std::uint32_t Id() const = 0;
+  // The pixel buffer, always exactly the window's outer size.
+  virtual gdi::Dib& Pixels() = 0;
+  // Makes a rectangle of the buffer visible.
+  virtual void Present(const RECT& dirty) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual RECT Bounds() const = 0;  // screen position and outer size
+  // Places the window where the window system puts new windows; keeps the size.
+  virtual void PlaceByDefault() = 0;
+  virtual void Show(TShowCommand command) = 0;
+  virtual TShowCommand ShowState() const = 0;
+  virtual void Activate() = 0;
+  virtual void SetCursor(TSystemCursor cursor) = 0;
+  virtual void SetResizable(bool resizable) = 0;
+  virtual void SetMinimumSize(int width, int height) = 0;
+  // Called by the window system for each press that might start a move or a resize.
+  virtual void SetHitTest(std::function<THitArea(int x, int y)> hitTest) = 0;
+  virtual void CaptureMouse(bool capture) = 0;
+};
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  virtual std::unique_ptr<TSurface> CreateSurface(int width, int height) = 0;
+  // Waits until an event arrives or timeoutMs passes (-1 without limit); false on timeout.
+  virtual bool WaitEvent(TBackendEvent& event, int timeoutMs) = 0;
+  // Wakes a WaitEvent from elsewhere in the program (a posted message).
+  virtual void Wake() = 0;
+  // Milliseconds of a monotonic clock.
+  virtual std::int64_t Now() const = 0;
+  virtual SIZE ScreenSize() const = 0;
+  virtual int PixelsPerInch() const = 0;
+  // Whether a virtual key is down right now (modifiers for shortcut look-up).
+  virtual bool KeyDown(int virtualKey) const = 0;
+  virtual std::string Name() const = 0;
+};
+
+// The backend that the running program uses; chosen when it starts.
+TBackend& CurrentBackend();
+void SetBackend(std::unique_ptr<TBackend> backend);
+bool HasBackend();
+
+// Double clicks by the platform's rules: a second press of the same button within
+// 500 ms and inside a 4 x 4 pixel box around the first.
+class TDoubleClickDetector {
+ public:
+  static constexpr int kTimeMs = 500;
+  static constexpr int kBoxWidth = 4;
+  static constexpr int kBoxHeight = 4;
+  bool Press(std::uint32_t surface, int button, int x, int y, std::int64_t now);
+
+ private:
+  std::uint32_t surface_ = 0;
+  int button_ = 0, x_ = 0, y_ = 0;
+  std::int64_t time_ = 0;
+  bool armed_ = false;
+};
+
+}  // namespace vcl
