@@ -27,11 +27,15 @@ struct FontRequest {
 };
 
 inline constexpr int kMaxFontPixels = 4096;
-// A rendered run never covers more pixels than this; a longer one is cut off at its end.
+// A rendered run never covers more pixels than this: a bigger one is cut off at its end,
+// the start point's side kept. Drawing also stops once the glyphs drawn have covered
+// kMaxRenderWork pixels, so a long run of huge glyphs costs bounded time.
 inline constexpr std::int64_t kMaxMaskPixels = std::int64_t{4096} * 4096;
+inline constexpr std::int64_t kMaxRenderWork = 8 * kMaxMaskPixels;
 
-// TEXTMETRIC's figures plus the outline metrics GDI uses for underline and strike-out,
-// all in device pixels. Positions are offsets above the baseline (underline: negative).
+// TEXTMETRIC's figures plus where underline and strike-out go, all in device pixels.
+// A line's position is its top edge above the baseline (negative: below), so it covers
+// the rows baseline - position .. baseline - position + thickness - 1 of an upright run.
 struct FontMetrics {
   int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
   int aveCharWidth = 0, maxCharWidth = 0, weight = 400;
@@ -61,6 +65,8 @@ class Font {
   int Advance(unsigned char ansiChar) const;
   // Sum of the advances plus extra per character: the run's unrotated length.
   int Extent(std::string_view text, int extra = 0) const;
+  // Whether the face has a glyph of its own for the character (else .notdef is drawn).
+  bool HasGlyph(unsigned char ansiChar) const;
 
   // Renders the string (Windows-1252 for ANSI/DEFAULT charsets, the symbol mapping for
   // SYMBOL_CHARSET) as one run from the origin on the baseline; each character advances
@@ -88,6 +94,6 @@ class Font {
 std::shared_ptr<const Font> RealizeFont(const FontRequest& request);
 
 // The Linux family a Windows face name draws with (the table, then fontconfig).
-std::string MappedFamily(std::string_view faceName, std::uint8_t charSet = 0);
+std::string MappedFamily(std::string_view faceName, std::uint8_t charSet = 0, std::uint8_t pitchAndFamily = 0);
 
 }  // namespace gdi

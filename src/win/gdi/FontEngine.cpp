@@ -1,0 +1,304 @@
+// Realizing fonts: face files, sizes and metrics, glyph loading, and the font cache.
+#include "win/gdi/FontEngine.h"
+
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "win/gdi/FontEngineImpl.h"
+
+namespace gdi {
+namespace {
+
+// The cell height of a request that names none, as the platform's system font has.
+constexpr int kDefaultCellHeight = 16;
+// Glyph bitmaps up to this many pixels are kept; bigger ones are drawn afresh each time.
+constexpr int kKeepPixels = 64 * 1024;
+// Above this size hinting no longer shows and only costs time.
+constexpr int kMaxHintedPpem = 200;
+constexpr std::size_t kFontCacheSize = 64;
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+std::shared_ptr<FontFace> OpenFace(const fonts::FaceFile& wanted) {
+  static std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>> open;
+  auto key = std::pair{wanted.path, wanted.index};
+  if (auto existing = open[key].lock()) return existing;
+  FT_Library lib = Library();
+  if (!lib) return nullptr;
+  fonts::FaceFile file = wanted;
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib, file.path.c_str(), file.index, &face) != 0 || !FT_IS_SCALABLE(face)) {
+    if (face) FT_Done_Face(face);
+    face = nullptr;
+    file = fonts::FaceFile{fonts::kFallbackFile, 0, fonts::kFallbackFamily, false, false};
+    if (FT_New_Face(lib, file.path.c_str(), 0, &face) != 0) return nullptr;
+  }
+  auto shared = std::make_shared<FontFace>(face, file);
+  open[key] = shared;
+  return shared;
+}
+
+bool HasSymbolCmap(FT_Face face) {
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) return true;
+  }
+  return false;
+}
+
+FontRequest Normalized(const FontRequest& r) {
+  FontRequest n = r;
+  n.faceName = fonts::CleanFaceName(r.faceName);
+  n.height = std::clamp(r.height, -kMaxFontPixels, kMaxFontPixels);
+  n.width = static_cast<int>(std::min<std::int64_t>(std::llabs(std::int64_t{r.width}), kMaxFontPixels));
+  n.escapement = ((r.escapement % 3600) + 3600) % 3600;
+  n.orientation = ((r.orientation % 3600) + 3600) % 3600;
+  n.weight = std::clamp(r.weight, 0, 1000);
+  return n;
+}
+
+struct RequestHash {
+  std::size_t operator()(const FontRequest& r) const {
+    std::size_t h = std::hash<std::string>()(r.faceName);
+    for (int v : {r.height, r.width, r.escapement, r.orientation, r.weight,
+                  (r.italic ? 1 : 0) | (r.underline ? 2 : 0) | (r.strikeOut ? 4 : 0), int{r.charSet},
+                  int{r.pitchAndFamily}}) {
+      h = h * 1000003u ^ static_cast<std::size_t>(v);
+    }
+    return h;
+  }
+};
+
+}  // namespace
+
+std::recursive_mutex& EngineMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+FontFace::~FontFace() {
+  std::lock_guard lock(EngineMutex());
+  FT_Done_Face(face_);
+}
+
+bool Font::Impl::LoadOutline(unsigned char c) {
+  if (!face || !size) return false;
+  FT_Face f = face->Face();
+  if (FT_Activate_Size(size) != 0) return false;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
+  if (FT_Load_Glyph(f, glyphIndex[c], flags) != 0) return false;
+  FT_GlyphSlot slot = f->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  if (boldSynthetic) FT_Outline_EmboldenXY(&slot->outline, emboldenStrength, 0);
+  if (italicSynthetic) {
+    FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees, as oblique faces lean
+    FT_Outline_Transform(&slot->outline, &shear);
+  }
+  if (rotated) FT_Outline_Transform(&slot->outline, &rotation);
+  return true;
+}
+
+const Glyph& Font::Impl::Get(unsigned char c) {
+  Glyph& g = glyphs[c];
+  if (g.loaded) return g;
+  g.loaded = true;
+  if (!LoadOutline(c)) return g;
+  FT_GlyphSlot slot = face->Face()->glyph;
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + static_cast<int>(emboldenStrength >> 6);
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  if (box.xMax <= box.xMin || box.yMax <= box.yMin) return g;  // a blank
+  std::int64_t left = box.xMin >> 6, right = (box.xMax + 63) >> 6;
+  std::int64_t bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
+  if ((right - left) * (top - bottom) <= kKeepPixels && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+    const FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.pitch = (g.width + 7) / 8;
+    g.bits.resize(static_cast<std::size_t>(g.pitch) * static_cast<std::size_t>(g.rows));
+    for (int y = 0; y < g.rows; ++y) {
+      const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      if (bm.pitch < 0) src = bm.buffer + static_cast<std::ptrdiff_t>(g.rows - 1 - y) * -bm.pitch;
+      std::copy(src, src + g.pitch, g.bits.begin() + static_cast<std::ptrdiff_t>(y) * g.pitch);
+    }
+    return g;
+  }
+  // Too big to keep: the outline box, a pixel wider each way for the rasterizer's rounding.
+  g.left = static_cast<int>(left) - 1;
+  g.top = static_cast<int>(top) + 1;
+  g.width = static_cast<int>(right - left) + 2;
+  g.rows = static_cast<int>(top - bottom) + 2;
+  return g;
+}
+
+Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
+  std::lock_guard lock(EngineMutex());
+  Impl& im = *impl_;
+  im.face = std::move(face);
+  bool wantBold = request_.weight >= 600;
+  metrics_.faceName = request_.faceName;
+  metrics_.italic = request_.italic;
+  metrics_.underline = request_.underline;
+  metrics_.strikeOut = request_.strikeOut;
+  metrics_.weight = wantBold ? 700 : 400;
+
+  FT_Face f = im.face ? im.face->Face() : nullptr;
+  double upem = f && f->units_per_EM ? f->units_per_EM : 2048.0;
+  const TT_OS2* os2 = f ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)) : nullptr;
+  const TT_HoriHeader* hhea = f ? static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA)) : nullptr;
+  const TT_Postscript* post = f ? static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(f, FT_SFNT_POST)) : nullptr;
+  // Windows measures the cell by the OS/2 table's Windows ascent and descent.
+  double winAscent = upem * 0.9, winDescent = upem * 0.2;
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    winAscent = os2->usWinAscent;
+    winDescent = os2->usWinDescent;
+  } else if (f && f->ascender - f->descender > 0) {
+    winAscent = f->ascender;
+    winDescent = -f->descender;
+  }
+  int cell = request_.height > 0 ? request_.height : kDefaultCellHeight;
+  int ppem = request_.height < 0 ? -request_.height : RoundToInt(cell * upem / (winAscent + winDescent));
+  im.ppemY = std::clamp(ppem, 1, kMaxFontPixels);
+  double avgUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem * 0.5;
+  im.ppemX = request_.width > 0 ? std::clamp(RoundToInt(request_.width * upem / avgUnits), 1, kMaxFontPixels) : im.ppemY;
+  im.hinted = std::max(im.ppemX, im.ppemY) <= kMaxHintedPpem;
+  double scaleY = im.ppemY / upem, scaleX = im.ppemX / upem;
+
+  metrics_.ascent = RoundToInt(winAscent * scaleY);
+  metrics_.descent = RoundToInt(winDescent * scaleY);
+  metrics_.height = metrics_.ascent + metrics_.descent;
+  metrics_.internalLeading = std::max(0, metrics_.height - im.ppemY);
+  if (hhea) {
+    double gap = hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
+    metrics_.externalLeading = std::max(0, RoundToInt(gap * scaleY));
+  }
+  metrics_.aveCharWidth = std::max(1, RoundToInt(avgUnits * scaleX));
+  metrics_.maxCharWidth = std::max(metrics_.aveCharWidth, RoundToInt((f ? f->max_advance_width : upem) * scaleX));
+
+  double underPos = post ? post->underlinePosition : -upem * 0.1;
+  double underThick = post && post->underlineThickness > 0 ? post->underlineThickness : upem * 0.05;
+  metrics_.underlineThickness = std::max(1, RoundToInt(underThick * scaleY));
+  int underTop = std::max(0, RoundToInt(-underPos * scaleY - metrics_.underlineThickness / 2.0));
+  metrics_.underlinePosition = -underTop;
+  double strikePos = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
+  double strikeSize = os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : underThick;
+  metrics_.strikeoutThickness = std::max(1, RoundToInt(strikeSize * scaleY));
+  metrics_.strikeoutPosition = std::max(metrics_.strikeoutThickness, RoundToInt(strikePos * scaleY));
+
+  if (!f) return;
+  metrics_.familyName = im.face->File().family.empty() ? (f->family_name ? f->family_name : "") : im.face->File().family;
+  if (FT_New_Size(f, &im.size) != 0 || FT_Activate_Size(im.size) != 0 ||
+      FT_Set_Pixel_Sizes(f, static_cast<FT_UInt>(im.ppemX), static_cast<FT_UInt>(im.ppemY)) != 0) {
+    if (im.size) FT_Done_Size(im.size);
+    im.size = nullptr;
+    return;
+  }
+  im.boldSynthetic = wantBold && !im.face->File().bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
+  im.italicSynthetic = request_.italic && !im.face->File().italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+  if (im.boldSynthetic) {
+    // Whole pixels, so the thickened stems stay crisp; the platform widens each glyph by one.
+    im.emboldenStrength = 64 * std::max(1, RoundToInt(im.ppemY / 24.0));
+    metrics_.aveCharWidth += static_cast<int>(im.emboldenStrength >> 6);
+    metrics_.maxCharWidth += static_cast<int>(im.emboldenStrength >> 6);
+  }
+  if (request_.escapement != 0) {
+    im.rotated = true;
+    switch (request_.escapement) {  // exact quarter turns keep vertical text on the grid
+      case 900: im.cosA = 0; im.sinA = 1; break;
+      case 1800: im.cosA = -1; im.sinA = 0; break;
+      case 2700: im.cosA = 0; im.sinA = -1; break;
+      default: {
+        double a = request_.escapement * (M_PI / 1800.0);
+        im.cosA = std::cos(a);
+        im.sinA = std::sin(a);
+      }
+    }
+    auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); };
+    im.rotation = FT_Matrix{fixed(im.cosA), fixed(-im.sinA), fixed(im.sinA), fixed(im.cosA)};
+  }
+
+  bool symbolCmap = HasSymbolCmap(f);
+  bool unicodeCmap = FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0;
+  if (fonts::IsAdobeSymbolFace(request_.faceName) && unicodeCmap) {
+    im.charMap = fonts::CharMap::AdobeSymbol;
+  } else if ((request_.charSet == fonts::SYMBOL_CHARSET || !unicodeCmap) && symbolCmap) {
+    im.charMap = fonts::CharMap::FontSymbol;
+  } else if (request_.charSet == fonts::SYMBOL_CHARSET) {
+    im.charMap = fonts::CharMap::AdobeSymbol;
+  } else if (request_.charSet == fonts::OEM_CHARSET) {
+    im.charMap = fonts::CharMap::Oem;
+  }
+  if (im.charMap == fonts::CharMap::FontSymbol) FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
+  for (int c = 0; c < 256; ++c) {
+    FT_ULong code = fonts::ToUnicode(im.charMap, static_cast<unsigned char>(c));
+    FT_UInt index = FT_Get_Char_Index(f, code);
+    // Some symbol faces map the bare byte rather than the private-use code.
+    if (index == 0 && im.charMap == fonts::CharMap::FontSymbol) index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    im.glyphIndex[static_cast<std::size_t>(c)] = index;
+  }
+  if (unicodeCmap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+}
+
+Font::~Font() {
+  std::lock_guard lock(EngineMutex());
+  if (impl_->size) FT_Done_Size(impl_->size);
+  impl_->size = nullptr;
+  impl_->face.reset();
+}
+
+int Font::Advance(unsigned char ansiChar) const {
+  std::lock_guard lock(EngineMutex());
+  return impl_->Get(ansiChar).advance;
+}
+
+bool Font::HasGlyph(unsigned char ansiChar) const { return impl_->glyphIndex[ansiChar] != 0; }
+
+int Font::Extent(std::string_view text, int extra) const {
+  std::lock_guard lock(EngineMutex());
+  std::int64_t total = 0;
+  for (char c : text) total += impl_->Get(static_cast<unsigned char>(c)).advance + std::int64_t{extra};
+  return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+std::string MappedFamily(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily) {
+  return fonts::FamilyFor(faceName, charSet, pitchAndFamily);
+}
+
+std::shared_ptr<const Font> RealizeFont(const FontRequest& request) {
+  FontRequest key = Normalized(request);
+  std::lock_guard lock(EngineMutex());
+  using Entry = std::pair<FontRequest, std::shared_ptr<const Font>>;
+  static std::list<Entry> recent;
+  static std::unordered_map<FontRequest, std::list<Entry>::iterator, RequestHash> index;
+  if (auto found = index.find(key); found != index.end()) {
+    recent.splice(recent.begin(), recent, found->second);
+    return found->second->second;
+  }
+  std::string family = fonts::FamilyFor(key.faceName, key.charSet, key.pitchAndFamily);
+  fonts::FaceFile file = fonts::FileFor(family, key.weight >= 600, key.italic);
+  auto font = std::make_shared<const Font>(key, OpenFace(file));
+  recent.emplace_front(key, font);
+  index[key] = recent.begin();
+  if (recent.size() > kFontCacheSize) {
+    index.erase(recent.back().first);
+    recent.pop_back();
+  }
+  return font;
+}
+
+}  // namespace gdi

@@ -1,0 +1,70 @@
+// The font engine's private parts, shared by its source files.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <freetype/ftoutln.h>
+#include <freetype/ftsizes.h>
+#include <freetype/tttables.h>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "win/gdi/FaceTable.h"
+#include "win/gdi/FontEngine.h"
+
+namespace gdi {
+
+// FreeType objects are not thread-safe; every call into it and every glyph cache is
+// guarded by this one lock. Recursive, because dropping a cached font runs its clean-up.
+std::recursive_mutex& EngineMutex();
+
+// One open font file, shared by every size realized from it.
+class FontFace {
+ public:
+  FontFace(FT_Face face, fonts::FaceFile file) : face_(face), file_(std::move(file)) {}
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  FT_Face Face() const { return face_; }
+  const fonts::FaceFile& File() const { return file_; }
+
+ private:
+  FT_Face face_;
+  fonts::FaceFile file_;
+};
+
+// A glyph's advance and placement, and its bitmap when small enough to keep.
+struct Glyph {
+  bool loaded = false;
+  int advance = 0;
+  // Box relative to the pen, y down: columns left .. left + width - 1, rows -top .. -top + rows - 1.
+  int left = 0, top = 0, width = 0, rows = 0;
+  int pitch = 0;
+  std::vector<std::uint8_t> bits;  // 1 bit per pixel, high bit first; empty when not kept
+};
+
+struct Font::Impl {
+  std::shared_ptr<FontFace> face;
+  FT_Size size = nullptr;
+  int ppemX = 0, ppemY = 0;
+  bool hinted = true;
+  bool boldSynthetic = false, italicSynthetic = false;
+  FT_Pos emboldenStrength = 0;
+  bool rotated = false;
+  double cosA = 1, sinA = 0;
+  FT_Matrix rotation{0x10000, 0, 0, 0x10000};
+  fonts::CharMap charMap = fonts::CharMap::Ansi;
+  std::array<FT_UInt, 256> glyphIndex{};
+  std::array<Glyph, 256> glyphs;
+
+  // Loads the glyph's outline into the face's slot, styled and rotated. Lock held.
+  bool LoadOutline(unsigned char c);
+  // The glyph's cached entry, loaded on first use. Lock held.
+  const Glyph& Get(unsigned char c);
+};
+
+}  // namespace gdi
