@@ -48,6 +48,10 @@ struct DibInfo {
   std::array<std::uint32_t, 256> colors{};
   // Where the bits begin in a packed DIB: header, masks and the whole recorded table.
   std::uint64_t infoBytes = 0;
+  // Bytes of header, masks and colour entries actually read (the least a file must
+  // hold before its bits).
+  std::size_t parsedBytes = 0;
+  bool colorCountImplied = false;  // no count recorded: the table is as long as the bit count allows
   // Bytes per row of uncompressed bits (DWORD aligned), and all rows together.
   std::uint64_t stride = 0;
   std::uint64_t UncompressedSize() const { return stride * static_cast<std::uint64_t>(height); }
@@ -60,9 +64,11 @@ struct DibInfo {
 // other than 1, 2, 4, 8, 16, 24, 32, BI_JPEG/BI_PNG, OS/2 Huffman and RLE24, RLE with the
 // wrong bit count or top-down, bit fields that overlap, are not contiguous or leave the
 // pixel, a width or height of 0 or below (height only as INT_MIN), and pictures over the
-// memory limit (TooLarge).
+// memory limit (TooLarge). With `shortTableEnds`, a colour table whose length is implied
+// (not recorded) may stop where `size` ends, as a file's bit offset can cut it; the
+// missing entries read as black.
 DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette,
-                       DibInfo& info);
+                       DibInfo& info, bool shortTableEnds = false);
 
 // The bits of a DIB read by position (offsets from their first byte). Read may throw;
 // the decoder lets it pass and leaves nothing half-built behind.
@@ -72,6 +78,8 @@ class DibBitsSource {
   virtual std::uint64_t Size() const = 0;
   // Fills `buffer` with `count` bytes from `offset`; callers keep offset + count <= Size().
   virtual void Read(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+  // All Size() bytes, where they are already in memory; the decoder then reads in place.
+  virtual const BYTE* Contiguous() const { return nullptr; }
 };
 
 // Bits already in memory.
@@ -80,6 +88,7 @@ class DibMemorySource : public DibBitsSource {
   explicit DibMemorySource(std::span<const BYTE> bytes) : bytes_(bytes) {}
   std::uint64_t Size() const override { return bytes_.size(); }
   void Read(std::uint64_t offset, void* buffer, std::size_t count) override;
+  const BYTE* Contiguous() const override { return bytes_.data(); }
 
  private:
   std::span<const BYTE> bytes_;

@@ -1,0 +1,478 @@
+// Header parsing, row conversion and RLE expansion of device-independent bitmaps.
+#include "win/gdi/DibDecode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace gdi {
+
+std::uint64_t PictureMemoryLimit() {
+  static const std::uint64_t limit = [] {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::uint64_t physical = (pages > 0 && pageSize > 0)
+                                       ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                                       : 1024 * kMiB;
+    return std::clamp<std::uint64_t>(physical / 4, 64 * kMiB, 4096 * kMiB);
+  }();
+  return limit;
+}
+
+void DibMemorySource::Read(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (offset > bytes_.size() || count > bytes_.size() - offset) throw std::out_of_range("DIB bits");
+  std::memcpy(buffer, bytes_.data() + offset, count);
+}
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+bool Contiguous(DWORD mask) {
+  if (mask == 0) return false;
+  const DWORD shifted = mask >> std::countr_zero(mask);
+  return (shifted & (shifted + 1)) == 0;
+}
+
+bool ValidMasks(const DibInfo& info) {
+  const DWORD pixelBits = info.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+  const DWORD masks[] = {info.redMask, info.greenMask, info.blueMask};
+  DWORD seen = 0;
+  for (DWORD m : masks) {
+    if (!Contiguous(m) || (m & ~pixelBits) || (m & seen)) return false;
+    seen |= m;
+  }
+  if (info.alphaMask && (!Contiguous(info.alphaMask) || (info.alphaMask & ~pixelBits) || (info.alphaMask & seen)))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+// Header families, told apart by their size:
+//   12        BITMAPCOREHEADER (OS/2 1.x): WORD width, height, planes, bit count; RGBTRIPLEs
+//   40,52,56  BITMAPINFOHEADER, + RGB masks, + alpha mask
+//   108, 124  BITMAPV4HEADER, BITMAPV5HEADER (masks at 40..55)
+//   16..64    OS/2 2.x, any even length: the 40-byte layout cut short; 3 = Huffman 1D, 4 = RLE24
+// A 40-byte header with BI_BITFIELDS is followed by three masks, with BI_ALPHABITFIELDS
+// by four. Then the colour table: RGBQUADs (RGBTRIPLEs for core headers) or, with
+// DIB_PAL_COLORS, WORD palette indices.
+DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette,
+                       DibInfo& out, bool shortTableEnds) {
+  if (size < 4) return DibStatus::Truncated;
+  DibInfo info;
+  info.headerSize = ReadLeDword(data);
+  const DWORD hs = info.headerSize;
+  const bool windows = hs == 40 || hs == 52 || hs == 56 || hs == 108 || hs == 124;
+  const bool os2v2 = !windows && hs >= 16 && hs <= 64 && hs % 2 == 0;
+  info.coreHeader = hs == BITMAPCOREHEADER_SIZE;
+  if (!windows && !os2v2 && !info.coreHeader) return DibStatus::Invalid;
+  if (size < hs) return DibStatus::Truncated;
+  if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return DibStatus::Invalid;
+
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  WORD planes = 0;
+  if (info.coreHeader) {
+    width = ReadLeWord(data + 4);
+    height = ReadLeWord(data + 6);
+    planes = ReadLeWord(data + 8);
+    info.bitCount = ReadLeWord(data + 10);
+  } else {
+    // Fields past an OS/2 2.x header's end read as zero.
+    BYTE fields[40] = {};
+    std::memcpy(fields, data, std::min<std::size_t>(hs, sizeof fields));
+    width = ReadLeLong(fields + 4);
+    height = ReadLeLong(fields + 8);
+    planes = ReadLeWord(fields + 12);
+    info.bitCount = ReadLeWord(fields + 14);
+    info.compression = ReadLeDword(fields + 16);
+    info.sizeImage = ReadLeDword(fields + 20);
+    info.clrUsed = ReadLeDword(fields + 32);
+  }
+  if (planes != 1) return DibStatus::Invalid;
+  if (height < 0) {
+    info.topDown = true;
+    height = -height;
+  }
+  if (width <= 0 || height <= 0 || height > INT_MAX) return DibStatus::Invalid;
+
+  const WORD bpp = info.bitCount;
+  const DWORD comp = info.compression;
+  if (info.coreHeader) {
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return DibStatus::Invalid;
+  } else if (comp == BI_RGB) {
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return DibStatus::Invalid;
+  } else if (comp == BI_RLE8 || comp == BI_RLE4) {
+    if (bpp != (comp == BI_RLE8 ? 8 : 4) || info.topDown) return DibStatus::Invalid;
+  } else if (windows && (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS)) {
+    if (bpp != 16 && bpp != 32) return DibStatus::Invalid;
+  } else {
+    return DibStatus::Invalid;  // JPEG, PNG, Huffman 1D, RLE24 and unknown schemes
+  }
+
+  info.width = static_cast<int>(std::min<std::int64_t>(width, INT_MAX));
+  if (width > INT_MAX) return DibStatus::TooLarge;
+  info.height = static_cast<int>(height);
+  const std::uint64_t pixelBytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  if (!FitsPictureLimit(pixelBytes)) return DibStatus::TooLarge;
+  info.stride = (static_cast<std::uint64_t>(width) * bpp + 31) / 32 * 4;
+
+  std::size_t offset = hs;
+  if (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS) {
+    const bool withAlpha = comp == BI_ALPHABITFIELDS;
+    if (hs == 40) {
+      const std::size_t maskBytes = withAlpha ? 16 : 12;
+      if (size < offset + maskBytes) return DibStatus::Truncated;
+      info.redMask = ReadLeDword(data + 40);
+      info.greenMask = ReadLeDword(data + 44);
+      info.blueMask = ReadLeDword(data + 48);
+      if (withAlpha) info.alphaMask = ReadLeDword(data + 52);
+      offset += maskBytes;
+    } else {
+      info.redMask = ReadLeDword(data + 40);
+      info.greenMask = ReadLeDword(data + 44);
+      info.blueMask = ReadLeDword(data + 48);
+      if (hs >= 56) info.alphaMask = ReadLeDword(data + 52);
+    }
+    if (bpp != 32) info.alphaMask = 0;  // alpha is honoured for 32-bit pictures only
+    if (!ValidMasks(info)) return DibStatus::Invalid;
+    info.compression = BI_BITFIELDS;
+  } else if (bpp == 16) {
+    info.redMask = 0x7C00;
+    info.greenMask = 0x03E0;
+    info.blueMask = 0x001F;
+  } else if (bpp == 32) {
+    info.redMask = 0xFF0000;
+    info.greenMask = 0xFF00;
+    info.blueMask = 0xFF;
+  }
+
+  const std::size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : info.coreHeader ? 3 : 4;
+  std::uint64_t recorded = info.clrUsed;
+  std::uint32_t used = 0;
+  if (bpp <= 8) {
+    const std::uint32_t most = 1u << bpp;
+    info.colorCountImplied = recorded == 0;
+    used = recorded == 0 ? most : static_cast<std::uint32_t>(std::min<std::uint64_t>(recorded, most));
+    recorded = used;
+  }
+  info.infoBytes = offset + recorded * entryBytes;
+  std::size_t available = size >= offset ? (size - offset) / entryBytes : 0;
+  if (available < used) {
+    if (!(shortTableEnds && info.colorCountImplied) || available == 0) return DibStatus::Truncated;
+    used = static_cast<std::uint32_t>(available);
+  }
+  info.colorCount = used;
+  const BYTE* table = data + offset;
+  for (std::uint32_t i = 0; i < used; ++i) {
+    const BYTE* e = table + i * entryBytes;
+    if (usage == DIB_PAL_COLORS) {
+      const COLORREF c = palette.empty() ? 0 : palette[ReadLeWord(e) % palette.size()];
+      info.colors[i] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    } else {
+      info.colors[i] = (static_cast<std::uint32_t>(e[2]) << 16) | (e[1] << 8) | e[0];
+    }
+  }
+  info.parsedBytes = offset + used * entryBytes;
+  out = info;
+  return DibStatus::Ok;
+}
+
+namespace {
+
+// One bit-field channel scaled to 8 bits by rounding (v * 255 / max).
+struct Channel {
+  int shift = 0;
+  int bits = 0;
+  std::vector<BYTE> table;  // for channels up to 12 bits
+
+  explicit Channel(DWORD mask) {
+    if (!mask) return;
+    shift = std::countr_zero(mask);
+    bits = std::popcount(mask);
+    if (bits <= 12) {
+      const std::uint32_t max = (1u << bits) - 1;
+      table.resize(max + 1);
+      for (std::uint32_t v = 0; v <= max; ++v) table[v] = static_cast<BYTE>((v * 255 + max / 2) / max);
+    }
+  }
+  std::uint32_t operator()(std::uint32_t pixel) const {
+    if (!bits) return 0;
+    const std::uint32_t v = (pixel >> shift) & static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+    if (!table.empty()) return table[v];
+    const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
+    return static_cast<std::uint32_t>((v * std::uint64_t{255} + max / 2) / max);
+  }
+};
+
+// Turns one row of file bits into 0xAARRGGBB pixels.
+class RowConverter {
+ public:
+  explicit RowConverter(const DibInfo& info)
+      : info_(info), red_(info.redMask), green_(info.greenMask), blue_(info.blueMask), alpha_(info.alphaMask) {
+    for (int i = 0; i < 256; ++i) lut_[i] = info.colors[i] | kOpaque;
+    if (info.bitCount == 16) {
+      wide_.resize(65536);
+      for (std::uint32_t p = 0; p < 65536; ++p) wide_[p] = kOpaque | (red_(p) << 16) | (green_(p) << 8) | blue_(p);
+    }
+    plain32_ = info.redMask == 0xFF0000 && info.greenMask == 0xFF00 && info.blueMask == 0xFF &&
+               (info.alphaMask == 0 || info.alphaMask == 0xFF000000u);
+  }
+
+  bool PlainThirtyTwo() const { return info_.bitCount == 32 && plain32_; }
+  std::uint32_t AlphaSeen() const { return alphaSeen_; }
+
+  void Convert(const BYTE* src, std::uint32_t* dst) {
+    const int w = info_.width;
+    switch (info_.bitCount) {
+      case 1:
+        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+      case 2:
+        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 2] >> (6 - 2 * (x & 3))) & 3];
+        break;
+      case 4:
+        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        break;
+      case 8:
+        for (int x = 0; x < w; ++x) dst[x] = lut_[src[x]];
+        break;
+      case 16:
+        for (int x = 0; x < w; ++x) dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
+        break;
+      case 24:
+        for (int x = 0; x < w; ++x, src += 3)
+          dst[x] = kOpaque | (static_cast<std::uint32_t>(src[2]) << 16) | (src[1] << 8) | src[0];
+        break;
+      default:
+        ConvertThirtyTwo(src, dst);
+    }
+  }
+
+ private:
+  void ConvertThirtyTwo(const BYTE* src, std::uint32_t* dst) {
+    const int w = info_.width;
+    if (plain32_) {
+      // Also the in-place case: src may alias dst.
+      std::uint32_t seen = 0;
+      if (info_.alphaMask) {
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t p;
+          std::memcpy(&p, src + 4 * x, 4);
+          seen |= p;
+          dst[x] = p;
+        }
+        alphaSeen_ |= seen >> 24;
+      } else {
+        for (int x = 0; x < w; ++x) {
+          std::uint32_t p;
+          std::memcpy(&p, src + 4 * x, 4);
+          dst[x] = p | kOpaque;
+        }
+      }
+      return;
+    }
+    std::uint32_t seen = 0;
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = ReadLeDword(src + 4 * x);
+      std::uint32_t a = 0xFF;
+      if (info_.alphaMask) {
+        a = alpha_(p);
+        seen |= a;
+      }
+      dst[x] = (a << 24) | (red_(p) << 16) | (green_(p) << 8) | blue_(p);
+    }
+    alphaSeen_ |= seen;
+  }
+
+  const DibInfo& info_;
+  Channel red_, green_, blue_, alpha_;
+  std::uint32_t lut_[256];
+  std::vector<std::uint32_t> wide_;
+  bool plain32_ = false;
+  std::uint32_t alphaSeen_ = 0;
+};
+
+// Rows are read in chunks about this large, so the file's bits stay in cache while
+// they are converted and are never held whole.
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
+
+DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& dib) {
+  const std::uint64_t stride = info.stride;
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(info.width) * info.bitCount + 7) / 8;
+  // The last row's padding may be missing.
+  const std::uint64_t need = stride * (static_cast<std::uint64_t>(info.height) - 1) + rowBytes;
+  if (source.Size() < need) return DibStatus::Truncated;
+  RowConverter convert(info);
+  const int h = info.height;
+  auto target = [&](int fileRow) { return dib.Row(info.topDown ? fileRow : h - 1 - fileRow); };
+
+  if (const BYTE* bits = source.Contiguous()) {
+    for (int y = 0; y < h; ++y) convert.Convert(bits + stride * static_cast<std::uint64_t>(y), target(y));
+  } else if (convert.PlainThirtyTwo()) {
+    // Straight into the pixels: no copy through a scratch buffer.
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* row = target(y);
+      source.Read(stride * static_cast<std::uint64_t>(y), row, static_cast<std::size_t>(rowBytes));
+      convert.Convert(reinterpret_cast<const BYTE*>(row), row);
+    }
+  } else {
+    const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, kChunkBytes / stride);
+    std::unique_ptr<BYTE[]> scratch(new (std::align_val_t{64}) BYTE[rowsPerChunk * stride]);
+    for (int y = 0; y < h;) {
+      const int rows = static_cast<int>(std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(h - y)));
+      const std::uint64_t offset = stride * static_cast<std::uint64_t>(y);
+      source.Read(offset, scratch.get(), static_cast<std::size_t>(std::min(stride * rows, source.Size() - offset)));
+      for (int r = 0; r < rows; ++r) convert.Convert(scratch.get() + stride * r, target(y + r));
+      y += rows;
+    }
+  }
+  if (info.alphaMask) {
+    if (convert.AlphaSeen()) {
+      dib.SetHasAlpha(true);
+    } else {
+      std::uint32_t* p = dib.Bits();
+      for (std::size_t i = 0, n = dib.PixelCount(); i < n; ++i) p[i] |= kOpaque;
+    }
+  }
+  return DibStatus::Ok;
+}
+
+// Bytes of RLE data in order, refilled from the source in chunks.
+class ByteStream {
+ public:
+  ByteStream(DibBitsSource& source, std::uint64_t end) : source_(source), end_(end) {
+    if (const BYTE* bits = source.Contiguous()) {
+      cur_ = bits;
+      lim_ = bits + end;
+      pos_ = end;
+    }
+  }
+  bool Next(BYTE& b) {
+    if (cur_ == lim_ && !Refill()) return false;
+    b = *cur_++;
+    return true;
+  }
+
+ private:
+  bool Refill() {
+    if (pos_ >= end_) return false;
+    if (buffer_.empty()) buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, end_)));
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end_ - pos_));
+    source_.Read(pos_, buffer_.data(), n);
+    pos_ += n;
+    cur_ = buffer_.data();
+    lim_ = cur_ + n;
+    return true;
+  }
+
+  DibBitsSource& source_;
+  std::uint64_t end_;
+  std::uint64_t pos_ = 0;
+  std::vector<BYTE> buffer_;
+  const BYTE* cur_ = nullptr;
+  const BYTE* lim_ = nullptr;
+};
+
+// RLE8 / RLE4, bottom-up. A pair (n > 0, c) is a run of n pixels (RLE4: the two nibbles
+// of c alternate); (0, 0) ends a row, (0, 1) the bitmap, (0, 2, dx, dy) moves right and
+// up; (0, n >= 3) is followed by n absolute pixels padded to a 16-bit boundary. Pixels
+// past a row's end are dropped; the data may end without (0, 1).
+DibStatus DecodeRle(const DibInfo& info, DibBitsSource& source, Dib& dib) {
+  std::uint64_t end = source.Size();
+  if (info.sizeImage) end = std::min<std::uint64_t>(end, info.sizeImage);
+  const bool four = info.compression == BI_RLE4;
+  const int w = info.width;
+  const int h = info.height;
+  std::uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) lut[i] = info.colors[i] | kOpaque;
+  std::fill_n(dib.Bits(), dib.PixelCount(), lut[0]);
+
+  ByteStream in(source, end);
+  int x = 0;
+  int y = 0;  // counted from the bottom row
+  auto put = [&](BYTE index) {
+    if (x < w) dib.Row(h - 1 - y)[x++] = lut[index];
+  };
+  BYTE a = 0;
+  BYTE b = 0;
+  while (y < h && in.Next(a) && in.Next(b)) {
+    if (a > 0) {
+      const int n = std::min<int>(a, w - x);
+      for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? (b & 15) : (b >> 4)) : b);
+      continue;
+    }
+    if (b == 0) {
+      x = 0;
+      ++y;
+    } else if (b == 1) {
+      break;
+    } else if (b == 2) {
+      BYTE dx = 0;
+      BYTE dy = 0;
+      if (!in.Next(dx) || !in.Next(dy)) break;
+      x = std::min(w, x + dx);
+      y += dy;
+    } else {
+      const int bytes = four ? (b + 1) / 2 : b;
+      for (int i = 0; i < bytes; ++i) {
+        BYTE c = 0;
+        if (!in.Next(c)) return DibStatus::Ok;
+        if (y >= h) continue;
+        if (four) {
+          put(c >> 4);
+          if (2 * i + 1 < b) put(c & 15);
+        } else {
+          put(c);
+        }
+      }
+      if (bytes & 1) in.Next(a);
+    }
+  }
+  return DibStatus::Ok;
+}
+
+}  // namespace
+
+DibStatus DecodeDibBits(const DibInfo& info, DibBitsSource& source, Dib& out) {
+  if (info.width <= 0 || info.height <= 0) return DibStatus::Invalid;
+  if (info.sizeImage && info.sizeImage > source.Size()) return DibStatus::Truncated;
+  Dib dib;
+  try {
+    dib = Dib(info.width, info.height, Dib::Fill::Uninitialized);
+  } catch (const std::bad_alloc&) {
+    return DibStatus::TooLarge;
+  }
+  const DibStatus status = info.Compressed() ? DecodeRle(info, source, dib) : DecodeUncompressed(info, source, dib);
+  if (status == DibStatus::Ok) out = std::move(dib);
+  return status;
+}
+
+DibStatus DecodeDib(std::span<const BYTE> header, std::span<const BYTE> bits, UINT usage,
+                    std::span<const COLORREF> palette, Dib& out) {
+  DibInfo info;
+  const DibStatus status = ParseDibInfo(header.data(), header.size(), usage, palette, info);
+  if (status != DibStatus::Ok) return status;
+  DibMemorySource source(bits);
+  return DecodeDibBits(info, source, out);
+}
+
+DibStatus DecodePackedDib(std::span<const BYTE> packed, UINT usage, std::span<const COLORREF> palette, Dib& out) {
+  DibInfo info;
+  const DibStatus status = ParseDibInfo(packed.data(), packed.size(), usage, palette, info);
+  if (status != DibStatus::Ok) return status;
+  if (info.infoBytes > packed.size()) return DibStatus::Truncated;
+  DibMemorySource source(packed.subspan(static_cast<std::size_t>(info.infoBytes)));
+  return DecodeDibBits(info, source, out);
+}
+
+}  // namespace gdi
