@@ -1,0 +1,117 @@
+// The application object: settings, form creation, the message loop and the error display.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Backend.h"
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+class TIcon;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& v);
+  const std::string& HelpFile() const { return helpFile_; }
+  void SetHelpFile(const std::string& v) { helpFile_ = v; }
+  TIcon& Icon() { return *icon_; }
+
+  TForm* MainForm() const { return mainForm_; }
+  // Creates a form of a registered class, builds it from its description and runs its
+  // OnCreate; the first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    T* form = new T(this);
+    reference = form;
+    FinishCreateForm(form);
+  }
+  void FinishCreateForm(TForm* form);
+
+  // The show command the program was started with (1 normal, 3 maximized, 7 minimized).
+  void SetStartShowCommand(int command) { startShowCommand_ = command; }
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles every waiting message, then returns.
+  void ProcessMessages();
+  // Waits for one message (or a timer) and handles it.
+  void HandleMessage();
+
+  // Runs body; a failure that leaves it goes to the error display.
+  void Guard(const std::function<void()>& body);
+  void HandleException(std::exception_ptr failure);
+  void ShowException(const std::string& message);
+  // The platform's message box with the application's title as its default caption.
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+  // WinHelpA(main form, HelpFile, command, data).
+  bool HelpCommand(unsigned command, std::uintptr_t data);
+
+  // Timers run on the GUI thread from the message loop. Returns an id above 0.
+  int SetTimer(int intervalMs, std::function<void()> callback);
+  void KillTimer(int id);
+  std::int64_t Now() const;
+
+  // Forms in creation order.
+  const std::vector<TForm*>& Forms() const { return forms_; }
+  void RegisterForm(TForm* form);
+  void UnregisterForm(TForm* form);
+  // Disables every window but one; the result re-enables them.
+  std::vector<TForm*> DisableOtherWindows(TForm* except);
+  void EnableWindows(const std::vector<TForm*>& windows);
+  // Runs the message loop until done() says so or the program ends.
+  void ModalLoop(const std::function<bool()>& done);
+  // Destroys the forms newest first; the main form last.
+  void DestroyForms();
+  // Paints every form that has something invalid.
+  void PaintAll();
+
+  TNotifyEvent OnIdle;
+
+ private:
+  void Dispatch(const TBackendEvent& event);
+  int NextTimerTimeout() const;
+  void RunDueTimers();
+
+  struct Timer {
+    int interval;
+    std::int64_t due;
+    std::function<void()> callback;
+  };
+
+  std::string title_;
+  std::string helpFile_;
+  std::unique_ptr<TIcon> icon_;
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+  int startShowCommand_ = 1;
+  bool terminated_ = false;
+  bool running_ = false;
+  std::map<int, Timer> timers_;
+  int nextTimerId_ = 1;
+  bool inException_ = false;
+};
+
+extern TApplication* Application;
+
+// Creates Application and Screen on a backend; EndApplication frees them again.
+void StartApplication(std::unique_ptr<TBackend> backend);
+void EndApplication();
+
+// Help engine and message box flags the library passes on.
+constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_ICONERROR = 0x10,
+                   MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
+}  // namespace vcl

@@ -1,0 +1,270 @@
+// Controls: the visual component base classes, drawn by their form into its pixel buffer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Color.h"
+#include "vcl/Types.h"
+#include "win/WinDef.h"
+
+namespace vcl {
+
+class TWinControl;
+class TForm;
+class TFont;
+class TCanvas;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// Every visual component: position within its parent, visibility, colour, font, mouse.
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+  // The form this control is drawn by, or null while it is not on one.
+  TForm* GetParentForm() const;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.left, r.top, r.Width(), r.Height()); }
+  // The client area in the control's own client coordinates (origin 0, 0).
+  virtual TRect ClientRect() const;
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  virtual void SetClientWidth(int v);
+  virtual void SetClientHeight(int v);
+  // Offset of the client area from the control's top-left corner (borders, scroll bars).
+  virtual TPoint ClientOffset() const { return {0, 0}; }
+  // Client coordinates to those of the form's window, and back.
+  TPoint ClientToWindow(TPoint p) const;
+  TPoint WindowToClient(TPoint p) const;
+  TPoint ClientToScreen(TPoint p) const;
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible and so are all its parents up to a showing form.
+  bool IsShowing() const;
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool v);
+  bool IsEnabledChain() const;
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign v);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor v);
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool v);
+  TFont& Font() { return *font_; }
+  const TFont& Font() const { return *font_; }
+  void SetFont(const TFont& font);
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool v);
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& v) { hint_ = v; }
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+  bool ParentShowHint() const { return parentShowHint_; }
+  void SetParentShowHint(bool v);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+  const std::string& Text() const { return caption_; }
+  void SetText(const std::string& v) { SetCaption(v); }
+
+  // Repaint requests go to the form, which draws at the next idle moment.
+  virtual void Invalidate();
+  void InvalidateRect(const TRect& clientRect);
+  void Update();
+  void Repaint() { Invalidate(); Update(); }
+  void BringToFront();
+  void SendToBack();
+
+  // Event entry points that the form calls; each runs the virtual below.
+  void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl);
+  void DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void DispatchMouseMove(TShiftState shift, int x, int y);
+  void DispatchMouseEnter() { MouseEnter(); }
+  void DispatchMouseLeave() { MouseLeave(); }
+  virtual bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos);
+  // Draws the control with the canvas's origin at its top-left corner and its clip at its bounds.
+  virtual void PaintControl(TCanvas& canvas);
+  // The form's window ends an action in progress (the error display, focus loss).
+  virtual void CancelMode();
+  // Scales position, size and font by M / D once, at creation.
+  virtual void ScaleBy(int M, int D);
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnResize;
+
+ protected:
+  friend class TWinControl;
+  friend class TForm;
+  // Drawing with Canvas(); its origin is the control's client origin.
+  virtual void Paint() {}
+  TCanvas& Canvas() const;
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  // Notifications after a change; the defaults repaint.
+  virtual void BoundsChanged();
+  virtual void TextChanged() { Invalidate(); }
+  virtual void FontChanged() { Invalidate(); }
+  virtual void ColorChanged() { Invalidate(); }
+  virtual void VisibleChanged();
+  virtual void EnabledChanged() { Invalidate(); }
+  void Loaded() override;
+  // Parent's font or colour changed; followers take it over.
+  void ParentFontChanged();
+  void ParentColorChanged();
+  void RequestAlign();
+
+  // Set while the left button went down on this control and has not come up.
+  bool mouseDownHere_ = false;
+
+ private:
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TAlign align_ = alNone;
+  TCursor cursor_ = crDefault;
+  TColor color_;
+  bool parentColor_ = false;
+  std::unique_ptr<TFont> font_;
+  bool parentFont_ = true;
+  bool fontFromParent_ = false;  // set while copying the parent's font, so no notice is echoed
+  std::string hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
+  std::string caption_;
+  TCanvas* paintCanvas_ = nullptr;
+};
+
+// A control that can hold others and take the keyboard focus. Not a native window:
+// only forms are.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  // Deepest visible control at a point of the client area (this when none of the children).
+  TControl* ControlAtPos(TPoint clientPos, bool allowDisabled = false);
+
+  // The rectangle children are aligned in; panels subtract their bevels and border.
+  virtual TRect AlignRect() const { return ClientRect(); }
+  // Places aligned children; runs after loading and after every change that matters.
+  void Realign();
+  void DisableAlign() { ++alignDisabled_; }
+  void EnableAlign();
+
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v) { tabStop_ = v; }
+  // Children that are TWinControls, in tab order.
+  std::vector<TWinControl*> TabList() const;
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+  // Whether the control takes Tab itself instead of letting the form move the focus.
+  virtual bool WantTabs() const { return false; }
+  // Whether it wants arrow, Enter and other keys the form might otherwise use.
+  virtual bool WantKey(WORD key) const { return true; }
+
+  // Keyboard entry points the form calls.
+  void DispatchKeyDown(WORD& key, TShiftState shift) { KeyDown(key, shift); }
+  void DispatchKeyUp(WORD& key, TShiftState shift) { KeyUp(key, shift); }
+  void DispatchKeyPress(char& key) { KeyPress(key); }
+  void DispatchEnter() { DoEnter(); }
+  void DispatchExit() { DoExit(); }
+
+  void PaintControl(TCanvas& canvas) override;
+  void Invalidate() override;
+  void CancelMode() override;
+  void ScaleBy(int M, int D) override;
+
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+ protected:
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Background and own drawing, before the children; the default fills with Color.
+  virtual void PaintBackground(TCanvas& canvas);
+  // Drawn after the children (borders that overlap them, scroll bars).
+  virtual void PaintOverChildren(TCanvas& canvas) {}
+  void BoundsChanged() override;
+  void FontChanged() override;
+  void ColorChanged() override;
+  void Loaded() override;
+  // After the children were placed (scroll boxes recompute their range here).
+  virtual void AlignedChildren() {}
+  // A child changed its bounds or visibility.
+  virtual void ChildChanged(TControl* child);
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> controls_;  // z-order, bottom first
+  std::vector<TWinControl*> tabList_;
+  bool tabStop_ = false;
+  int alignDisabled_ = 0;
+  bool realigning_ = false;
+};
+
+// A control drawn on its parent without children of its own (labels, images).
+class TGraphicControl : public TControl {
+ public:
+  using TControl::TControl;
+  using TControl::Canvas;
+};
+
+// A container that draws itself (panels, lists).
+class TCustomControl : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  using TControl::Canvas;
+};
+
+}  // namespace vcl

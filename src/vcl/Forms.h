@@ -1,0 +1,181 @@
+// Forms: top-level windows, each one native surface holding and drawing its controls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "vcl/Backend.h"
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+class TMenuBarHost;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
+                       mrIgnore = 5, mrYes = 6, mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// Frame figures of the era's window manager, in pixels.
+struct TFrameMetrics {
+  static constexpr int kSizeFrame = 4;    // sizeable border, each side
+  static constexpr int kDialogFrame = 3;  // fixed dialog border, each side
+  static constexpr int kCaption = 19;     // caption bar with its bottom line
+  static constexpr int kMenuBar = 19;     // one-line menu bar with its bottom line
+};
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // Width and Height are the outer size: frame, caption and menu bar included.
+  TRect ClientRect() const override;
+  TPoint ClientOffset() const override;
+  void SetClientWidth(int v) override;
+  void SetClientHeight(int v) override;
+  int FrameWidth() const;
+  bool HasCaption() const { return borderStyle_ != bsNone; }
+  // The menu bar's rectangle in window coordinates (empty without a menu).
+  TRect MenuBarRect() const;
+  TRect CaptionRect() const;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle v);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons v);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition v) { position_ = v; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState v);
+
+  TComponent* Menu() const { return menu_; }
+  TMenuBarHost* MenuBar() const { return menuBar_; }
+  // The component must implement TMenuBarHost.
+  void SetMenu(TComponent* menu);
+
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* control);
+  // Moves the focus to the next (or previous) control that takes it, in tab order.
+  void SelectNext(TWinControl* current, bool forward);
+  // Called by TWinControl::SetFocus.
+  void FocusControl(TWinControl* control);
+
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool v) { scaled_ = v; }
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int v) { pixelsPerInch_ = v; }
+  int TextHeight() const { return textHeight_; }
+  void SetTextHeight(int v) { textHeight_ = v; }
+
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult v) { modalResult_ = v; }
+  TModalResult ShowModal();
+  bool InModalLoop() const { return inModal_; }
+  // A close request: for the main form it ends the program.
+  void Close();
+  bool Active() const { return active_; }
+  // A disabled window takes no input but still paints.
+  bool WindowEnabled() const { return windowEnabled_; }
+  void SetWindowEnabled(bool v);
+  void BringWindowToFront();
+
+  HWND Handle() const;
+  TSurface* Surface() const { return surface_.get(); }
+  bool HandleAllocated() const { return surface_ != nullptr; }
+
+  // The control that gets all mouse input until the buttons are released.
+  TControl* CaptureControl() const { return capture_; }
+  void SetCaptureControl(TControl* control);
+  // The control the pointer is over, whose pointer shape shows.
+  TControl* MouseControl() const { return mouseControl_; }
+  // Shows the pointer shape that is due now (after Screen->Cursor or a Cursor changed).
+  void UpdateCursor();
+
+  // Window coordinates: the outer top-left corner is 0, 0.
+  void InvalidateWindowRect(const TRect& r);
+  void InvalidateFrame();
+  // Paints what was invalidated and shows it.
+  void PaintPending();
+  // A canvas on the whole window; for the menu code between paints.
+  TCanvas& WindowCanvas();
+
+  // Runs the form's event handlers once it has been built from its description.
+  void DoCreate();
+  void DoDestroy();
+  void HandleBackendEvent(const TBackendEvent& event);
+  void CancelMode() override;
+  void ScaleBy(int M, int D) override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+
+ protected:
+  void VisibleChanged() override;
+  void BoundsChanged() override;
+  void TextChanged() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void PaintBackground(TCanvas& canvas) override;
+  void PaintOverChildren(TCanvas& canvas) override;
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+
+ private:
+  friend class TApplication;
+  void CreateSurface();
+  void ShowWindow();
+  void HideWindow();
+  void SetActive(bool active);
+  void PaintFrame(TCanvas& canvas);
+  THitArea HitTest(int x, int y) const;
+  // Caption box at a window point: 1 close, 2 maximize, 3 minimize, 0 none.
+  int CaptionButtonAt(int x, int y) const;
+  TRect CaptionButtonRect(int which) const;
+  void MouseEvent(const TBackendEvent& event);
+  void KeyEvent(const TBackendEvent& event);
+  void CharEvent(const TBackendEvent& event);
+  void SetMouseControl(TControl* control);
+
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+  TPosition position_ = poDesigned;
+  TWindowState windowState_ = wsNormal;
+  TComponent* menu_ = nullptr;
+  TMenuBarHost* menuBar_ = nullptr;
+  TWinControl* activeControl_ = nullptr;
+  bool scaled_ = true;
+  int pixelsPerInch_ = 96;
+  int textHeight_ = 0;
+  TModalResult modalResult_ = mrNone;
+  bool inModal_ = false;
+  bool active_ = false;
+  bool windowEnabled_ = true;
+  bool placed_ = false;
+  std::unique_ptr<TSurface> surface_;
+  std::unique_ptr<TCanvas> windowCanvas_;
+  TRect dirty_;
+  TControl* capture_ = nullptr;
+  TControl* mouseControl_ = nullptr;
+  TControl* pressed_ = nullptr;
+  int pressedButton_ = 0;  // caption box held down
+  bool pressedButtonHot_ = false;
+  unsigned buttonsDown_ = 0;
+};
+
+}  // namespace vcl
