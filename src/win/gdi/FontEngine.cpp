@@ -193,7 +193,11 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   double underPos = post ? post->underlinePosition : -upem * 0.1;
   double underThick = post && post->underlineThickness > 0 ? post->underlineThickness : upem * 0.05;
   metrics_.underlineThickness = std::max(1, RoundToInt(underThick * scaleY));
-  int underTop = std::max(0, RoundToInt(-underPos * scaleY - metrics_.underlineThickness / 2.0));
+  int underTop = RoundToInt(-underPos * scaleY - metrics_.underlineThickness / 2.0);
+  // Keep a blank row between the letters and the line where the descent has room, as
+  // the era's screen fonts do, and the line inside the cell.
+  underTop = std::min(underTop, metrics_.descent - metrics_.underlineThickness);
+  underTop = std::max(underTop, metrics_.descent > metrics_.underlineThickness ? 1 : 0);
   metrics_.underlinePosition = -underTop;
   double strikePos = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
   double strikeSize = os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : underThick;

@@ -36,11 +36,12 @@ struct Box {
 void CapArea(Box& box, double cosA, double sinA) {
   while (box.Area() > kMaxMaskPixels) {
     std::int64_t w = box.right - box.left, h = box.bottom - box.top;
+    // Halving the longer side keeps a long run's start a usable shape.
     if (w >= h) {
-      std::int64_t keep = std::max<std::int64_t>(1, kMaxMaskPixels / h);
+      std::int64_t keep = std::max(w / 2, kMaxMaskPixels / h);
       if (cosA >= 0) box.right = box.left + keep; else box.left = box.right - keep;
     } else {
-      std::int64_t keep = std::max<std::int64_t>(1, kMaxMaskPixels / w);
+      std::int64_t keep = std::max(h / 2, kMaxMaskPixels / w);
       if (sinA > 0) box.top = box.bottom - keep; else box.bottom = box.top + keep;
     }
   }
