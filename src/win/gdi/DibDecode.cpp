@@ -154,8 +154,11 @@ DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span
     info.redMask = 0xFF0000;
     info.greenMask = 0xFF00;
     info.blueMask = 0xFF;
+    // A V3 to V5 header may declare the spare byte as alpha even without bit fields.
+    if (windows && hs >= 56 && ReadLeDword(data + 52) == 0xFF000000u) info.alphaMask = 0xFF000000u;
   }
 
+  info.colorTableOffset = offset;
   const std::size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : info.coreHeader ? 3 : 4;
   std::uint64_t recorded = info.clrUsed;
   std::uint32_t used = 0;

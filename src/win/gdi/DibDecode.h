@@ -46,6 +46,7 @@ struct DibInfo {
   // DIB_PAL_COLORS; indices at or beyond colorCount read as black.
   std::uint32_t colorCount = 0;
   std::array<std::uint32_t, 256> colors{};
+  std::size_t colorTableOffset = 0;  // header and masks
   // Where the bits begin in a packed DIB: header, masks and the whole recorded table.
   std::uint64_t infoBytes = 0;
   // Bytes of header, masks and colour entries actually read (the least a file must
@@ -99,7 +100,8 @@ class DibMemorySource : public DibBitsSource {
 // shorter than their rows are Truncated; RLE data may stop without an end-of-bitmap
 // code, and pixels it leaves undefined take colour 0 of the table. A 32-bit picture
 // with an alpha mask whose alpha is not all zero gets HasAlpha(); all others are opaque
-// (alpha 0xFF written). `out` is only assigned on success.
+// (alpha 0xFF written); a V3 to V5 header's alpha mask of 0xFF000000 counts for BI_RGB
+// too. `out` is only assigned on success.
 DibStatus DecodeDibBits(const DibInfo& info, DibBitsSource& source, Dib& out);
 
 // A DIB in two parts, as metafile records hold them: header + masks + colour table,
