@@ -82,6 +82,9 @@ class TComponent : public TPersistent {
   // Runs once a form description has been applied, so work that depends on several
   // properties can wait for all of them.
   virtual void Loaded();
+  // A description nests this inside parent: controls take it as their parent, menu items
+  // as their menu. The default keeps no link.
+  virtual void SetParentComponent(TComponent* parent) {}
   // Called by the owner of this and by those this asked to be told; the default passes
   // the news on to every owned component.
   virtual void Notification(TComponent* AComponent, TOperation Operation);

@@ -31,6 +31,8 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);
+  // Nested in a control of a description: that control becomes the parent.
+  void SetParentComponent(TComponent* parent) override;
   // The form this control is drawn by, or null while it is not on one.
   TForm* GetParentForm() const;
 
