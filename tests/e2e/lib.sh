@@ -1,0 +1,76 @@
+# Helpers for the end-to-end tests: start the viewer, find its window, look at the screen.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A fresh folder for the test's pictures, removed at exit.
+make_workdir() {
+  WORK=$(mktemp -d)
+  trap 'stop_viewer; rm -rf "$WORK"' EXIT
+}
+
+# start_viewer DIR: the real program, started in DIR, with its pid in VIEWER_PID.
+start_viewer() {
+  (cd "$1" && exec "$LUMORA_BUILD/src/app/lumora") &
+  VIEWER_PID=$!
+}
+
+stop_viewer() {
+  [ -n "${VIEWER_PID:-}" ] && kill "$VIEWER_PID" 2>/dev/null || true
+}
+
+# wait_window TITLE [SECONDS]: prints the id of the first visible window so titled.
+wait_window() {
+  local deadline=$((SECONDS + ${2:-10})) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window titled '$1'"
+}
+
+# window_size ID: prints WIDTHxHEIGHT.
+window_size() {
+  xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'
+}
+
+# window_origin ID: sets WX and WY to the window's top-left corner on the screen.
+window_origin() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | sed 's/^/W/')"
+}
+
+# click_at ID X Y: a left click at window coordinates.
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.2
+}
+
+# shot ID FILE: a screenshot of the window.
+shot() {
+  import -window "$1" "$2"
+}
+
+# pixel FILE X Y: prints the colour at a point as rrggbb.
+pixel() {
+  /usr/bin/convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'
+}
+
+# count_colour FILE RRGGBB [GEOMETRY]: how many pixels of a region have that colour.
+count_colour() {
+  local crop=${3:+-crop $3 +repage}
+  /usr/bin/convert "$1" $crop -fill black +opaque "#$2" -fill white -opaque "#$2" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# wait_exit PID [SECONDS]: the exit code of the viewer, or a failure if it does not end.
+wait_exit() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the viewer did not end"
+    sleep 0.05
+  done
+  local rc=0
+  wait "$1" || rc=$?
+  echo "$rc"
+}
