@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -56,8 +57,13 @@ std::mutex& TableMutex() {
   return m;
 }
 
+// The library's own current configuration, released at exit so leak checkers stay quiet.
 FcConfig* Config() {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
+  static FcConfig* config = [] {
+    if (!FcInit()) return static_cast<FcConfig*>(nullptr);
+    std::atexit(FcFini);
+    return FcConfigGetCurrent();
+  }();
   return config;
 }
 
