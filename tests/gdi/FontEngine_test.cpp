@@ -318,6 +318,8 @@ TEST(FontEngineCharSets, BytesMapToTheCharacterSetsCharacters) {
       {CharMap::Oem, 'z', U'z'},         {CharMap::AdobeSymbol, 'a', U'\u03B1'}, {CharMap::AdobeSymbol, 'p', U'\u03C0'},
       {CharMap::AdobeSymbol, 'W', U'\u03A9'}, {CharMap::AdobeSymbol, '1', U'1'}, {CharMap::AdobeSymbol, 0xA5, U'\u221E'},
       {CharMap::AdobeSymbol, 0xD6, U'\u221A'}, {CharMap::FontSymbol, 0x41, U'\uF041'},
+      {CharMap::Wingdings, 0xFC, U'\u2713'}, {CharMap::Wingdings, 0x6C, U'\u25CF'}, {CharMap::Wingdings, 0x9F, U'\u2022'},
+      {CharMap::Wingdings, 0x24, U'\uFFFF'},
   };
   for (const Case& c : cases) EXPECT_EQ(fonts::ToUnicode(c.map, c.byte), c.expected) << int{c.byte};
 }
@@ -335,6 +337,26 @@ TEST(FontEngineCharSets, SymbolFaceDrawsGreekFromAUnicodeFace) {
   FontRequest anyFace = Req("Arial", -20);
   anyFace.charSet = fonts::SYMBOL_CHARSET;
   EXPECT_NE(Draw(anyFace, "a").coverage, Draw(Req("Arial", -20), "a").coverage);
+}
+
+TEST(FontEngineCharSets, WingdingsDrawsItsPicturesOrNotdef) {
+  FontRequest r = Req("Wingdings", -20);
+  r.charSet = fonts::SYMBOL_CHARSET;
+  auto font = RealizeFont(r);
+  EXPECT_TRUE(font->HasGlyph(0xFC));  // check mark
+  EXPECT_TRUE(font->HasGlyph(0x6C));  // round bullet
+  EXPECT_FALSE(font->HasGlyph(0x24));
+  EXPECT_NE(Draw(r, "\xFC").coverage, Draw(Req(font->Metrics().familyName, -20), "\xFC").coverage);
+}
+
+TEST(FontEngineCharSets, OemCharsetDrawsBoxCharacters) {
+  FontRequest r = Req("Terminal", -16);
+  r.charSet = fonts::OEM_CHARSET;
+  auto font = RealizeFont(r);
+  EXPECT_TRUE(font->HasGlyph(0xC4));  // horizontal line
+  RECT ink = InkBounds(Draw(r, "\xC4\xC4\xC4"));
+  EXPECT_EQ(ink.left, 0);
+  EXPECT_EQ(ink.right, font->Extent("\xC4\xC4\xC4"));  // joins from cell to cell
 }
 
 TEST(FontEngineThreads, ConcurrentRenderingAgrees) {

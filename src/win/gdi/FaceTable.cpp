@@ -52,6 +52,8 @@ constexpr TableEntry kTable[] = {
     {"wingdings", "DejaVu Sans"},
 };
 
+constexpr std::size_t kMaxCachedNames = 4096;
+
 std::mutex& TableMutex() {
   static std::mutex m;
   return m;
@@ -125,6 +127,7 @@ std::string CleanFaceName(std::string_view faceName) {
 }
 
 bool IsAdobeSymbolFace(std::string_view faceName) { return Lower(CleanFaceName(faceName)) == "symbol"; }
+bool IsWingdingsFace(std::string_view faceName) { return Lower(CleanFaceName(faceName)) == "wingdings"; }
 
 std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily) {
   std::string key = Lower(CleanFaceName(faceName));
@@ -137,6 +140,8 @@ std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint
   auto found = cache.find({key, bits});
   if (found != cache.end()) return found->second;
   std::string family = LookUpFamily(key, bits);
+  // Metafiles may name any number of faces; memory stays bounded.
+  if (cache.size() >= kMaxCachedNames) cache.clear();
   cache.emplace(std::pair{key, bits}, family);
   return family;
 }

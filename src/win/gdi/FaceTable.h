@@ -26,6 +26,7 @@ enum class CharMap {
   Ansi,         // Windows-1252
   Oem,          // code page 437
   AdobeSymbol,  // the Symbol face's layout, drawn from a Unicode face
+  Wingdings,    // the Wingdings face's layout, drawn from a Unicode face; gaps draw .notdef
   FontSymbol,   // the face's own symbol table (U+F000 + byte)
 };
 
@@ -38,8 +39,9 @@ std::string CleanFaceName(std::string_view faceName);
 // fontconfig knows nothing better than its default.
 std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily);
 
-// Whether the face name is one whose glyphs follow the Symbol face's layout.
+// Whether the face name is one whose glyphs follow the Symbol or Wingdings face's layout.
 bool IsAdobeSymbolFace(std::string_view faceName);
+bool IsWingdingsFace(std::string_view faceName);
 
 struct FaceFile {
   std::string path;

@@ -240,6 +240,8 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   bool unicodeCmap = FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0;
   if (fonts::IsAdobeSymbolFace(request_.faceName) && unicodeCmap) {
     im.charMap = fonts::CharMap::AdobeSymbol;
+  } else if (fonts::IsWingdingsFace(request_.faceName) && unicodeCmap && !symbolCmap) {
+    im.charMap = fonts::CharMap::Wingdings;
   } else if ((request_.charSet == fonts::SYMBOL_CHARSET || !unicodeCmap) && symbolCmap) {
     im.charMap = fonts::CharMap::FontSymbol;
   } else if (request_.charSet == fonts::SYMBOL_CHARSET) {
