@@ -60,4 +60,24 @@ class EInvalidOperation : public Exception {
   using Exception::Exception;
 };
 
+// Text that does not convert: a bad format string or argument, among others.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The run-time library's text for a system error code: "File not found" (2), "Invalid
+// filename" (3), "Too many open files" (4), "File access denied" (5), "Read beyond end of
+// file" (100), "Disk full" (101), "Invalid numeric input" (106), otherwise "I/O error %d".
+std::string InOutErrorMessage(int errorCode);
+EInOutError InOutError(int errorCode);
+[[noreturn]] void RaiseInOutError(int errorCode);
+
 }  // namespace rtl
+
+// The rest of the unit: strings, formatting, file names, folders, file search, dates.
+#include "rtl/DateText.h"
+#include "rtl/FileNames.h"
+#include "rtl/FileSearch.h"
+#include "rtl/Folders.h"
+#include "rtl/Strings.h"

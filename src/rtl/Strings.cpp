@@ -1,0 +1,143 @@
+// Letter case, IntToStr and Format.
+#include "rtl/Strings.h"
+
+#include <vector>
+
+#include "rtl/SysUtils.h"
+#include "win/FileNameCase.h"
+
+namespace rtl {
+
+std::string LowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string AnsiLowerCase(std::string_view s) { return win::FileNameLower(s); }
+std::string AnsiUpperCase(std::string_view s) { return win::FileNameUpper(s); }
+
+int CompareText(std::string_view a, std::string_view b) {
+  std::string x = UpperCase(a), y = UpperCase(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int AnsiCompareText(std::string_view a, std::string_view b) { return win::CompareFileNames(a, b); }
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+namespace {
+
+std::string Digits(std::uint64_t value, unsigned base, bool upper) {
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string out;
+  do {
+    out.insert(out.begin(), digits[value % base]);
+    value /= base;
+  } while (value != 0);
+  return out;
+}
+
+[[noreturn]] void Invalid(std::string_view format) {
+  throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+}
+
+}  // namespace
+
+std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
+  std::vector<const TVarRec*> list;
+  for (const auto& a : args) list.push_back(&a);
+  std::size_t next = 0;
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (++i >= format.size()) Invalid(format);
+    if (format[i] == '%') {
+      out += '%';
+      continue;
+    }
+    bool left = false;
+    if (format[i] == '-') {
+      left = true;
+      ++i;
+    }
+    std::size_t width = 0, precision = 0;
+    bool hasPrecision = false;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+      width = width * 10 + static_cast<std::size_t>(format[i++] - '0');
+      if (width > 4096) Invalid(format);
+    }
+    if (i < format.size() && format[i] == '.') {
+      hasPrecision = true;
+      ++i;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        precision = precision * 10 + static_cast<std::size_t>(format[i++] - '0');
+        if (precision > 4096) Invalid(format);
+      }
+    }
+    if (i >= format.size()) Invalid(format);
+    char type = format[i];
+    if (next >= list.size()) throw EConvertError("No argument for format '" + std::string(format) + "'");
+    const TVarRec& arg = *list[next++];
+    std::string text;
+    switch (type) {
+      case 'd':
+      case 'D':
+      case 'u':
+      case 'U': {
+        bool negative = false;
+        std::uint64_t magnitude;
+        if (arg.GetKind() == TVarRec::Kind::Int) {
+          negative = arg.Int() < 0;
+          magnitude = negative ? 0 - static_cast<std::uint64_t>(arg.Int()) : static_cast<std::uint64_t>(arg.Int());
+        } else if (arg.GetKind() == TVarRec::Kind::UInt) {
+          magnitude = arg.UInt();
+        } else {
+          Invalid(format);
+        }
+        text = Digits(magnitude, 10, false);
+        if (hasPrecision && text.size() < precision) text.insert(0, precision - text.size(), '0');
+        if (negative) text.insert(text.begin(), '-');
+        break;
+      }
+      case 'x':
+      case 'X': {
+        if (arg.GetKind() == TVarRec::Kind::String) Invalid(format);
+        std::uint64_t v = arg.GetKind() == TVarRec::Kind::Int ? static_cast<std::uint64_t>(arg.Int()) : arg.UInt();
+        text = Digits(v, 16, true);
+        if (hasPrecision && text.size() < precision) text.insert(0, precision - text.size(), '0');
+        break;
+      }
+      case 's':
+      case 'S':
+        if (arg.GetKind() != TVarRec::Kind::String) Invalid(format);
+        text = arg.String();
+        if (hasPrecision && text.size() > precision) text.resize(precision);
+        break;
+      default:
+        Invalid(format);
+    }
+    if (text.size() < width) {
+      if (left) text.append(width - text.size(), ' ');
+      else text.insert(0, width - text.size(), ' ');
+    }
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace rtl
