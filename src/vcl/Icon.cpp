@@ -1,0 +1,56 @@
+// TIcon: the chosen entry brought to the standard size once, drawn with its mask or alpha.
+#include "vcl/Icon.h"
+
+#include "rtl/SysUtils.h"
+#include "vcl/Canvas.h"
+#include "formats/Ico.h"
+
+namespace vcl {
+namespace {
+
+// Nearest neighbour, as DrawIcon stretches an entry of another size.
+std::shared_ptr<const gdi::Dib> ToStandardSize(const std::shared_ptr<const gdi::Dib>& dib) {
+  if (!dib || (dib->Width() == kStandardIconSize && dib->Height() == kStandardIconSize)) return dib;
+  auto out = std::make_shared<gdi::Dib>(kStandardIconSize, kStandardIconSize, gdi::Dib::Fill::Uninitialized);
+  for (int y = 0; y < kStandardIconSize; ++y) {
+    const std::uint32_t* src = dib->Row(static_cast<int>(static_cast<long long>(y) * dib->Height() / kStandardIconSize));
+    std::uint32_t* dst = out->Row(y);
+    for (int x = 0; x < kStandardIconSize; ++x)
+      dst[x] = src[static_cast<long long>(x) * dib->Width() / kStandardIconSize];
+  }
+  out->SetHasAlpha(dib->HasAlpha());
+  return out;
+}
+
+}  // namespace
+
+void TIcon::SetIconImage(Image image) {
+  if (image.color && image.color->Empty()) image = {};
+  image.color = ToStandardSize(image.color);
+  image.mask = ToStandardSize(image.mask);
+  image_ = std::move(image);
+  Changed();
+}
+
+void TIcon::Draw(TCanvas& canvas, const RECT& rect) const {
+  HDC dc = canvas.Handle();
+  if (!dc || Empty()) return;
+  gdi::DrawIcon(dc, rect.left, rect.top, *image_.color, image_.mask.get());
+}
+
+void TIcon::ReadDescriptor(int fd) {
+  formats::IconPicture picture = formats::ReadIco(fd);
+  Image image;
+  std::shared_ptr<gdi::Dib> mask;
+  if (!picture.image.HasAlpha() && !picture.mask.empty()) {
+    const gdi::Dib& color = picture.image;
+    if (picture.mask.size() != color.PixelCount()) throw rtl::EInvalidGraphic("Icon image is not valid");
+    mask = std::make_shared<gdi::Dib>(color.Width(), color.Height(), gdi::Dib::Fill::Uninitialized);
+    for (std::size_t i = 0; i < color.PixelCount(); ++i) mask->Bits()[i] = picture.mask[i] ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  image.color = ToStandardSize(std::make_shared<gdi::Dib>(std::move(picture.image)));
+  image.mask = ToStandardSize(mask);
+  image_ = std::move(image);
+}
+
+}  // namespace vcl

@@ -1,0 +1,72 @@
+// TPicture: the graphic kind by extension, loads that change nothing unless they succeed.
+#include "vcl/Picture.h"
+
+#include "rtl/SysUtils.h"
+
+namespace vcl {
+namespace {
+
+// The extension as spelled, without its dot; empty when the last name has none.
+std::string ExtensionOf(const std::string& fileName) {
+  std::size_t nameStart = fileName.find_last_of("\\/:");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return {};
+  return fileName.substr(dot + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<TGraphic> TPicture::GraphicForFileName(const std::string& fileName) {
+  std::string ext = ExtensionOf(fileName);
+  if (SameText(ext, "bmp")) return std::make_unique<TBitmap>();
+  if (SameText(ext, "ico")) return std::make_unique<TIcon>();
+  if (SameText(ext, "wmf") || SameText(ext, "emf")) return std::make_unique<TMetafile>();
+  throw rtl::EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+}
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+  std::unique_ptr<TGraphic> graphic = GraphicForFileName(fileName);
+  graphic->LoadFromFile(fileName);
+  Install(std::move(graphic));
+}
+
+void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+  std::unique_ptr<TGraphic> graphic = GraphicForFileName(fileName);
+  graphic->LoadFromMemory(bytes);
+  Install(std::move(graphic));
+}
+
+void TPicture::SetGraphic(const TGraphic* graphic) {
+  Install(graphic ? graphic->Clone() : nullptr);
+}
+
+void TPicture::Install(std::unique_ptr<TGraphic> graphic) {
+  graphic_ = std::move(graphic);
+  if (graphic_) graphic_->SetOnChange([this](TObject*) { Changed(); });
+  Changed();
+}
+
+void TPicture::Changed() {
+  if (onChange_) onChange_(this);
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (auto* held = dynamic_cast<TBitmap*>(graphic_.get())) return *held;
+  Install(std::make_unique<TBitmap>());
+  return static_cast<TBitmap&>(*graphic_);
+}
+
+TIcon& TPicture::Icon() {
+  if (auto* held = dynamic_cast<TIcon*>(graphic_.get())) return *held;
+  Install(std::make_unique<TIcon>());
+  return static_cast<TIcon&>(*graphic_);
+}
+
+TMetafile& TPicture::Metafile() {
+  if (auto* held = dynamic_cast<TMetafile*>(graphic_.get())) return *held;
+  Install(std::make_unique<TMetafile>());
+  return static_cast<TMetafile&>(*graphic_);
+}
+
+}  // namespace vcl
