@@ -26,11 +26,11 @@ gdi::DibStatus DecodePng(std::span<const std::uint8_t> data, gdi::Dib& out) {
   if (!IsPng(data)) return gdi::DibStatus::Invalid;
   std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
   if (!ctx) return gdi::DibStatus::TooLarge;
-  // Ancillary chunks (text, profiles) are bounded too, so a small file cannot make
-  // the decoder buffer much; the stream is in memory already, so its size bounds them.
-  const std::uint64_t limit = gdi::PictureMemoryLimit();
-  const std::size_t chunkLimit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, data.size()));
-  spng_set_chunk_limits(ctx.get(), chunkLimit, chunkLimit);
+  // No chunk can be longer than the stream; what libspng keeps of ancillary chunks
+  // (text, profiles) is bounded too, so a small file cannot make it buffer much.
+  constexpr std::size_t kCacheFloor = std::size_t{16} << 20;
+  const std::uint64_t cache = std::min<std::uint64_t>(gdi::PictureMemoryLimit(), std::max(kCacheFloor, data.size()));
+  spng_set_chunk_limits(ctx.get(), data.size(), static_cast<std::size_t>(cache));
   spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
   if (spng_set_png_buffer(ctx.get(), data.data(), data.size()) != 0) return gdi::DibStatus::Invalid;
 
