@@ -69,6 +69,14 @@ gdi::Dib ReadBmp(int fd) {
   std::vector<BYTE> info = file.Read(BITMAPFILEHEADER_SIZE, static_cast<std::size_t>(std::min<std::uint64_t>(rest, gdi::kMaxDibInfoBytes)));
   gdi::DibInfo dib;
   gdi::DibStatus status = gdi::ParseDibInfo(info.data(), info.size(), DIB_RGB_COLORS, {}, dib);
+  if (status == gdi::DibStatus::Truncated && fileHeader.bfOffBits > BITMAPFILEHEADER_SIZE &&
+      fileHeader.bfOffBits - BITMAPFILEHEADER_SIZE < info.size()) {
+    // The file may end soon after an implied table that its bits cut short.
+    const std::size_t room = fileHeader.bfOffBits - BITMAPFILEHEADER_SIZE;
+    if (gdi::ParseDibInfo(info.data(), room, DIB_RGB_COLORS, {}, dib, true) == gdi::DibStatus::Ok &&
+        dib.colorCountImplied)
+      status = gdi::DibStatus::Ok;
+  }
   if (status != gdi::DibStatus::Ok) Refuse(status);
 
   if (fileHeader.bfSize > file.Size() || fileHeader.bfOffBits > file.Size()) throw rtl::EInvalidGraphic(kInvalid);
