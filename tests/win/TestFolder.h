@@ -23,6 +23,8 @@ class TestFolder {
     root_ = made;
   }
   ~TestFolder() {
+    // Tests enter these folders; leave before removing them.
+    if (chdir("/") != 0) std::abort();
     std::error_code ec;
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(root_, ec);
