@@ -157,6 +157,29 @@ TEST(FontEngineStyle, WeightSelectsTheBoldFace) {
   EXPECT_GT(InkCount(Draw(Req("MS Sans Serif", -13, 700), "lllll")), InkCount(Draw(Req("MS Sans Serif", -13, 400), "lllll")));
 }
 
+TEST(FontEngineStyle, StylesPickTheirOwnFiles) {
+  struct Case {
+    const char* family;
+    bool bold, italic;
+    const char* file;
+  } cases[] = {
+      {"Liberation Sans", false, false, "LiberationSans-Regular.ttf"},
+      {"Liberation Sans", true, false, "LiberationSans-Bold.ttf"},
+      {"Liberation Serif", false, true, "LiberationSerif-Italic.ttf"},
+      {"Liberation Mono", true, true, "LiberationMono-BoldItalic.ttf"},
+      {"DejaVu Sans", false, true, "DejaVuSans-Oblique.ttf"},
+      {"DejaVu Sans Mono", false, false, "DejaVuSansMono.ttf"},
+      {"DejaVu Math TeX Gyre", true, false, "DejaVuMathTeXGyre.ttf"},  // found by fontconfig, bold is made up
+  };
+  for (const Case& c : cases) {
+    fonts::FaceFile f = fonts::FileFor(c.family, c.bold, c.italic);
+    EXPECT_EQ(f.path.substr(f.path.rfind('/') + 1), c.file);
+    bool ownFile = std::string(c.family) != "DejaVu Math TeX Gyre";
+    EXPECT_EQ(f.bold, c.bold && ownFile) << c.file;
+    EXPECT_EQ(f.italic, c.italic && ownFile) << c.file;
+  }
+}
+
 TEST(FontEngineStyle, ItalicLeansToTheRight) {
   FontRequest italic = Req("Arial", -40);
   italic.italic = true;

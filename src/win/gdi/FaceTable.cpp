@@ -2,6 +2,7 @@
 #include "win/gdi/FaceTable.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -146,12 +147,45 @@ std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint
   return family;
 }
 
+namespace {
+
+// The files of the families our table names, as the Debian packages install them, so the
+// interface's own text needs no fontconfig start-up (several milliseconds).
+struct KnownFamily {
+  const char* family;
+  const char* stem;  // path without the style suffix and ".ttf"
+  const char* styles[4];  // regular, bold, italic, bold italic
+};
+constexpr KnownFamily kKnown[] = {
+    {"Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"Liberation Mono", "/usr/share/fonts/truetype/liberation2/LiberationMono", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans", {"", "-Bold", "-Oblique", "-BoldOblique"}},
+    {"DejaVu Sans Condensed", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed", {"", "-Bold", "-Oblique", "-BoldOblique"}},
+    {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono", {"", "-Bold", "-Oblique", "-BoldOblique"}},
+    {"DejaVu Serif", "/usr/share/fonts/truetype/dejavu/DejaVuSerif", {"", "-Bold", "-Italic", "-BoldItalic"}},
+};
+
+bool KnownFile(const std::string& family, bool bold, bool italic, FaceFile& out) {
+  for (const KnownFamily& k : kKnown) {
+    if (family != k.family) continue;
+    std::string path = std::string(k.stem) + k.styles[(bold ? 1 : 0) + (italic ? 2 : 0)] + ".ttf";
+    if (::access(path.c_str(), R_OK) != 0) return false;
+    out = FaceFile{path, 0, family, bold, italic};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 FaceFile FileFor(const std::string& family, bool bold, bool italic) {
   std::lock_guard lock(TableMutex());
   static std::map<std::tuple<std::string, bool, bool>, FaceFile> cache;
   auto key = std::tuple{family, bold, italic};
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
+  if (FaceFile known; KnownFile(family, bold, italic, known)) return cache.emplace(key, known).first->second;
 
   FaceFile file{kFallbackFile, 0, kFallbackFamily, false, false};
   if (FcConfig* config = Config()) {
