@@ -40,6 +40,9 @@ class TApplication : public TComponent {
 
   // The show command the program was started with (1 normal, 3 maximized, 7 minimized).
   void SetStartShowCommand(int command) { startShowCommand_ = command; }
+  int StartShowCommand() const { return startShowCommand_; }
+  // A click on a disabled window brings the modal window up instead.
+  void ActivateModal();
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
@@ -52,6 +55,9 @@ class TApplication : public TComponent {
   void Guard(const std::function<void()>& body);
   void HandleException(std::exception_ptr failure);
   void ShowException(const std::string& message);
+  // The error display's text: a full stop appended when the message is not empty and
+  // its last character's code is above 46 ('.').
+  static std::string ErrorText(const std::string& message);
   // The platform's message box with the application's title as its default caption.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 

@@ -112,8 +112,12 @@ class TControl : public TComponent {
   void DispatchMouseEnter() { MouseEnter(); }
   void DispatchMouseLeave() { MouseLeave(); }
   virtual bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos);
-  // Draws the control with the canvas's origin at its top-left corner and its clip at its bounds.
+  // Draws the control with the canvas's origin at its top-left corner and its clip at
+  // its bounds; a windowed control then draws its children.
   virtual void PaintControl(TCanvas& canvas);
+  // Enter or Esc that the focused control left alone: a default or cancel button takes
+  // it and returns true.
+  virtual bool DialogKey(WORD key, TShiftState shift) { return false; }
   // The form's window ends an action in progress (the error display, focus loss).
   virtual void CancelMode();
   // Scales position, size and font by M / D once, at creation.
@@ -183,6 +187,7 @@ class TWinControl : public TControl {
 
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
+  const std::vector<TControl*>& ControlsList() const { return controls_; }
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   // Deepest visible control at a point of the client area (this when none of the children).
@@ -233,9 +238,13 @@ class TWinControl : public TControl {
   virtual void KeyPress(char& Key);
   virtual void DoEnter();
   virtual void DoExit();
-  // Background and own drawing, before the children; the default fills with Color.
+  // Borders, scroll bars and other parts outside the client area, in the control's own
+  // coordinates (origin at its top-left corner).
+  virtual void PaintNonClient(TCanvas& canvas) {}
+  // The client area before the children, origin at the client origin and clipped to the
+  // client area: the default fills it with Color and runs Paint.
   virtual void PaintBackground(TCanvas& canvas);
-  // Drawn after the children (borders that overlap them, scroll bars).
+  // Drawn over the children in the control's own coordinates (drop-down menus).
   virtual void PaintOverChildren(TCanvas& canvas) {}
   void BoundsChanged() override;
   void FontChanged() override;

@@ -94,6 +94,9 @@ class TForm : public TWinControl {
   TSurface* Surface() const { return surface_.get(); }
   bool HandleAllocated() const { return surface_ != nullptr; }
 
+  // A control is being destroyed, hidden or taken off the form: it loses the focus,
+  // the capture and the pointer.
+  void ControlGone(TControl* control);
   // The control that gets all mouse input until the buttons are released.
   TControl* CaptureControl() const { return capture_; }
   void SetCaptureControl(TControl* control);
@@ -132,7 +135,7 @@ class TForm : public TWinControl {
   void TextChanged() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void PaintBackground(TCanvas& canvas) override;
+  void PaintNonClient(TCanvas& canvas) override;
   void PaintOverChildren(TCanvas& canvas) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
 
@@ -142,7 +145,6 @@ class TForm : public TWinControl {
   void ShowWindow();
   void HideWindow();
   void SetActive(bool active);
-  void PaintFrame(TCanvas& canvas);
   THitArea HitTest(int x, int y) const;
   // Caption box at a window point: 1 close, 2 maximize, 3 minimize, 0 none.
   int CaptionButtonAt(int x, int y) const;
@@ -151,6 +153,10 @@ class TForm : public TWinControl {
   void KeyEvent(const TBackendEvent& event);
   void CharEvent(const TBackendEvent& event);
   void SetMouseControl(TControl* control);
+  void DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed);
+  void DrawCaptionIcon(TCanvas& canvas, const TRect& r);
+  // Enter and Esc not used by the focused control go to the default and cancel buttons.
+  bool DialogKey(WORD key, TShiftState shift);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -176,6 +182,10 @@ class TForm : public TWinControl {
   int pressedButton_ = 0;  // caption box held down
   bool pressedButtonHot_ = false;
   unsigned buttonsDown_ = 0;
+  TPoint lastMouse_;
+  bool suppressChar_ = false;      // the key's character was used up with the key
+  bool syncingFromWindow_ = false;  // bounds come from the window system: do not echo them
+  int canvasWidth_ = 0, canvasHeight_ = 0;
 };
 
 }  // namespace vcl

@@ -1,0 +1,155 @@
+// The headless backend: windows as pixel buffers, input from a script, a fake clock.
+#include "backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "rtl/SysUtils.h"
+
+namespace backend {
+
+using vcl::TBackendEvent;
+using vcl::TEventKind;
+
+THeadlessSurface::THeadlessSurface(THeadlessBackend& owner, std::uint32_t id, int width, int height)
+    : owner_(owner), id_(id), pixels_(std::max(width, 1), std::max(height, 1)) {
+  bounds_ = {0, 0, width, height};
+}
+
+THeadlessSurface::~THeadlessSurface() { owner_.Forget(this); }
+
+void THeadlessSurface::Present(const RECT&) { ++presents_; }
+
+void THeadlessSurface::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width != pixels_.Width() || height != pixels_.Height()) pixels_ = gdi::Dib(width, height);
+  bounds_ = {left, top, left + width, top + height};
+}
+
+void THeadlessSurface::PlaceByDefault() {
+  POINT p = owner_.NextDefaultPosition();
+  SetBounds(p.x, p.y, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top);
+}
+
+void THeadlessSurface::Show(vcl::TShowCommand command) {
+  state_ = command == vcl::scRestore ? vcl::scNormal : command;
+  if (command != vcl::scHide && command != vcl::scMinNoActive && command != vcl::scMinimized) owner_.SetActive(id_);
+}
+
+void THeadlessSurface::Activate() { owner_.SetActive(id_); }
+
+std::uint32_t THeadlessSurface::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= pixels_.Width() || y >= pixels_.Height()) return 0;
+  return pixels_.Row(y)[x] & 0xFFFFFF;
+}
+
+THeadlessBackend::THeadlessBackend(int screenWidth, int screenHeight, int pixelsPerInch)
+    : screen_{screenWidth, screenHeight}, ppi_(pixelsPerInch) {}
+
+std::unique_ptr<vcl::TSurface> THeadlessBackend::CreateSurface(int width, int height) {
+  auto surface = std::make_unique<THeadlessSurface>(*this, nextId_++, width, height);
+  surfaces_.push_back(surface.get());
+  return surface;
+}
+
+void THeadlessBackend::Forget(THeadlessSurface* surface) {
+  surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+  if (active_ == surface->Id()) active_ = 0;
+}
+
+THeadlessSurface* THeadlessBackend::FindSurface(std::uint32_t id) const {
+  for (THeadlessSurface* s : surfaces_)
+    if (s->Id() == id) return s;
+  return nullptr;
+}
+
+POINT THeadlessBackend::NextDefaultPosition() {
+  POINT p{22 + 26 * cascade_, 22 + 26 * cascade_};
+  cascade_ = (cascade_ + 1) % 8;
+  return p;
+}
+
+bool THeadlessBackend::WaitEvent(TBackendEvent& event, int timeoutMs) {
+  if (queue_.empty() && idle_ && timeoutMs != 0) idle_();
+  if (queue_.empty()) {
+    if (timeoutMs < 0)
+      throw rtl::EInvalidOperation("headless backend: waiting for input, but the script has none left");
+    now_ += timeoutMs;
+    return false;
+  }
+  event = queue_.front();
+  queue_.pop_front();
+  if (event.kind == TEventKind::KeyDown) keysDown_.insert(event.key);
+  if (event.kind == TEventKind::KeyUp) keysDown_.erase(event.key);
+  if (event.kind == TEventKind::MouseDown)
+    event.doubleClick = clicks_.Press(event.surface, event.button, event.x, event.y, now_);
+  return true;
+}
+
+void THeadlessBackend::Push(TBackendEvent event) { queue_.push_back(std::move(event)); }
+
+void THeadlessBackend::MouseMove(std::uint32_t surface, int x, int y, unsigned modifiers) {
+  TBackendEvent e;
+  e.kind = TEventKind::MouseMove;
+  e.surface = surface;
+  e.x = x;
+  e.y = y;
+  e.modifiers = modifiers;
+  Push(e);
+}
+
+void THeadlessBackend::MouseDown(std::uint32_t surface, int x, int y, int button, unsigned modifiers) {
+  TBackendEvent e;
+  e.kind = TEventKind::MouseDown;
+  e.surface = surface;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.modifiers = modifiers;
+  Push(e);
+}
+
+void THeadlessBackend::MouseUp(std::uint32_t surface, int x, int y, int button, unsigned modifiers) {
+  TBackendEvent e;
+  e.kind = TEventKind::MouseUp;
+  e.surface = surface;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.modifiers = modifiers;
+  Push(e);
+}
+
+void THeadlessBackend::Click(std::uint32_t surface, int x, int y) {
+  MouseMove(surface, x, y);
+  MouseDown(surface, x, y);
+  MouseUp(surface, x, y);
+}
+
+void THeadlessBackend::Key(std::uint32_t surface, int virtualKey, unsigned modifiers) {
+  TBackendEvent e;
+  e.kind = TEventKind::KeyDown;
+  e.surface = surface;
+  e.key = virtualKey;
+  e.modifiers = modifiers;
+  Push(e);
+  e.kind = TEventKind::KeyUp;
+  Push(e);
+}
+
+void THeadlessBackend::Text(std::uint32_t surface, const std::string& text) {
+  TBackendEvent e;
+  e.kind = TEventKind::Char;
+  e.surface = surface;
+  e.text = text;
+  Push(e);
+}
+
+void THeadlessBackend::CloseRequest(std::uint32_t surface) {
+  TBackendEvent e;
+  e.kind = TEventKind::Close;
+  e.surface = surface;
+  Push(e);
+}
+
+}  // namespace backend

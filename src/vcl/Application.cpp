@@ -1,0 +1,229 @@
+// The application object: the message loop, timers, modal loops, the guard and the error display.
+#include "vcl/Application.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "vcl/FormLoader.h"
+#include "vcl/Icon.h"
+#include "vcl/MsgBox.h"
+#include "vcl/Resources.h"
+#include "vcl/Screen.h"
+#include "win/WinHelp.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), icon_(std::make_unique<TIcon>()) {
+  // The program's icon is the resource MAINICON, as the platform loads it.
+  if (auto data = Resources::Find("MAINICON.ico")) {
+    try {
+      icon_->LoadFromMemory({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
+    } catch (const rtl::Exception&) {
+      // A damaged icon leaves the caption without one; nothing else depends on it.
+    }
+  }
+}
+
+TApplication::~TApplication() { DestroyForms(); }
+
+void TApplication::SetTitle(const std::string& v) { title_ = v; }
+
+void TApplication::RegisterForm(TForm* form) { forms_.push_back(form); }
+
+void TApplication::UnregisterForm(TForm* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+void TApplication::FinishCreateForm(TForm* form) {
+  // A failure while the description is applied is no handler's: it leaves CreateForm.
+  TFormLoader::LoadFromResource(*form);
+  if (!mainForm_) mainForm_ = form;
+  form->DoCreate();
+}
+
+void TApplication::Run() {
+  running_ = true;
+  if (mainForm_) {
+    if (startShowCommand_ == scMaximized) mainForm_->windowState_ = wsMaximized;
+    else if (startShowCommand_ == scMinNoActive || startShowCommand_ == scMinimized) mainForm_->windowState_ = wsMinimized;
+    Guard([this] { mainForm_->Show(); });
+  }
+  while (!terminated_ && mainForm_) HandleMessage();
+  // Messages already waiting are handled before the loop ends.
+  ProcessMessages();
+  running_ = false;
+  DestroyForms();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (HasBackend()) CurrentBackend().Wake();
+}
+
+void TApplication::ProcessMessages() {
+  TBackendEvent event;
+  for (int guard = 0; guard < 100000; ++guard) {
+    RunDueTimers();
+    PaintAll();
+    if (!CurrentBackend().WaitEvent(event, 0)) break;
+    Dispatch(event);
+  }
+}
+
+void TApplication::HandleMessage() {
+  PaintAll();
+  RunDueTimers();
+  TBackendEvent event;
+  if (CurrentBackend().WaitEvent(event, NextTimerTimeout())) Dispatch(event);
+  RunDueTimers();
+  if (OnIdle) Guard([this] { OnIdle(this); });
+}
+
+void TApplication::ModalLoop(const std::function<bool()>& done) {
+  while (!terminated_ && !done()) HandleMessage();
+}
+
+void TApplication::Dispatch(const TBackendEvent& event) {
+  if (event.kind == TEventKind::Wake || event.kind == TEventKind::None) return;
+  for (TForm* form : forms_) {
+    if (form->Surface() && form->Surface()->Id() == event.surface) {
+      Guard([form, &event] { form->HandleBackendEvent(event); });
+      return;
+    }
+  }
+}
+
+void TApplication::PaintAll() {
+  for (TForm* form : std::vector<TForm*>(forms_)) form->PaintPending();
+}
+
+void TApplication::Guard(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+  std::string message;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const rtl::Exception& e) {
+    message = e.Message();
+  } catch (const std::bad_alloc&) {
+    message = rtl::EOutOfMemory().Message();
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Unknown error";
+  }
+  ShowException(message);
+}
+
+std::string TApplication::ErrorText(const std::string& message) {
+  // A full stop unless the text ends in one or in a character at or below it.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+void TApplication::ShowException(const std::string& message) {
+  // A drag or a press in progress ends first.
+  for (TForm* form : forms_) form->CancelMode();
+  MessageBox(ErrorText(message), title_, MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  return vcl::MessageBox(text, caption, flags);
+}
+
+bool TApplication::HelpCommand(unsigned command, std::uintptr_t data) {
+  HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+  return WinHelpA(owner, helpFile_.c_str(), command, data) != 0;
+}
+
+int TApplication::SetTimer(int intervalMs, std::function<void()> callback) {
+  int id = nextTimerId_++;
+  intervalMs = std::max(intervalMs, 1);
+  timers_[id] = Timer{intervalMs, Now() + intervalMs, std::move(callback)};
+  return id;
+}
+
+void TApplication::KillTimer(int id) { timers_.erase(id); }
+
+std::int64_t TApplication::Now() const { return CurrentBackend().Now(); }
+
+int TApplication::NextTimerTimeout() const {
+  if (timers_.empty()) return -1;
+  std::int64_t now = Now();
+  std::int64_t next = INT64_MAX;
+  for (const auto& [id, t] : timers_) next = std::min(next, t.due);
+  return static_cast<int>(std::clamp<std::int64_t>(next - now, 0, INT_MAX));
+}
+
+void TApplication::RunDueTimers() {
+  std::int64_t now = Now();
+  std::vector<int> due;
+  for (const auto& [id, t] : timers_)
+    if (t.due <= now) due.push_back(id);
+  for (int id : due) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) continue;  // killed by an earlier timer
+    it->second.due = now + it->second.interval;
+    std::function<void()> callback = it->second.callback;
+    Guard(callback);
+  }
+}
+
+std::vector<TForm*> TApplication::DisableOtherWindows(TForm* except) {
+  std::vector<TForm*> disabled;
+  for (TForm* form : forms_) {
+    if (form == except || !form->WindowEnabled()) continue;
+    form->SetWindowEnabled(false);
+    disabled.push_back(form);
+  }
+  return disabled;
+}
+
+void TApplication::EnableWindows(const std::vector<TForm*>& windows) {
+  for (TForm* form : windows)
+    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) form->SetWindowEnabled(true);
+}
+
+void TApplication::ActivateModal() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->InModalLoop() && (*it)->Visible()) {
+      (*it)->BringWindowToFront();
+      return;
+    }
+}
+
+void TApplication::DestroyForms() {
+  // Newest first; each is hidden, then its OnDestroy runs, then it is freed.
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    if (form->Visible()) form->Hide();
+    form->DoDestroy();
+    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) delete form;
+  }
+}
+
+void StartApplication(std::unique_ptr<TBackend> backend) {
+  EndApplication();
+  SetBackend(std::move(backend));
+  Screen = new TScreen(nullptr);
+  Application = new TApplication(nullptr);
+}
+
+void EndApplication() {
+  delete Application;
+  Application = nullptr;
+  delete Screen;
+  Screen = nullptr;
+  SetBackend(nullptr);
+}
+
+}  // namespace vcl

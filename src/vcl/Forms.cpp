@@ -1,0 +1,859 @@
+// Forms: the native window, its frame and caption, and the routing of mouse and keyboard input.
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+#include "rtl/SysUtils.h"
+#include "vcl/Application.h"
+#include "vcl/Canvas.h"
+#include "vcl/Icon.h"
+#include "vcl/MenuBarHost.h"
+#include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
+
+namespace vcl {
+
+namespace {
+
+TShiftState ShiftFromModifiers(unsigned m) {
+  TShiftState s;
+  if (m & kmShift) s.Include(ssShift);
+  if (m & kmCtrl) s.Include(ssCtrl);
+  if (m & kmAlt) s.Include(ssAlt);
+  if (m & kmLeft) s.Include(ssLeft);
+  if (m & kmRight) s.Include(ssRight);
+  if (m & kmMiddle) s.Include(ssMiddle);
+  return s;
+}
+
+TMouseButton ButtonOf(int b) { return b == 3 ? mbRight : b == 2 ? mbMiddle : mbLeft; }
+
+constexpr int kCaptionButtonWidth = 16;
+constexpr int kCaptionButtonHeight = 14;
+
+}  // namespace
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetVisible(false);
+  SetColor(clBtnFace);
+  TControl::SetBounds(0, 0, 320, 240);
+  if (Application) Application->RegisterForm(this);
+}
+
+TForm::~TForm() {
+  MarkDestroying();
+  if (surface_ && Visible()) HideWindow();
+  if (menuBar_) menuBar_->AttachToForm(nullptr);
+  if (Application) Application->UnregisterForm(this);
+  if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+}
+
+int TForm::FrameWidth() const {
+  switch (borderStyle_) {
+    case bsNone: return 0;
+    case bsSizeable:
+    case bsSizeToolWin: return TFrameMetrics::kSizeFrame;
+    default: return TFrameMetrics::kDialogFrame;
+  }
+}
+
+TRect TForm::CaptionRect() const {
+  if (!HasCaption()) return {};
+  int f = FrameWidth();
+  return {f, f, Width() - f, f + TFrameMetrics::kCaption - 1};
+}
+
+TRect TForm::MenuBarRect() const {
+  if (!menuBar_) return {};
+  int f = FrameWidth();
+  int top = f + (HasCaption() ? TFrameMetrics::kCaption : 0);
+  return {f, top, Width() - f, top + TFrameMetrics::kMenuBar};
+}
+
+TPoint TForm::ClientOffset() const {
+  int f = FrameWidth();
+  int top = f + (HasCaption() ? TFrameMetrics::kCaption : 0) + (menuBar_ ? TFrameMetrics::kMenuBar : 0);
+  return {f, top};
+}
+
+TRect TForm::ClientRect() const {
+  TPoint off = ClientOffset();
+  return {0, 0, std::max(0, Width() - 2 * off.x), std::max(0, Height() - off.y - FrameWidth())};
+}
+
+void TForm::SetClientWidth(int v) { SetWidth(v + 2 * FrameWidth()); }
+void TForm::SetClientHeight(int v) { SetHeight(v + ClientOffset().y + FrameWidth()); }
+
+void TForm::SetBorderStyle(TFormBorderStyle v) {
+  if (v == borderStyle_) return;
+  borderStyle_ = v;
+  if (surface_) surface_->SetResizable(v == bsSizeable || v == bsSizeToolWin);
+  Realign();
+  InvalidateFrame();
+}
+
+void TForm::SetBorderIcons(TBorderIcons v) {
+  borderIcons_ = v;
+  InvalidateFrame();
+}
+
+void TForm::SetWindowState(TWindowState v) {
+  if (v == windowState_) return;
+  windowState_ = v;
+  if (surface_ && Visible())
+    surface_->Show(v == wsMaximized ? scMaximized : v == wsMinimized ? scMinimized : scRestore);
+}
+
+void TForm::SetMenu(TComponent* menu) {
+  auto* bar = dynamic_cast<TMenuBarHost*>(menu);
+  if (menu && !bar) throw rtl::EInvalidOperation("Component " + menu->Name() + " is not a menu");
+  if (menu == menu_) return;
+  if (menuBar_) menuBar_->AttachToForm(nullptr);
+  if (menu_) RemoveFreeNotification(menu_);
+  menu_ = menu;
+  menuBar_ = bar;
+  if (menu_) {
+    FreeNotification(menu_);
+    menuBar_->AttachToForm(this);
+  }
+  Realign();
+  InvalidateFrame();
+  Invalidate();
+}
+
+void TForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == menu_) {
+    menu_ = nullptr;
+    menuBar_ = nullptr;
+    if (!IsDestroying()) Realign();
+  }
+  if (auto* c = dynamic_cast<TControl*>(AComponent)) ControlGone(c);
+}
+
+void TForm::ControlGone(TControl* control) {
+  auto within = [control](TControl* c) {
+    for (; c; c = c->Parent())
+      if (c == control) return true;
+    return false;
+  };
+  if (within(capture_)) {
+    capture_ = nullptr;
+    if (surface_) surface_->CaptureMouse(false);
+  }
+  if (within(mouseControl_)) mouseControl_ = nullptr;
+  if (within(pressed_)) pressed_ = nullptr;
+  if (within(activeControl_)) activeControl_ = nullptr;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (IsLoading() || !Visible()) {
+    activeControl_ = control;
+    return;
+  }
+  if (control && !control->CanFocus()) throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
+  FocusControl(control);
+}
+
+void TForm::FocusControl(TWinControl* control) {
+  if (control == activeControl_) return;
+  TWinControl* old = activeControl_;
+  activeControl_ = control;
+  if (old) {
+    old->Invalidate();
+    old->DispatchExit();
+  }
+  if (control && activeControl_ == control) {
+    control->Invalidate();
+    control->DispatchEnter();
+  }
+}
+
+namespace {
+
+void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
+  for (TWinControl* c : parent.TabList()) {
+    if (c->TabStop()) out.push_back(c);
+    CollectTabStops(*c, out);
+  }
+}
+
+}  // namespace
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+  std::vector<TWinControl*> list;
+  CollectTabStops(*this, list);
+  list.erase(std::remove_if(list.begin(), list.end(), [](TWinControl* c) { return !c->CanFocus(); }), list.end());
+  if (list.empty()) return;
+  auto it = std::find(list.begin(), list.end(), current);
+  std::size_t index;
+  if (it == list.end()) index = forward ? 0 : list.size() - 1;
+  else {
+    std::size_t i = static_cast<std::size_t>(it - list.begin());
+    index = forward ? (i + 1) % list.size() : (i + list.size() - 1) % list.size();
+  }
+  FocusControl(list[index]);
+}
+
+HWND TForm::Handle() const {
+  return surface_ ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(surface_->Id())) : nullptr;
+}
+
+void TForm::CreateSurface() {
+  if (surface_) return;
+  surface_ = CurrentBackend().CreateSurface(Width(), Height());
+  surface_->SetTitle(Caption());
+  surface_->SetResizable(borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin);
+  surface_->SetMinimumSize(112, ClientOffset().y + FrameWidth());
+  surface_->SetHitTest([this](int x, int y) { return HitTest(x, y); });
+  dirty_ = TRect{0, 0, Width(), Height()};
+}
+
+void TForm::VisibleChanged() {
+  TWinControl::VisibleChanged();
+  if (IsDestroying()) return;
+  if (Visible()) {
+    ShowWindow();
+    if (OnShow) OnShow(this);
+  } else if (surface_) {
+    HideWindow();
+    if (OnHide) OnHide(this);
+  }
+}
+
+void TForm::ShowWindow() {
+  CreateSurface();
+  if (!placed_) {
+    placed_ = true;
+    if (position_ == poScreenCenter) {
+      SIZE screen = CurrentBackend().ScreenSize();
+      int x = std::max(0, (screen.cx - Width()) / 2);
+      int y = std::max(0, (screen.cy - Height()) / 2);
+      TControl::SetBounds(x, y, Width(), Height());
+      surface_->SetBounds(x, y, Width(), Height());
+    } else if (position_ == poDefault || position_ == poDefaultPosOnly) {
+      surface_->PlaceByDefault();
+      RECT b = surface_->Bounds();
+      TControl::SetBounds(b.left, b.top, Width(), Height());
+    } else {
+      surface_->SetBounds(Left(), Top(), Width(), Height());
+    }
+  }
+  TShowCommand command = windowState_ == wsMaximized ? scMaximized : windowState_ == wsMinimized ? scMinimized : scNormal;
+  if (this == Application->MainForm() && Application->StartShowCommand() == scMinNoActive) command = scMinNoActive;
+  dirty_ = TRect{0, 0, Width(), Height()};
+  PaintPending();
+  surface_->Show(command);
+  if (command != scMinNoActive && command != scMinimized) {
+    if (!activeControl_) SelectNext(nullptr, true);
+    SetActive(true);
+  }
+}
+
+void TForm::HideWindow() {
+  CancelMode();
+  surface_->Show(scHide);
+  SetActive(false);
+}
+
+void TForm::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active) {
+    if (Screen) {
+      if (TForm* other = Screen->ActiveForm(); other && other != this) other->SetActive(false);
+      Screen->SetActiveForm(this);
+    }
+    if (surface_) surface_->Activate();
+    if (OnActivate) OnActivate(this);
+  } else {
+    if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+    if (menuBar_) menuBar_->CancelMenu();
+    if (OnDeactivate && !IsDestroying()) OnDeactivate(this);
+  }
+  InvalidateFrame();
+}
+
+void TForm::BringWindowToFront() {
+  if (surface_ && Visible()) SetActive(true);
+}
+
+void TForm::SetWindowEnabled(bool v) {
+  if (v == windowEnabled_) return;
+  windowEnabled_ = v;
+  if (!v) CancelMode();
+}
+
+void TForm::BoundsChanged() {
+  if (surface_ && !syncingFromWindow_) {
+    RECT b = surface_->Bounds();
+    if (b.left != Left() || b.top != Top() || b.right - b.left != Width() || b.bottom - b.top != Height())
+      surface_->SetBounds(Left(), Top(), Width(), Height());
+  }
+  dirty_ = TRect{0, 0, Width(), Height()};
+  TWinControl::BoundsChanged();
+}
+
+void TForm::TextChanged() {
+  if (surface_) surface_->SetTitle(Caption());
+  InvalidateFrame();
+}
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  // Descriptions are laid out at 96 dpi; another display scales the form once.
+  int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  if (scaled_ && pixelsPerInch_ > 0 && ppi != pixelsPerInch_) {
+    int D = textHeight_ > 0 ? textHeight_ : 16;
+    int M = (D * ppi + pixelsPerInch_ / 2) / pixelsPerInch_;
+    if (M != D) ScaleBy(M, D);
+    pixelsPerInch_ = ppi;
+  }
+}
+
+void TForm::ScaleBy(int M, int D) {
+  // The frame does not scale; the client area does.
+  TPoint off = ClientOffset();
+  int clientW = ClientWidth() * M / D, clientH = ClientHeight() * M / D;
+  DisableAlign();
+  for (TControl* c : std::vector<TControl*>(ControlsList())) c->ScaleBy(M, D);
+  if (!ParentFont()) Font().SetHeight(Font().Height() * M / D);
+  TControl::SetBounds(Left(), Top(), clientW + 2 * off.x, clientH + off.y + FrameWidth());
+  EnableAlign();
+}
+
+TModalResult TForm::ShowModal() {
+  if (Visible() || inModal_) throw rtl::EInvalidOperation("Cannot make a visible window modal");
+  TCursor savedCursor = Screen->Cursor();
+  Screen->SetCursor(crDefault);
+  TForm* previous = Screen->ActiveForm();
+  std::vector<TForm*> disabled = Application->DisableOtherWindows(this);
+  inModal_ = true;
+  modalResult_ = mrNone;
+  struct Restore {
+    TForm* self;
+    std::vector<TForm*>& disabled;
+    TForm* previous;
+    TCursor cursor;
+    ~Restore() {
+      self->inModal_ = false;
+      if (self->Visible()) self->Hide();
+      Application->EnableWindows(disabled);
+      if (previous && previous != self && previous->Visible()) previous->SetActive(true);
+      Screen->SetCursor(cursor);
+    }
+  } restore{this, disabled, previous, savedCursor};
+  Show();
+  Application->ModalLoop([this] {
+    if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;
+    return modalResult_ != mrNone;
+  });
+  return modalResult_;
+}
+
+void TForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
+  TCloseAction action = inModal_ ? caHide : (Application && Application->MainForm() == this) ? caFree : caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  if (inModal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (action == caMinimize) SetWindowState(wsMinimized);
+  else Hide();
+}
+
+void TForm::SetCaptureControl(TControl* control) {
+  capture_ = control;
+  if (surface_) surface_->CaptureMouse(control != nullptr);
+}
+
+void TForm::CancelMode() {
+  if (menuBar_) menuBar_->CancelMenu();
+  if (capture_) {
+    TControl* c = capture_;
+    SetCaptureControl(nullptr);
+    c->CancelMode();
+  }
+  pressedButton_ = 0;
+  buttonsDown_ = 0;
+  pressed_ = nullptr;
+}
+
+void TForm::InvalidateWindowRect(const TRect& r) {
+  if (!surface_) return;
+  TRect clipped = r.Intersect({0, 0, Width(), Height()});
+  dirty_ = dirty_.Union(clipped);
+}
+
+void TForm::InvalidateFrame() { InvalidateWindowRect({0, 0, Width(), Height()}); }
+
+TCanvas& TForm::WindowCanvas() {
+  CreateSurface();
+  gdi::Dib& pixels = surface_->Pixels();
+  if (!windowCanvas_) windowCanvas_ = std::make_unique<TCanvas>(&pixels);
+  else if (windowCanvas_->Target() != &pixels || pixels.Width() != canvasWidth_ || pixels.Height() != canvasHeight_)
+    windowCanvas_->SetTarget(&pixels);
+  canvasWidth_ = pixels.Width();
+  canvasHeight_ = pixels.Height();
+  return *windowCanvas_;
+}
+
+void TForm::PaintPending() {
+  if (!surface_ || !Visible() || dirty_.IsEmpty()) return;
+  TRect area = dirty_.Intersect({0, 0, Width(), Height()});
+  dirty_ = {};
+  if (area.IsEmpty()) return;
+  TCanvas& canvas = WindowCanvas();
+  HDC dc = canvas.Handle();
+  SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  {
+    TCanvas view(dc);
+    PaintControl(view);
+  }
+  RestoreDC(dc, -1);
+  surface_->Present(area);
+}
+
+void TForm::PaintNonClient(TCanvas& canvas) {
+  int f = FrameWidth();
+  TRect r{0, 0, Width(), Height()};
+  if (f > 0) {
+    // Outer ring light and black, then highlight and shadow, then the face.
+    Line(canvas, r.left, r.bottom - 1, r.left, r.top, cl3DLight);
+    Line(canvas, r.left, r.top, r.right - 1, r.top, cl3DLight);
+    Line(canvas, r.right - 1, r.top, r.right - 1, r.bottom, cl3DDkShadow);
+    Line(canvas, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, cl3DDkShadow);
+    TRect inner = r.Inflate(-1, -1);
+    Line(canvas, inner.left, inner.bottom - 1, inner.left, inner.top, clBtnHighlight);
+    Line(canvas, inner.left, inner.top, inner.right - 1, inner.top, clBtnHighlight);
+    Line(canvas, inner.right - 1, inner.top, inner.right - 1, inner.bottom, clBtnShadow);
+    Line(canvas, inner.left, inner.bottom - 1, inner.right - 1, inner.bottom - 1, clBtnShadow);
+    TRect face = inner.Inflate(-1, -1);
+    for (int i = 0; i < f - 2; ++i) {
+      TRect ring = face.Inflate(-i, -i);
+      FillSolid(canvas, {ring.left, ring.top, ring.right, ring.top + 1}, clActiveBorder);
+      FillSolid(canvas, {ring.left, ring.bottom - 1, ring.right, ring.bottom}, clActiveBorder);
+      FillSolid(canvas, {ring.left, ring.top, ring.left + 1, ring.bottom}, clActiveBorder);
+      FillSolid(canvas, {ring.right - 1, ring.top, ring.right, ring.bottom}, clActiveBorder);
+    }
+  }
+  if (HasCaption()) {
+    TRect cap = CaptionRect();
+    FillSolid(canvas, cap, active_ ? clActiveCaption : clInactiveCaption);
+    FillSolid(canvas, {cap.left, cap.bottom, cap.right, cap.bottom + 1}, clBtnFace);
+    int textLeft = cap.left + 4;
+    if (borderIcons_.Contains(biSystemMenu) && borderStyle_ != bsDialog && Application && !Application->Icon().Empty()) {
+      TRect iconRect{cap.left + 1, cap.top + 1, cap.left + 17, cap.top + 17};
+      DrawCaptionIcon(canvas, iconRect);
+      textLeft = iconRect.right + 3;
+    }
+    int buttonsLeft = cap.right;
+    for (int which = 1; which <= 3; ++which) {
+      TRect b = CaptionButtonRect(which);
+      if (b.IsEmpty()) continue;
+      buttonsLeft = std::min<int>(buttonsLeft, b.left);
+      DrawCaptionButton(canvas, b, which, pressedButton_ == which && pressedButtonHot_);
+    }
+    canvas.Font().SetName("MS Sans Serif");
+    canvas.Font().SetHeight(-11);
+    canvas.Font().SetStyle({fsBold});
+    canvas.Font().SetColor(active_ ? clCaptionText : clInactiveCaptionText);
+    canvas.Brush().SetStyle(bsClear);
+    SIZE ext = canvas.TextExtent(Caption());
+    TRect textRect{textLeft, cap.top, buttonsLeft - 2, cap.bottom};
+    canvas.TextRect(textRect, textLeft, cap.top + (cap.Height() - ext.cy) / 2, Caption());
+    canvas.Brush().SetStyle(bsSolid);
+  }
+  if (menuBar_) {
+    TRect bar = MenuBarRect();
+    FillSolid(canvas, bar, clMenu);
+    menuBar_->PaintBar(canvas, {bar.left, bar.top, bar.right, bar.bottom - 1});
+  }
+}
+
+// The program's icon at half size in the caption: nearest pixels, mask as transparency.
+void TForm::DrawCaptionIcon(TCanvas& canvas, const TRect& r) {
+  const TIcon::Image& image = Application->Icon().IconImage();
+  if (!image.color || image.color->Empty()) return;
+  const gdi::Dib& color = *image.color;
+  for (int y = 0; y < r.Height(); ++y) {
+    int sy = y * color.Height() / r.Height();
+    for (int x = 0; x < r.Width(); ++x) {
+      int sx = x * color.Width() / r.Width();
+      std::uint32_t px = color.Row(sy)[sx];
+      if (image.mask) {
+        if (image.mask->Row(sy)[sx] & 0xFFFFFF) continue;
+      } else if (color.HasAlpha() && (px >> 24) < 128) {
+        continue;
+      }
+      canvas.SetPixels(r.left + x, r.top + y, static_cast<TColor>(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF)));
+    }
+  }
+}
+
+void TForm::DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed) {
+  TRect b = r;
+  FillSolid(canvas, b, clBtnFace);
+  TRect edge = b;
+  DrawEdge3D(canvas, edge, !pressed, true);
+  int dx = pressed ? 1 : 0;
+  TColor ink = clBtnText;
+  int cx = b.left + b.Width() / 2 + dx, cy = b.top + b.Height() / 2 + dx;
+  if (which == 1) {
+    // A cross two pixels thick.
+    for (int i = -3; i <= 3; ++i) {
+      FillSolid(canvas, {cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
+      FillSolid(canvas, {cx - i - 1, cy + i, cx - i + 1, cy + i + 1}, ink);
+    }
+  } else if (which == 2) {
+    if (windowState_ == wsMaximized) {
+      TRect back{cx - 2, cy - 4, cx + 4, cy + 1};
+      FillSolid(canvas, {back.left, back.top, back.right, back.top + 2}, ink);
+      FillSolid(canvas, {back.right - 1, back.top, back.right, back.bottom}, ink);
+      TRect front{cx - 4, cy - 1, cx + 2, cy + 4};
+      FillSolid(canvas, front, clBtnFace);
+      FillSolid(canvas, {front.left, front.top, front.right, front.top + 2}, ink);
+      FillSolid(canvas, {front.left, front.top, front.left + 1, front.bottom}, ink);
+      FillSolid(canvas, {front.right - 1, front.top, front.right, front.bottom}, ink);
+      FillSolid(canvas, {front.left, front.bottom - 1, front.right, front.bottom}, ink);
+    } else {
+      TRect box{cx - 5, cy - 5, cx + 4, cy + 4};
+      FillSolid(canvas, {box.left, box.top, box.right, box.top + 2}, ink);
+      FillSolid(canvas, {box.left, box.top, box.left + 1, box.bottom}, ink);
+      FillSolid(canvas, {box.right - 1, box.top, box.right, box.bottom}, ink);
+      FillSolid(canvas, {box.left, box.bottom - 1, box.right, box.bottom}, ink);
+    }
+  } else {
+    FillSolid(canvas, {cx - 4, cy + 2, cx + 2, cy + 4}, ink);
+  }
+}
+
+void TForm::PaintOverChildren(TCanvas& canvas) {
+  if (menuBar_) menuBar_->PaintPopups(canvas);
+}
+
+TRect TForm::CaptionButtonRect(int which) const {
+  if (!HasCaption() || !borderIcons_.Contains(biSystemMenu)) return {};
+  TRect cap = CaptionRect();
+  int top = cap.top + 2;
+  int closeRight = cap.right - 2;
+  TRect close{closeRight - kCaptionButtonWidth, top, closeRight, top + kCaptionButtonHeight};
+  if (which == 1) return close;
+  bool boxes = borderStyle_ != bsDialog && borderStyle_ != bsToolWindow && borderStyle_ != bsSizeToolWin &&
+               (borderIcons_.Contains(biMinimize) || borderIcons_.Contains(biMaximize));
+  if (!boxes) return {};
+  TRect max = close.Offset(-kCaptionButtonWidth - 2, 0);
+  if (which == 2) return max;
+  return max.Offset(-kCaptionButtonWidth, 0);
+}
+
+int TForm::CaptionButtonAt(int x, int y) const {
+  for (int which = 1; which <= 3; ++which)
+    if (CaptionButtonRect(which).Contains(x, y)) return which;
+  return 0;
+}
+
+THitArea TForm::HitTest(int x, int y) const {
+  int f = FrameWidth();
+  bool sizeable = (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) && windowState_ != wsMaximized;
+  if (sizeable) {
+    int corner = TFrameMetrics::kCaption;  // the platform's corners reach a caption's height along each edge
+    bool left = x < f, right = x >= Width() - f, top = y < f, bottom = y >= Height() - f;
+    bool nearLeft = x < corner, nearRight = x >= Width() - corner;
+    bool nearTop = y < corner, nearBottom = y >= Height() - corner;
+    if ((top && nearLeft) || (left && nearTop)) return THitArea::TopLeft;
+    if ((top && nearRight) || (right && nearTop)) return THitArea::TopRight;
+    if ((bottom && nearLeft) || (left && nearBottom)) return THitArea::BottomLeft;
+    if ((bottom && nearRight) || (right && nearBottom)) return THitArea::BottomRight;
+    if (left) return THitArea::Left;
+    if (right) return THitArea::Right;
+    if (top) return THitArea::Top;
+    if (bottom) return THitArea::Bottom;
+  }
+  // While a window is disabled it cannot be moved either, as on the platform.
+  if (windowEnabled_ && CaptionRect().Contains(x, y) && CaptionButtonAt(x, y) == 0) return THitArea::Caption;
+  return THitArea::Client;
+}
+
+void TForm::UpdateCursor() {
+  if (!surface_) return;
+  TCursor shape = Screen ? Screen->Cursor() : crDefault;
+  if (shape == crDefault && mouseControl_) {
+    TControl* c = mouseControl_;
+    shape = c->Cursor();
+    // A graphic control without a shape of its own shows its window's.
+    if (shape == crDefault && !dynamic_cast<TWinControl*>(c) && c->Parent()) shape = c->Parent()->Cursor();
+  }
+  if (shape == crDefault && !mouseControl_) {
+    switch (HitTest(lastMouse_.x, lastMouse_.y)) {
+      case THitArea::Left: case THitArea::Right: shape = crSizeWE; break;
+      case THitArea::Top: case THitArea::Bottom: shape = crSizeNS; break;
+      case THitArea::TopLeft: case THitArea::BottomRight: shape = crSizeNWSE; break;
+      case THitArea::TopRight: case THitArea::BottomLeft: shape = crSizeNESW; break;
+      default: break;
+    }
+  }
+  surface_->SetCursor(TScreen::Cursors(shape));
+}
+
+void TForm::SetMouseControl(TControl* control) {
+  if (control == mouseControl_) return;
+  TControl* old = mouseControl_;
+  mouseControl_ = control;
+  if (old) old->DispatchMouseLeave();
+  if (control && mouseControl_ == control) control->DispatchMouseEnter();
+}
+
+void TForm::HandleBackendEvent(const TBackendEvent& event) {
+  switch (event.kind) {
+    case TEventKind::MouseMove:
+    case TEventKind::MouseDown:
+    case TEventKind::MouseUp:
+    case TEventKind::MouseWheel:
+      MouseEvent(event);
+      break;
+    case TEventKind::MouseLeave:
+      if (!capture_) SetMouseControl(nullptr);
+      break;
+    case TEventKind::KeyDown:
+    case TEventKind::KeyUp:
+      KeyEvent(event);
+      break;
+    case TEventKind::Char:
+      CharEvent(event);
+      break;
+    case TEventKind::Close:
+      if (windowEnabled_) Close();
+      break;
+    case TEventKind::Resize:
+      syncingFromWindow_ = true;
+      TControl::SetBounds(Left(), Top(), event.width, event.height);
+      syncingFromWindow_ = false;
+      if (surface_) {
+        TShowCommand state = surface_->ShowState();
+        windowState_ = state == scMaximized ? wsMaximized : state == scMinimized || state == scMinNoActive ? wsMinimized : wsNormal;
+      }
+      InvalidateFrame();
+      break;
+    case TEventKind::Move:
+      syncingFromWindow_ = true;
+      TControl::SetBounds(event.x, event.y, Width(), Height());
+      syncingFromWindow_ = false;
+      break;
+    case TEventKind::FocusIn:
+      if (windowEnabled_) SetActive(true);
+      else if (Application) Application->ActivateModal();
+      break;
+    case TEventKind::FocusOut:
+      if (active_) SetActive(false);
+      CancelMode();
+      break;
+    case TEventKind::Expose:
+      InvalidateFrame();
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm::MouseEvent(const TBackendEvent& event) {
+  lastMouse_ = {event.x, event.y};
+  TShiftState shift = ShiftFromModifiers(event.modifiers);
+  if (!windowEnabled_) {
+    if (event.kind == TEventKind::MouseDown && Application) Application->ActivateModal();
+    return;
+  }
+  if (menuBar_ && menuBar_->IsTracking()) {
+    if (event.kind == TEventKind::MouseDown) menuBar_->MouseDown(event.x, event.y, ButtonOf(event.button));
+    else if (event.kind == TEventKind::MouseUp) menuBar_->MouseUp(event.x, event.y, ButtonOf(event.button));
+    else if (event.kind == TEventKind::MouseMove) menuBar_->MouseMove(event.x, event.y);
+    return;
+  }
+  // Caption boxes: pressed, then acted on when released over the same box.
+  if (event.kind == TEventKind::MouseDown && event.button == 1 && !capture_) {
+    if (int which = CaptionButtonAt(event.x, event.y)) {
+      pressedButton_ = which;
+      pressedButtonHot_ = true;
+      surface_->CaptureMouse(true);
+      InvalidateWindowRect(CaptionButtonRect(which));
+      return;
+    }
+  }
+  if (pressedButton_) {
+    bool hot = CaptionButtonAt(event.x, event.y) == pressedButton_;
+    if (hot != pressedButtonHot_) {
+      pressedButtonHot_ = hot;
+      InvalidateWindowRect(CaptionButtonRect(pressedButton_));
+    }
+    if (event.kind == TEventKind::MouseUp && event.button == 1) {
+      int which = pressedButton_;
+      pressedButton_ = 0;
+      surface_->CaptureMouse(false);
+      InvalidateWindowRect(CaptionButtonRect(which));
+      if (hot) {
+        if (which == 1) Close();
+        else if (which == 2) surface_->Show(windowState_ == wsMaximized ? scRestore : scMaximized);
+        else surface_->Show(scMinimized);
+      }
+    }
+    return;
+  }
+  if (menuBar_ && !capture_ && MenuBarRect().Contains(event.x, event.y)) {
+    SetMouseControl(nullptr);
+    if (event.kind == TEventKind::MouseDown) menuBar_->MouseDown(event.x, event.y, ButtonOf(event.button));
+    else if (event.kind == TEventKind::MouseMove) menuBar_->MouseMove(event.x, event.y);
+    else if (event.kind == TEventKind::MouseUp) menuBar_->MouseUp(event.x, event.y, ButtonOf(event.button));
+    UpdateCursor();
+    return;
+  }
+  TPoint client = WindowToClient({event.x, event.y});
+  TControl* under = ClientRect().Contains(client.x, client.y) ? ControlAtPos(client) : nullptr;
+  if (!capture_) SetMouseControl(under);
+  TControl* target = capture_ ? capture_ : under;
+  UpdateCursor();
+  if (!target) return;
+  TPoint local = target->WindowToClient({event.x, event.y});
+  switch (event.kind) {
+    case TEventKind::MouseMove:
+      target->DispatchMouseMove(shift, local.x, local.y);
+      break;
+    case TEventKind::MouseDown: {
+      // Clicking a control that takes the focus gives it the focus first.
+      for (TControl* c = target; c; c = c->Parent()) {
+        auto* win = dynamic_cast<TWinControl*>(c);
+        if (win && win->TabStop() && win->CanFocus()) {
+          FocusControl(win);
+          break;
+        }
+      }
+      if (!capture_) SetCaptureControl(target);
+      buttonsDown_ |= 1u << event.button;
+      target->DispatchMouseDown(ButtonOf(event.button), shift, local.x, local.y, event.doubleClick);
+      break;
+    }
+    case TEventKind::MouseUp:
+      buttonsDown_ &= ~(1u << event.button);
+      if (buttonsDown_ == 0 && capture_ == target) SetCaptureControl(nullptr);
+      target->DispatchMouseUp(ButtonOf(event.button), shift, local.x, local.y);
+      if (!capture_) {
+        SetMouseControl(under);
+        UpdateCursor();
+      }
+      break;
+    case TEventKind::MouseWheel:
+      for (TControl* c = under; c; c = c->Parent())
+        if (c->DoMouseWheel(shift, event.wheel * 120, {event.x, event.y})) break;
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm::KeyEvent(const TBackendEvent& event) {
+  if (!windowEnabled_) return;
+  TShiftState shift = ShiftFromModifiers(event.modifiers);
+  WORD key = static_cast<WORD>(event.key);
+  TWinControl* target = activeControl_ ? activeControl_ : this;
+  if (event.kind == TEventKind::KeyUp) {
+    target->DispatchKeyUp(key, shift);
+    return;
+  }
+  suppressChar_ = false;
+  if (menuBar_ && menuBar_->IsTracking()) {
+    menuBar_->KeyDown(key, shift);
+    suppressChar_ = true;
+    return;
+  }
+  if (key == VK_F4 && shift == TShiftState{ssAlt}) {
+    suppressChar_ = true;
+    Close();
+    return;
+  }
+  // Shortcuts come before the focused control and swallow the key and its character.
+  if (menuBar_ && menuBar_->IsShortCut(key, shift)) {
+    suppressChar_ = true;
+    return;
+  }
+  if (menuBar_ && (shift.Contains(ssAlt) || key == VK_F10 || key == VK_MENU) && menuBar_->KeyDown(key, shift)) {
+    suppressChar_ = true;
+    return;
+  }
+  if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !(activeControl_ && activeControl_->WantTabs())) {
+    SelectNext(activeControl_, !shift.Contains(ssShift));
+    suppressChar_ = true;
+    return;
+  }
+  target->DispatchKeyDown(key, shift);
+  if (key == 0) return;
+  if ((key == VK_RETURN || key == VK_ESCAPE) && DialogKey(key, shift)) {
+    suppressChar_ = true;
+    return;
+  }
+  // Characters the window system does not type for us, as Windows' translation makes them.
+  char ch = 0;
+  if (key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK) ch = static_cast<char>(key);
+  else if (shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && key >= 'A' && key <= 'Z') ch = static_cast<char>(key - 'A' + 1);
+  if (ch) {
+    TWinControl* charTarget = activeControl_ ? activeControl_ : this;
+    charTarget->DispatchKeyPress(ch);
+    suppressChar_ = true;
+  }
+}
+
+bool TForm::DialogKey(WORD key, TShiftState shift) {
+  std::vector<TControl*> stack(ControlsList().rbegin(), ControlsList().rend());
+  while (!stack.empty()) {
+    TControl* c = stack.back();
+    stack.pop_back();
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (c->DialogKey(key, shift)) return true;
+    if (auto* win = dynamic_cast<TWinControl*>(c))
+      for (int i = win->ControlCount(); i-- > 0;) stack.push_back(win->Controls(i));
+  }
+  return false;
+}
+
+void TForm::CharEvent(const TBackendEvent& event) {
+  if (!windowEnabled_ || suppressChar_) {
+    suppressChar_ = false;
+    return;
+  }
+  if (menuBar_ && menuBar_->IsTracking()) return;
+  // UTF-8 to the single-byte characters the controls take; others are dropped.
+  const std::string& t = event.text;
+  for (std::size_t i = 0; i < t.size();) {
+    unsigned char b = static_cast<unsigned char>(t[i]);
+    unsigned code;
+    std::size_t len;
+    if (b < 0x80) { code = b; len = 1; }
+    else if ((b & 0xE0) == 0xC0 && i + 1 < t.size()) { code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(t[i + 1]) & 0x3Fu); len = 2; }
+    else { len = (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1; code = 0x110000; }
+    i += len;
+    if (code > 0xFF) continue;
+    char ch = static_cast<char>(code);
+    TWinControl* target = activeControl_ ? activeControl_ : this;
+    target->DispatchKeyPress(ch);
+  }
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Guard([this] { OnCreate(this); });
+}
+
+void TForm::DoDestroy() {
+  if (OnDestroy) Application->Guard([this] { OnDestroy(this); });
+}
+
+void TForm::KeyDown(WORD& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
+
+}  // namespace vcl

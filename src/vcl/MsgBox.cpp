@@ -1,0 +1,304 @@
+// Message boxes: a modal dialog form sized to its text and buttons, centred on the screen.
+#include "vcl/MsgBox.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "rtl/SysUtils.h"
+#include "vcl/Application.h"
+#include "vcl/Canvas.h"
+#include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kIconGap = 14;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+
+void SetDialogFont(TFont& font) {
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  font.SetColor(clWindowText);
+  font.SetStyle({});
+}
+
+// A push button of the era: raised, sunken while held, a dotted frame when focused.
+class TDialogButton : public TCustomControl {
+ public:
+  TDialogButton(TComponent* owner, const std::string& caption, int result, bool isDefault, bool isCancel)
+      : TCustomControl(owner), result_(result), default_(isDefault), cancel_(isCancel) {
+    SetCaption(caption);
+    SetTabStop(true);
+    SetDialogFont(Font());
+  }
+  int Result() const { return result_; }
+
+  bool DialogKey(WORD key, TShiftState) override {
+    if ((key == VK_RETURN && (default_ || Focused())) || (key == VK_ESCAPE && cancel_)) {
+      Click();
+      return true;
+    }
+    return false;
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas& c = Canvas();
+    TRect r = ClientRect();
+    FillSolid(c, r, clBtnFace);
+    bool down = held_ && hot_;
+    if (Focused() || default_) {
+      c.Brush().SetColor(clWindowFrame);
+      c.FrameRect(r);
+      r = r.Inflate(-1, -1);
+    }
+    if (down) {
+      Frame3D(c, reinterpret_cast<RECT&>(r), clBtnShadow, clBtnShadow, 1);
+    } else {
+      DrawEdge3D(c, r, true, true);
+    }
+    SetDialogFont(c.Font());
+    c.Brush().SetStyle(bsClear);
+    std::string text;
+    for (std::size_t i = 0; i < Caption().size(); ++i)
+      if (Caption()[i] != '&' || (i + 1 < Caption().size() && Caption()[i + 1] == '&' && ++i)) text += Caption()[i];
+    SIZE ext = c.TextExtent(text);
+    int off = down ? 1 : 0;
+    c.TextOut((Width() - ext.cx) / 2 + off, (Height() - ext.cy) / 2 + off, text);
+    c.Brush().SetStyle(bsSolid);
+    if (Focused()) {
+      TRect focus = ClientRect().Inflate(-4, -4);
+      c.DrawFocusRect(focus);
+    }
+  }
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
+    if (b == mbLeft) {
+      held_ = hot_ = true;
+      Invalidate();
+    }
+    TCustomControl::MouseDown(b, s, x, y);
+  }
+  void MouseMove(TShiftState s, int x, int y) override {
+    bool hot = ClientRect().Contains(x, y);
+    if (held_ && hot != hot_) {
+      hot_ = hot;
+      Invalidate();
+    }
+    TCustomControl::MouseMove(s, x, y);
+  }
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y) override {
+    if (b == mbLeft) {
+      held_ = false;
+      Invalidate();
+    }
+    TCustomControl::MouseUp(b, s, x, y);
+  }
+  void KeyDown(WORD& key, TShiftState shift) override {
+    if (key == VK_SPACE) {
+      Click();
+      key = 0;
+      return;
+    }
+    TCustomControl::KeyDown(key, shift);
+  }
+  void Click() override {
+    if (TForm* form = GetParentForm()) form->SetModalResult(result_);
+    TCustomControl::Click();
+  }
+  void CancelMode() override {
+    held_ = false;
+    TCustomControl::CancelMode();
+  }
+
+ private:
+  int result_;
+  bool default_, cancel_;
+  bool held_ = false, hot_ = false;
+};
+
+enum class TBoxIcon { None, Stop, Question, Warning, Information };
+
+class TMessageForm : public TForm {
+ public:
+  TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon) : TForm(owner), text_(text), icon_(icon) {
+    SetBorderStyle(bsDialog);
+    SetBorderIcons({biSystemMenu});
+    SetPosition(poScreenCenter);
+    SetDialogFont(Font());
+  }
+
+  // Lays out the text, the icon and the buttons and sizes the form to them.
+  void Arrange(const std::vector<TDialogButton*>& buttons) {
+    gdi::Dib scratch(1, 1);
+    TCanvas measure(&scratch);
+    SetDialogFont(measure.Font());
+    int maxWidth = std::max(100, (Screen ? Screen->Width() : 640) / 2);
+    lineHeight_ = std::max(1, measure.TextHeight("Wg"));
+    lines_ = Wrap(measure, text_, maxWidth);
+    int textWidth = 0;
+    for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));
+    int textHeight = static_cast<int>(lines_.size()) * lineHeight_;
+    int textLeft = kMargin + (icon_ != TBoxIcon::None ? kIconSize + kIconGap : 0);
+    int contentHeight = std::max(textHeight, icon_ != TBoxIcon::None ? kIconSize : 0);
+    textTop_ = kMargin + (contentHeight - textHeight) / 2;
+    textLeft_ = textLeft;
+    int buttonsWidth = static_cast<int>(buttons.size()) * kButtonWidth + (static_cast<int>(buttons.size()) - 1) * kButtonGap;
+    int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+    int buttonTop = kMargin + contentHeight + kMargin + 2;
+    int x = (clientWidth - buttonsWidth) / 2;
+    for (TDialogButton* b : buttons) {
+      b->SetParent(this);
+      b->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
+      x += kButtonWidth + kButtonGap;
+    }
+    SetClientWidth(clientWidth);
+    SetClientHeight(buttonTop + kButtonHeight + kMargin);
+  }
+
+  const std::string& MessageText() const { return text_; }
+  TBoxIcon IconKind() const { return icon_; }
+
+ protected:
+  void Paint() override {
+    TCanvas& c = Canvas();
+    if (icon_ == TBoxIcon::Stop) {
+      c.Pen().SetColor(clBlack);
+      c.Brush().SetColor(clRed);
+      c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
+      int cx = kMargin + kIconSize / 2, cy = kMargin + kIconSize / 2;
+      for (int i = -7; i <= 7; ++i) {
+        FillSolid(c, {cx + i - 1, cy + i - 1, cx + i + 2, cy + i + 2}, clWhite);
+        FillSolid(c, {cx - i - 1, cy + i - 1, cx - i + 2, cy + i + 2}, clWhite);
+      }
+    } else if (icon_ != TBoxIcon::None) {
+      c.Pen().SetColor(clBlack);
+      c.Brush().SetColor(icon_ == TBoxIcon::Warning ? clYellow : clWhite);
+      c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
+      SetDialogFont(c.Font());
+      c.Font().SetHeight(-20);
+      c.Font().SetStyle({fsBold});
+      c.Font().SetColor(icon_ == TBoxIcon::Information ? clBlue : clBlack);
+      c.Brush().SetStyle(bsClear);
+      std::string mark = icon_ == TBoxIcon::Question ? "?" : icon_ == TBoxIcon::Warning ? "!" : "i";
+      SIZE ext = c.TextExtent(mark);
+      c.TextOut(kMargin + (kIconSize - ext.cx) / 2, kMargin + (kIconSize - ext.cy) / 2, mark);
+      c.Brush().SetStyle(bsSolid);
+    }
+    SetDialogFont(c.Font());
+    c.Brush().SetStyle(bsClear);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+      c.TextOut(textLeft_, textTop_ + static_cast<int>(i) * lineHeight_, lines_[i]);
+    c.Brush().SetStyle(bsSolid);
+  }
+
+ private:
+  // Breaks at spaces so no line is wider than maxWidth; a word wider than that stands alone.
+  static std::vector<std::string> Wrap(TCanvas& c, const std::string& text, int maxWidth) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!para.empty() && para.back() == '\r') para.pop_back();
+      std::string line;
+      std::size_t i = 0;
+      while (i < para.size()) {
+        std::size_t next = para.find(' ', i);
+        std::string word = para.substr(i, next == std::string::npos ? std::string::npos : next - i + 1);
+        i = next == std::string::npos ? para.size() : next + 1;
+        std::string candidate = line + word;
+        std::string trimmed = candidate;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        if (!line.empty() && c.TextWidth(trimmed) > maxWidth) {
+          while (!line.empty() && line.back() == ' ') line.pop_back();
+          lines.push_back(line);
+          line = word;
+        } else {
+          line = candidate;
+        }
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  std::string text_;
+  TBoxIcon icon_;
+  std::vector<std::string> lines_;
+  int lineHeight_ = 13;
+  int textLeft_ = kMargin, textTop_ = kMargin;
+};
+
+struct TButtonSpec {
+  std::string caption;
+  int result;
+};
+
+int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, const std::vector<TButtonSpec>& specs,
+           int defaultIndex, int cancelIndex) {
+  if (!Application) throw rtl::EInvalidOperation("No application object");
+  auto* form = new TMessageForm(Application, text, icon);
+  struct Free {
+    TForm* form;
+    ~Free() { delete form; }
+  } freeForm{form};
+  form->SetCaption(caption);
+  std::vector<TDialogButton*> buttons;
+  for (std::size_t i = 0; i < specs.size(); ++i)
+    buttons.push_back(new TDialogButton(form, specs[i].caption, specs[i].result, static_cast<int>(i) == defaultIndex,
+                                        static_cast<int>(i) == cancelIndex));
+  form->Arrange(buttons);
+  form->SetActiveControl(buttons[static_cast<std::size_t>(std::max(defaultIndex, 0))]);
+  int result = form->ShowModal();
+  // Closed by the caption's box, or the program ending: the cancel button's answer.
+  if (result == mrCancel && cancelIndex >= 0) return specs[static_cast<std::size_t>(cancelIndex)].result;
+  return result;
+}
+
+}  // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  TBoxIcon icon = TBoxIcon::None;
+  switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = TBoxIcon::Stop; break;
+    case MB_ICONQUESTION: icon = TBoxIcon::Question; break;
+    case MB_ICONWARNING: icon = TBoxIcon::Warning; break;
+    case MB_ICONINFORMATION: icon = TBoxIcon::Information; break;
+  }
+  switch (flags & 0x0F) {
+    case MB_OKCANCEL: return RunBox(text, caption, icon, {{"OK", IDOK}, {"Cancel", IDCANCEL}}, 0, 1);
+    case MB_YESNO: return RunBox(text, caption, icon, {{"&Yes", IDYES}, {"&No", IDNO}}, 0, -1);
+    default: return RunBox(text, caption, icon, {{"OK", IDOK}}, 0, 0);
+  }
+}
+
+int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+  static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
+  static const TBoxIcon kIcons[] = {TBoxIcon::Warning, TBoxIcon::Stop, TBoxIcon::Information, TBoxIcon::Question, TBoxIcon::None};
+  static const TButtonSpec kButtons[] = {{"&Yes", mrYes}, {"&No", mrNo}, {"OK", mrOk}, {"Cancel", mrCancel}, {"&Help", mrNone},
+                                         {"&Abort", mrAbort}, {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", 8}};
+  std::vector<TButtonSpec> specs;
+  int defaultIndex = -1, cancelIndex = -1;
+  for (int b = mbYes; b <= mbAll; ++b) {
+    if (!buttons.Contains(static_cast<TMsgDlgBtn>(b))) continue;
+    if (defaultIndex < 0 && (b == mbOK || b == mbYes)) defaultIndex = static_cast<int>(specs.size());
+    if (b == mbCancel || (b == mbOK && !buttons.Contains(mbCancel) && !buttons.Contains(mbNo)) || (b == mbNo && !buttons.Contains(mbCancel)))
+      cancelIndex = static_cast<int>(specs.size());
+    specs.push_back(kButtons[b]);
+  }
+  if (specs.empty()) specs.push_back(kButtons[mbOK]), defaultIndex = cancelIndex = 0;
+  if (defaultIndex < 0) defaultIndex = 0;
+  std::string caption = type == mtCustom && Application ? Application->Title() : kCaptions[type];
+  return RunBox(message, caption, kIcons[type], specs, defaultIndex, cancelIndex);
+}
+
+}  // namespace vcl

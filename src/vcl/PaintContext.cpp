@@ -1,0 +1,58 @@
+// Painting plumbing: child views on one device context and the 3-D edges.
+#include "vcl/PaintContext.h"
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+void PaintChild(HDC dc, TControl& control, const TRect& parentClient, const TRect& bounds) {
+  TRect clip = bounds.Intersect(parentClient);
+  if (clip.IsEmpty()) return;
+  RECT box;
+  if (GetClipBox(dc, &box) == NULLREGION || TRect(box).Intersect(clip).IsEmpty()) return;
+  SaveDC(dc);
+  IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  OffsetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
+  {
+    TCanvas canvas(dc);
+    control.PaintControl(canvas);
+  }
+  RestoreDC(dc, -1);
+}
+
+void FillSolid(TCanvas& canvas, const TRect& r, TColor color) {
+  if (r.IsEmpty()) return;
+  TColor saved = canvas.Brush().Color();
+  TBrushStyle savedStyle = canvas.Brush().Style();
+  canvas.Brush().SetColor(color);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.FillRect(r);
+  canvas.Brush().SetColor(saved);
+  canvas.Brush().SetStyle(savedStyle);
+}
+
+void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
+  // Horizontal and vertical lines as thin fills: exact end points, no pen state.
+  if (y1 == y2) FillSolid(canvas, {std::min(x1, x2), y1, std::max(x1, x2), y1 + 1}, color);
+  else if (x1 == x2) FillSolid(canvas, {x1, std::min(y1, y2), x1 + 1, std::max(y1, y2)}, color);
+  else {
+    canvas.Pen().SetColor(color);
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+  }
+}
+
+void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings) {
+  TColor outerTL = raised ? cl3DLight : clBtnShadow;
+  TColor outerBR = raised ? cl3DDkShadow : clBtnHighlight;
+  TColor innerTL = raised ? clBtnHighlight : cl3DDkShadow;
+  TColor innerBR = raised ? clBtnShadow : cl3DLight;
+  if (!twoRings) {
+    outerTL = raised ? clBtnHighlight : clBtnShadow;
+    outerBR = raised ? clBtnShadow : clBtnHighlight;
+  }
+  Frame3D(canvas, reinterpret_cast<RECT&>(r), outerTL, outerBR, 1);
+  if (twoRings) Frame3D(canvas, reinterpret_cast<RECT&>(r), innerTL, innerBR, 1);
+}
+
+}  // namespace vcl

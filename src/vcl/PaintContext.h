@@ -1,0 +1,23 @@
+// Painting plumbing: child views on one device context, and the era's 3-D primitives.
+#pragma once
+
+#include "vcl/Canvas.h"
+#include "vcl/Types.h"
+
+namespace vcl {
+
+class TControl;
+
+// Paints control into the window's DC: its clip is bounds (in the parent's client
+// coordinates, already offset by the parent's client origin) inside client, and its
+// origin is bounds' top-left. Nothing is drawn when the clip is empty.
+void PaintChild(HDC dc, TControl& control, const TRect& parentClient, const TRect& bounds);
+
+// Fills r with a colour, without touching the canvas's brush.
+void FillSolid(TCanvas& canvas, const TRect& r, TColor color);
+// A one-pixel line in a colour from (x1, y1) up to but not including (x2, y2).
+void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
+// The raised or sunken edge of the era: outer ring light/dark, inner ring face/shadow.
+void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings);
+
+}  // namespace vcl

@@ -1,0 +1,58 @@
+// The screen object: the screen-wide pointer and the display's figures.
+#include "vcl/Screen.h"
+
+#include "vcl/Application.h"
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+TScreen* Screen = nullptr;
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TScreen::SetCursor(TCursor v) {
+  if (v == cursor_) return;
+  cursor_ = v;
+  // Every window shows the new shape now, not at the next mouse move.
+  if (Application)
+    for (TForm* form : Application->Forms()) form->UpdateCursor();
+}
+
+TSystemCursor TScreen::Cursors(TCursor cursor) {
+  switch (cursor) {
+    case crIBeam: return TSystemCursor::IBeam;
+    case crHourGlass:
+    case crSQLWait: return TSystemCursor::Wait;
+    case crCross: return TSystemCursor::Cross;
+    case crUpArrow: return TSystemCursor::UpArrow;
+    case crSize: return TSystemCursor::SizeAll;
+    case crSizeNESW: return TSystemCursor::SizeNESW;
+    case crSizeNS:
+    case crVSplit: return TSystemCursor::SizeNS;
+    case crSizeNWSE: return TSystemCursor::SizeNWSE;
+    case crSizeWE:
+    case crHSplit: return TSystemCursor::SizeWE;
+    case crNo:
+    case crNoDrop: return TSystemCursor::No;
+    case crHandPoint: return TSystemCursor::Hand;
+    case crAppStart: return TSystemCursor::AppStarting;
+    case crHelp: return TSystemCursor::Help;
+    default: return TSystemCursor::Arrow;
+  }
+}
+
+TWinControl* TScreen::ActiveControl() const { return activeForm_ ? activeForm_->ActiveControl() : nullptr; }
+
+int TScreen::Width() const { return HasBackend() ? CurrentBackend().ScreenSize().cx : 0; }
+int TScreen::Height() const { return HasBackend() ? CurrentBackend().ScreenSize().cy : 0; }
+
+int TScreen::PixelsPerInch() const {
+  int ppi = HasBackend() ? CurrentBackend().PixelsPerInch() : 0;
+  return ppi > 0 ? ppi : 96;
+}
+
+int TScreen::FormCount() const { return Application ? static_cast<int>(Application->Forms().size()) : 0; }
+
+TForm* TScreen::Forms(int index) const { return Application->Forms().at(static_cast<std::size_t>(index)); }
+
+}  // namespace vcl
