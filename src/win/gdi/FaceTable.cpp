@@ -205,8 +205,13 @@ FaceFile FileFor(const std::string& family, bool bold, bool italic) {
           FcPatternGetInteger(match, FC_INDEX, 0, &index);
           FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
           FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-          file = FaceFile{path, index, PatternString(match, FC_FAMILY), weight >= FC_WEIGHT_DEMIBOLD,
-                          slant != FC_SLANT_ROMAN};
+          // Synthetic styles in the configuration report the wanted style and a flag.
+          FcBool embolden = FcFalse;
+          FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+          FcMatrix* matrix = nullptr;
+          bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch;
+          file = FaceFile{path, index, PatternString(match, FC_FAMILY), weight >= FC_WEIGHT_DEMIBOLD && !embolden,
+                          slant != FC_SLANT_ROMAN && !sheared};
         }
         FcPatternDestroy(match);
       }

@@ -212,8 +212,10 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
     im.size = nullptr;
     return;
   }
-  im.boldSynthetic = wantBold && !im.face->File().bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
-  im.italicSynthetic = request_.italic && !im.face->File().italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+  // The file's own tables decide whether a style has to be made up.
+  bool fileBold = (f->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+  im.boldSynthetic = wantBold && !fileBold;
+  im.italicSynthetic = request_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
   if (im.boldSynthetic) {
     // Whole pixels, so the thickened stems stay crisp; the platform widens each glyph by one.
     im.emboldenStrength = 64 * std::max(1, RoundToInt(im.ppemY / 24.0));
