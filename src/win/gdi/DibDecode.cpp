@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -14,18 +15,27 @@
 
 namespace gdi {
 
-std::uint64_t PictureMemoryLimit() {
-  static const std::uint64_t limit = [] {
-    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    const std::uint64_t physical = (pages > 0 && pageSize > 0)
-                                       ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
-                                       : 1024 * kMiB;
-    return std::clamp<std::uint64_t>(physical / 4, 64 * kMiB, 4096 * kMiB);
-  }();
-  return limit;
+namespace {
+std::uint64_t DefaultLimit() {
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  const std::uint64_t physical = (pages > 0 && pageSize > 0)
+                                     ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                                     : 1024 * kMiB;
+  return std::clamp<std::uint64_t>(physical / 4, 64 * kMiB, 4096 * kMiB);
 }
+
+std::atomic<std::uint64_t> limitOverride{0};
+}  // namespace
+
+std::uint64_t PictureMemoryLimit() {
+  static const std::uint64_t defaultLimit = DefaultLimit();
+  const std::uint64_t set = limitOverride.load(std::memory_order_relaxed);
+  return set ? set : defaultLimit;
+}
+
+void SetPictureMemoryLimit(std::uint64_t bytes) { limitOverride.store(bytes, std::memory_order_relaxed); }
 
 void DibMemorySource::Read(std::uint64_t offset, void* buffer, std::size_t count) {
   if (offset > bytes_.size() || count > bytes_.size() - offset) throw std::out_of_range("DIB bits");
@@ -309,12 +319,15 @@ class RowConverter {
 // they are converted and are never held whole.
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 
+// Uncompressed bits need every row; the last row's padding may be missing.
+std::uint64_t LeastUncompressedSize(const DibInfo& info) {
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(info.width) * info.bitCount + 7) / 8;
+  return info.stride * (static_cast<std::uint64_t>(info.height) - 1) + rowBytes;
+}
+
 DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& dib) {
   const std::uint64_t stride = info.stride;
   const std::uint64_t rowBytes = (static_cast<std::uint64_t>(info.width) * info.bitCount + 7) / 8;
-  // The last row's padding may be missing.
-  const std::uint64_t need = stride * (static_cast<std::uint64_t>(info.height) - 1) + rowBytes;
-  if (source.Size() < need) return DibStatus::Truncated;
   RowConverter convert(info);
   const int h = info.height;
   auto target = [&](int fileRow) { return dib.Row(info.topDown ? fileRow : h - 1 - fileRow); };
@@ -449,6 +462,9 @@ DibStatus DecodeRle(const DibInfo& info, DibBitsSource& source, Dib& dib) {
 DibStatus DecodeDibBits(const DibInfo& info, DibBitsSource& source, Dib& out) {
   if (info.width <= 0 || info.height <= 0) return DibStatus::Invalid;
   if (info.sizeImage && info.sizeImage > source.Size()) return DibStatus::Truncated;
+  // Uncompressed bits are checked before the pixels are allocated, so a short file
+  // never costs a big allocation.
+  if (!info.Compressed() && source.Size() < LeastUncompressedSize(info)) return DibStatus::Truncated;
   Dib dib;
   try {
     dib = Dib(info.width, info.height, Dib::Fill::Uninitialized);

@@ -20,6 +20,9 @@ enum class DibStatus { Ok, Invalid, Truncated, TooLarge };
 // in bytes: a quarter of physical memory, at least 64 MiB and at most 4 GiB. Every
 // reader checks against it before it allocates anything large.
 std::uint64_t PictureMemoryLimit();
+// Replaces the limit for this process (fuzz targets and tests keep it small); 0 restores
+// the default.
+void SetPictureMemoryLimit(std::uint64_t bytes);
 inline bool FitsPictureLimit(std::uint64_t bytes) { return bytes <= PictureMemoryLimit(); }
 
 // Header, masks and colour table never need more than this many bytes to be parsed
