@@ -116,6 +116,27 @@ TEST(FontEngineMetrics, NegativeHeightIsTheEmAndPositiveTheCell) {
   }
 }
 
+TEST(FontEngineMetrics, PitchFamilyAndCharSetDescribeTheRealizedFace) {
+  struct Case {
+    const char* face;
+    std::uint8_t charSet;
+    std::uint8_t pitchAndFamily, realizedCharSet;
+  } cases[] = {
+      {"Arial", 0, fonts::FF_SWISS | 0x07, fonts::ANSI_CHARSET},
+      {"Times New Roman", 1, fonts::FF_ROMAN | 0x07, fonts::ANSI_CHARSET},
+      {"Courier New", 0, fonts::FF_MODERN | 0x06, fonts::ANSI_CHARSET},  // fixed pitch clears bit 0
+      {"Symbol", fonts::SYMBOL_CHARSET, fonts::FF_DECORATIVE | 0x07, fonts::SYMBOL_CHARSET},
+      {"Terminal", fonts::OEM_CHARSET, fonts::FF_MODERN | 0x06, fonts::OEM_CHARSET},
+  };
+  for (const Case& c : cases) {
+    FontRequest r = Req(c.face, -13);
+    r.charSet = c.charSet;
+    const FontMetrics& m = RealizeFont(r)->Metrics();
+    EXPECT_EQ(m.pitchAndFamily, c.pitchAndFamily) << c.face;
+    EXPECT_EQ(m.charSet, c.realizedCharSet) << c.face;
+  }
+}
+
 TEST(FontEngineMetrics, ZeroHeightGivesTheDefaultCell) {
   EXPECT_NEAR(RealizeFont(Req("Arial", 0))->Metrics().height, 16, 1);
 }

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t FIXED_PITCH = 1;
 inline constexpr std::uint8_t FF_ROMAN = 0x10;
 inline constexpr std::uint8_t FF_SWISS = 0x20;
 inline constexpr std::uint8_t FF_MODERN = 0x30;
+inline constexpr std::uint8_t FF_DECORATIVE = 0x50;
 
 // The last resort when neither the table nor fontconfig yields a usable file.
 inline constexpr const char* kFallbackFamily = "DejaVu Sans";

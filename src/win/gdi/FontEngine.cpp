@@ -251,6 +251,19 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   } else if (request_.charSet == fonts::OEM_CHARSET) {
     im.charMap = fonts::CharMap::Oem;
   }
+  bool symbolic = im.charMap == fonts::CharMap::AdobeSymbol || im.charMap == fonts::CharMap::Wingdings ||
+                  im.charMap == fonts::CharMap::FontSymbol;
+  metrics_.charSet = symbolic ? fonts::SYMBOL_CHARSET
+                     : im.charMap == fonts::CharMap::Oem ? fonts::OEM_CHARSET : fonts::ANSI_CHARSET;
+  std::string family = metrics_.familyName;
+  std::uint8_t familyBits = symbolic ? fonts::FF_DECORATIVE
+                            : FT_IS_FIXED_WIDTH(f) ? fonts::FF_MODERN
+                            : family.find("Serif") != std::string::npos && family.find("Sans") == std::string::npos
+                                ? fonts::FF_ROMAN
+                                : fonts::FF_SWISS;
+  constexpr std::uint8_t TMPF_FIXED_PITCH = 0x01, TMPF_VECTOR = 0x02, TMPF_TRUETYPE = 0x04;
+  metrics_.pitchAndFamily = static_cast<std::uint8_t>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE |
+                                                      (FT_IS_FIXED_WIDTH(f) ? 0 : TMPF_FIXED_PITCH));
   if (im.charMap == fonts::CharMap::FontSymbol) FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
   for (int c = 0; c < 256; ++c) {
     FT_ULong code = fonts::ToUnicode(im.charMap, static_cast<unsigned char>(c));

@@ -41,6 +41,12 @@ struct FontMetrics {
   int aveCharWidth = 0, maxCharWidth = 0, weight = 400;
   bool italic = false, underline = false, strikeOut = false;
   int underlinePosition = 0, underlineThickness = 1, strikeoutPosition = 0, strikeoutThickness = 1;
+  int overhang = 0;  // always 0: synthetic bold widens the advances instead
+  // TEXTMETRIC's tmPitchAndFamily: family bits, TMPF_TRUETYPE | TMPF_VECTOR, and
+  // TMPF_FIXED_PITCH (0x01) set for a proportional face, as the platform has it.
+  std::uint8_t pitchAndFamily = 0;
+  std::uint8_t charSet = 0;  // ANSI_CHARSET, SYMBOL_CHARSET or OEM_CHARSET: how bytes were mapped
+  unsigned char firstChar = 0x20, lastChar = 0xFF, defaultChar = 0x1F, breakChar = 0x20;
   std::string faceName;  // the Windows face name the font was realized for
   std::string familyName;  // the Linux family that draws it
 };
