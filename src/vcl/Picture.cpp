@@ -1,6 +1,8 @@
 // TPicture: the graphic kind by extension, loads that change nothing unless they succeed.
 #include "vcl/Picture.h"
 
+#include <new>
+
 #include "rtl/SysUtils.h"
 
 namespace vcl {
@@ -25,15 +27,27 @@ std::unique_ptr<TGraphic> TPicture::GraphicForFileName(const std::string& fileNa
   throw rtl::EInvalidGraphic("Unknown picture file extension (." + ext + ")");
 }
 
+// The new graphic is read completely before it replaces the old one, so a failure,
+// memory included, leaves the picture as it was.
 void TPicture::LoadFromFile(const std::string& fileName) {
-  std::unique_ptr<TGraphic> graphic = GraphicForFileName(fileName);
-  graphic->LoadFromFile(fileName);
+  std::unique_ptr<TGraphic> graphic;
+  try {
+    graphic = GraphicForFileName(fileName);
+    graphic->LoadFromFile(fileName);
+  } catch (const std::bad_alloc&) {
+    throw rtl::EOutOfMemory();
+  }
   Install(std::move(graphic));
 }
 
 void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  std::unique_ptr<TGraphic> graphic = GraphicForFileName(fileName);
-  graphic->LoadFromMemory(bytes);
+  std::unique_ptr<TGraphic> graphic;
+  try {
+    graphic = GraphicForFileName(fileName);
+    graphic->LoadFromMemory(bytes);
+  } catch (const std::bad_alloc&) {
+    throw rtl::EOutOfMemory();
+  }
   Install(std::move(graphic));
 }
 
