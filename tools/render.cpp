@@ -93,7 +93,8 @@ const char* KindOf(const vcl::TGraphic& g) {
 
 // The picture drawn on the pane's colour into a width x height surface.
 gdi::Dib Render(const vcl::TGraphic& graphic, int width, int height) {
-  if (!gdi::FitsPictureLimit(std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)))
+  // The surface and the PNG's rows: 4 + 3 bytes a pixel.
+  if (!gdi::FitsPictureLimit(std::uint64_t{7} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)))
     throw std::bad_alloc();
   gdi::Dib out(width, height, gdi::Dib::Fill::Uninitialized);
   const std::uint32_t pane = 0xFF000000u | 0xC0C0C0u;

@@ -33,7 +33,9 @@ bool TFont::SameAs(const TFont& other) const {
 }
 
 void TFont::Assign(const TFont& source) {
-  if (this == &source || SameAs(source)) return;
+  if (this == &source) return;
+  pixelsPerInch_ = source.pixelsPerInch_;
+  if (SameAs(source)) return;
   name_ = source.name_;
   height_ = source.height_;
   color_ = source.color_;
