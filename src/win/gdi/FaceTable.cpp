@@ -76,8 +76,24 @@ std::string PatternString(FcPattern* p, const char* object) {
   return reinterpret_cast<const char*>(value);
 }
 
+// Face names in pictures are ANSI text; fontconfig wants UTF-8.
+std::string Utf8FromLatin1(std::string_view s) {
+  std::string out;
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
 // fontconfig's best match for a family name, or "" when it has none.
-std::string FontconfigFamily(const std::string& name) {
+std::string FontconfigFamily(const std::string& latin1Name) {
+  std::string name = Utf8FromLatin1(latin1Name);
   FcConfig* config = Config();
   if (!config) return {};
   FcPattern* pattern = FcPatternCreate();
@@ -111,7 +127,7 @@ std::string LookUpFamily(const std::string& key, std::uint8_t pitchAndFamily) {
   // answer for a name nobody has is a real match (or a configured alias).
   std::string match = key.empty() ? std::string() : FontconfigFamily(key);
   static const std::string fallback = FontconfigFamily("lumora-no-such-face");
-  if (!match.empty() && (Lower(match) == key || match != fallback)) return match;
+  if (!match.empty() && (Lower(match) == Lower(Utf8FromLatin1(key)) || match != fallback)) return match;
   std::string byBits = ByPitchAndFamily(pitchAndFamily);
   if (!byBits.empty()) return byBits;
   return fallback.empty() ? kFallbackFamily : fallback;
