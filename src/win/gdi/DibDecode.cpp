@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -343,7 +344,10 @@ DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& di
     }
   } else {
     const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, kChunkBytes / stride);
-    std::unique_ptr<BYTE[]> scratch(new (std::align_val_t{64}) BYTE[rowsPerChunk * stride]);
+    // Cache-line aligned, so the copies out of it run at full speed.
+    const std::size_t scratchBytes = static_cast<std::size_t>((rowsPerChunk * stride + 63) / 64 * 64);
+    std::unique_ptr<BYTE, decltype(&std::free)> scratch(static_cast<BYTE*>(std::aligned_alloc(64, scratchBytes)), &std::free);
+    if (!scratch) throw std::bad_alloc();
     for (int y = 0; y < h;) {
       const int rows = static_cast<int>(std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(h - y)));
       const std::uint64_t offset = stride * static_cast<std::uint64_t>(y);
@@ -460,20 +464,27 @@ DibStatus DecodeRle(const DibInfo& info, DibBitsSource& source, Dib& dib) {
 }  // namespace
 
 DibStatus DecodeDibBits(const DibInfo& info, DibBitsSource& source, Dib& out) {
-  if (info.width <= 0 || info.height <= 0) return DibStatus::Invalid;
+  // The info may have been adjusted by its caller: what the decoder relies on is re-checked.
+  const WORD bpp = info.bitCount;
+  if (info.width <= 0 || info.height <= 0 ||
+      (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) ||
+      info.stride != (static_cast<std::uint64_t>(info.width) * bpp + 31) / 32 * 4 ||
+      (info.compression == BI_RLE8 && bpp != 8) || (info.compression == BI_RLE4 && bpp != 4))
+    return DibStatus::Invalid;
+  if (!FitsPictureLimit(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4))
+    return DibStatus::TooLarge;
   if (info.sizeImage && info.sizeImage > source.Size()) return DibStatus::Truncated;
   // Uncompressed bits are checked before the pixels are allocated, so a short file
   // never costs a big allocation.
   if (!info.Compressed() && source.Size() < LeastUncompressedSize(info)) return DibStatus::Truncated;
-  Dib dib;
   try {
-    dib = Dib(info.width, info.height, Dib::Fill::Uninitialized);
+    Dib dib(info.width, info.height, Dib::Fill::Uninitialized);
+    const DibStatus status = info.Compressed() ? DecodeRle(info, source, dib) : DecodeUncompressed(info, source, dib);
+    if (status == DibStatus::Ok) out = std::move(dib);
+    return status;
   } catch (const std::bad_alloc&) {
     return DibStatus::TooLarge;
   }
-  const DibStatus status = info.Compressed() ? DecodeRle(info, source, dib) : DecodeUncompressed(info, source, dib);
-  if (status == DibStatus::Ok) out = std::move(dib);
-  return status;
 }
 
 DibStatus DecodeDib(std::span<const BYTE> header, std::span<const BYTE> bits, UINT usage,
