@@ -75,12 +75,22 @@ const std::set<std::string, std::less<>> kSkipped = {
     "autofs", "efivarfs", "rpc_pipefs", "nsfs", "overlay", "aufs", "squashfs", "fuse.portal",
     "fuse.gvfsd-fuse", "fuse.lxcfs", "selinuxfs", "ramfs-pseudo", "none"};
 
-bool Under(std::string_view path, std::string_view folder) {
-  return path.size() > folder.size() && path.substr(0, folder.size()) == folder && path[folder.size()] == '/';
+// Levels of a mount point below a folder: /media/ann/USB is 2 below /media; 0 if outside.
+int DepthUnder(std::string_view path, std::string_view folder) {
+  if (path.size() <= folder.size() + 1 || path.substr(0, folder.size()) != folder || path[folder.size()] != '/') {
+    return 0;
+  }
+  int depth = 1;
+  for (char c : path.substr(folder.size() + 1)) depth += c == '/' ? 1 : 0;
+  return depth;
 }
 
+// Where people and the desktop mount media: /media/<label>, /media/<user>/<label>,
+// /run/media/<user>/<label>, /mnt/<name>, /mnt/<group>/<name>. Deeper mounts there
+// belong to sandboxes and tools, not to the user.
 bool UserMountPoint(std::string_view point) {
-  return Under(point, "/media") || Under(point, "/run/media") || Under(point, "/mnt");
+  int media = DepthUnder(point, "/media"), runMedia = DepthUnder(point, "/run/media"), mnt = DepthUnder(point, "/mnt");
+  return (media >= 1 && media <= 2) || runMedia == 2 || (mnt >= 1 && mnt <= 2);
 }
 
 std::string ReadFirstLine(const std::string& path) {

@@ -53,7 +53,8 @@ TEST(DriveTableTest, FromMountInfo) {
       "46 1 7:0 / /snap/core/1 ro - squashfs /dev/loop0 ro\n"
       "47 1 0:44 / /mnt/layer rw - overlay overlay rw\n"
       "48 1 0:45 / /run/user/1000/doc rw - fuse.portal portal rw\n"
-      "49 1 2:0 / /media/floppy rw - vfat /dev/fd0 rw\n";
+      "49 1 2:0 / /media/floppy rw - vfat /dev/fd0 rw\n"
+      "50 1 0:46 / /mnt/tools/env/v1/lib ro - tmpfs tools ro\n";
   auto drives = win::DriveTable::FromMountTable(table, sys.Root());
   EXPECT_EQ(Describe(drives),
             "a=2:/media/floppy c=3:/ d=5:/media/ann/DISC e=2:/media/ann/USB STICK f=0:/media/ann/odd "
