@@ -200,6 +200,21 @@ void TControl::SetParentShowHint(bool v) {
   if (v && parent_) showHint_ = parent_->showHint_;
 }
 
+void TControl::SetCtl3D(bool v) {
+  parentCtl3D_ = false;
+  if (v == ctl3D_) return;
+  ctl3D_ = v;
+  Invalidate();
+}
+
+void TControl::SetParentCtl3D(bool v) {
+  parentCtl3D_ = v;
+  if (v && parent_ && parent_->ctl3D_ != ctl3D_) {
+    ctl3D_ = parent_->ctl3D_;
+    Invalidate();
+  }
+}
+
 void TControl::SetCaption(const std::string& v) {
   if (v == caption_) return;
   caption_ = v;

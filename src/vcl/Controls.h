@@ -92,6 +92,16 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return parentShowHint_; }
   void SetParentShowHint(bool v);
 
+  // The 3-D look of borders (a sunken edge instead of a flat line).
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool v);
+  bool ParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool v);
+  int Tag() const { return tag_; }
+  void SetTag(int v) { tag_ = v; }
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int v) { helpContext_ = v; }
+
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& v);
   const std::string& Text() const { return caption_; }
@@ -175,6 +185,10 @@ class TControl : public TComponent {
   bool showHint_ = false;
   bool parentShowHint_ = true;
   std::string caption_;
+  bool ctl3D_ = true;
+  bool parentCtl3D_ = true;
+  int tag_ = 0;
+  int helpContext_ = 0;
   TCanvas* paintCanvas_ = nullptr;
 };
 

@@ -81,8 +81,15 @@ TRect TForm::ClientRect() const {
   return {0, 0, std::max(0, Width() - 2 * off.x), std::max(0, Height() - off.y - FrameWidth())};
 }
 
-void TForm::SetClientWidth(int v) { SetWidth(v + 2 * FrameWidth()); }
-void TForm::SetClientHeight(int v) { SetHeight(v + ClientOffset().y + FrameWidth()); }
+void TForm::SetClientWidth(int v) {
+  if (IsLoading()) pendingClientWidth_ = v;
+  else SetWidth(v + 2 * FrameWidth());
+}
+
+void TForm::SetClientHeight(int v) {
+  if (IsLoading()) pendingClientHeight_ = v;
+  else SetHeight(v + ClientOffset().y + FrameWidth());
+}
 
 void TForm::SetBorderStyle(TFormBorderStyle v) {
   if (v == borderStyle_) return;
@@ -302,6 +309,9 @@ void TForm::TextChanged() {
 
 void TForm::Loaded() {
   TWinControl::Loaded();
+  if (pendingClientWidth_ >= 0) SetClientWidth(pendingClientWidth_);
+  if (pendingClientHeight_ >= 0) SetClientHeight(pendingClientHeight_);
+  pendingClientWidth_ = pendingClientHeight_ = -1;
   // Descriptions are laid out at 96 dpi; another display scales the form once.
   int ppi = Screen ? Screen->PixelsPerInch() : 96;
   if (scaled_ && pixelsPerInch_ > 0 && ppi != pixelsPerInch_) {

@@ -186,6 +186,8 @@ class TForm : public TWinControl {
   bool suppressChar_ = false;      // the key's character was used up with the key
   bool syncingFromWindow_ = false;  // bounds come from the window system: do not echo them
   int canvasWidth_ = 0, canvasHeight_ = 0;
+  // A description's client size waits for the menu, which is assigned at its end.
+  int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
 };
 
 }  // namespace vcl
