@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <map>
 #include <optional>
 
 namespace help {
@@ -25,16 +24,13 @@ const HelpTopic& HelpFile::Contents() const {
 }
 
 const HelpTopic* HelpFile::FindContext(int context) const {
-  if (context == 0) return nullptr;
-  for (const HelpTopic& topic : topics_)
-    if (topic.context == context) return &topic;
-  return nullptr;
+  auto it = byContext_.find(context);
+  return it == byContext_.end() ? nullptr : &topics_[it->second];
 }
 
 const HelpTopic* HelpFile::FindId(std::string_view id) const {
-  for (const HelpTopic& topic : topics_)
-    if (topic.id == id) return &topic;
-  return nullptr;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : &topics_[it->second];
 }
 
 namespace {
@@ -160,6 +156,7 @@ class HelpFileParser {
     } else if (word == "@topic") {
       if (!IsId(argument)) Fail(number, "'" + std::string(argument) + "' is not a valid topic id");
       if (file_.FindId(argument)) Fail(number, "topic '" + std::string(argument) + "' is defined twice");
+      file_.byId_.emplace(argument, file_.topics_.size());
       HelpTopic& topic = file_.topics_.emplace_back();
       topic.id = argument;
       topic.line = number;
@@ -194,11 +191,11 @@ class HelpFileParser {
       if (!context) Fail(number, "'" + std::string(argument) + "' is not a context number (1 to 2147483647)");
       if (file_.FindContext(*context)) Fail(number, "context " + std::string(argument) + " is used twice");
       topic.context = *context;
+      file_.byContext_.emplace(*context, file_.topics_.size() - 1);
     } else {
       if (!argument.empty()) Fail(number, "@contents takes no argument");
-      for (const HelpTopic& other : file_.topics_)
-        if (other.contents) Fail(number, "a second topic is marked @contents");
-      topic.contents = true;
+      if (hasContents_) Fail(number, "a second topic is marked @contents");
+      topic.contents = hasContents_ = true;
     }
   }
 
@@ -347,6 +344,7 @@ class HelpFileParser {
   std::vector<Piece> pieces_;
   HelpParagraphKind kind_ = HelpParagraphKind::Text;
   std::vector<PendingLink> links_;
+  bool hasContents_ = false;
 };
 
 HelpFile HelpFile::Parse(std::string_view text, const std::string& fileName) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ class HelpFile {
   friend class HelpFileParser;
   std::string title_;
   std::vector<HelpTopic> topics_;
+  std::map<std::string, std::size_t, std::less<>> byId_;
+  std::map<int, std::size_t> byContext_;
 };
 
 }  // namespace help
