@@ -220,6 +220,10 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR paramet
       return Result(recorder->result);
     }
   }
+  // GIO reaps the applications it started from its main context, which nothing else here
+  // runs: let it collect those that have ended since the last request.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
   if (file == nullptr || *file == '\0') return Result(SE_ERR_FNF);
   if (operation != nullptr && *operation != '\0' && std::string_view(operation) != "open") {
     return Result(SE_ERR_NOASSOC);
