@@ -1,0 +1,83 @@
+// Enhanced-metafile text records: EMRTEXT runs in ANSI or UTF-16, and small text.
+#include <string>
+#include <vector>
+
+#include "win/gdi/EmfPlayer.h"
+#include "win/gdi/MetafileText.h"
+
+namespace gdi {
+
+namespace {
+
+using R = const MetafileBytes&;
+
+// EMRTEXT at `at` (40 bytes): ptlReference, nChars, offString, fOptions, rcl, offDx.
+// Glyph indices name glyphs of a font we do not have, so such runs draw only their
+// opaque rectangle.
+void TextRun(EmfPlayer& p, R r, std::uint64_t at, bool wide) {
+  POINT ref = r.Point(at);
+  DWORD chars = r.U32(at + 8), offString = r.U32(at + 12), options = r.U32(at + 16), offDx = r.U32(at + 36);
+  RECT rect = r.Rect(at + 20);
+  std::string text;
+  if (!(options & ETO_GLYPH_INDEX)) {
+    if (wide) {
+      text = Utf16ToAnsi(r, offString, chars);
+    } else {
+      std::span<const BYTE> bytes = r.Span(offString, chars);
+      text.assign(bytes.begin(), bytes.end());
+    }
+  }
+  std::vector<INT> dx;
+  if (offDx != 0 && !text.empty()) {
+    DWORD step = (options & ETO_PDY) ? 8 : 4;
+    for (std::size_t i = 0; i < text.size(); ++i) dx.push_back(r.I32(offDx + i * step));
+  }
+  UINT drawOptions = options & (ETO_OPAQUE | ETO_CLIPPED);
+  const RECT* rectArg = drawOptions ? &rect : nullptr;
+  if (text.empty() && !(drawOptions & ETO_OPAQUE)) return;
+  ExtTextOutA(p.Dc(), ref.x, ref.y, drawOptions, rectArg, text.data(), static_cast<UINT>(text.size()),
+              dx.empty() ? nullptr : dx.data());
+}
+
+// EMR_EXTTEXTOUTA/W: rclBounds, iGraphicsMode, exScale, eyScale, EMRTEXT.
+void ExtTextOutARecord(EmfPlayer& p, R r) { TextRun(p, r, 36, false); }
+void ExtTextOutWRecord(EmfPlayer& p, R r) { TextRun(p, r, 36, true); }
+
+// EMR_POLYTEXTOUTA/W: rclBounds, iGraphicsMode, exScale, eyScale, cStrings, EMRTEXTs.
+template <bool wide>
+void PolyTextOutRecord(EmfPlayer& p, R r) {
+  DWORD count = r.U32(36);
+  for (DWORD i = 0; i < count; ++i) TextRun(p, r, 40 + std::uint64_t{i} * 40, wide);
+}
+
+// EMR_SMALLTEXTOUT: x, y, cChars, fuOptions, iGraphicsMode, exScale, eyScale,
+// [rclClip unless ETO_NO_RECT], then 8-bit (ETO_SMALL_CHARS) or 16-bit characters.
+void SmallTextOutRecord(EmfPlayer& p, R r) {
+  DWORD chars = r.U32(16), options = r.U32(20);
+  bool hasRect = !(options & ETO_NO_RECT);
+  std::uint64_t textAt = hasRect ? 52 : 36;
+  RECT rect = hasRect ? r.Rect(36) : RECT{};
+  if (options & ETO_GLYPH_INDEX) return;
+  std::string text;
+  if (options & ETO_SMALL_CHARS) {
+    std::span<const BYTE> bytes = r.Span(textAt, chars);
+    text.assign(bytes.begin(), bytes.end());
+  } else {
+    text = Utf16ToAnsi(r, textAt, chars);
+  }
+  UINT drawOptions = hasRect ? (options & (ETO_OPAQUE | ETO_CLIPPED)) : 0;
+  ExtTextOutA(p.Dc(), r.I32(8), r.I32(12), drawOptions, drawOptions ? &rect : nullptr, text.data(),
+              static_cast<UINT>(text.size()), nullptr);
+}
+
+}  // namespace
+
+void AddEmfTextHandlers(EmfHandlerTable& t) {
+  t[EMR_EXTTEXTOUTA] = ExtTextOutARecord;
+  t[EMR_EXTTEXTOUTW] = ExtTextOutWRecord;
+  t[EMR_POLYTEXTOUTA] = PolyTextOutRecord<false>;
+  t[EMR_POLYTEXTOUTW] = PolyTextOutRecord<true>;
+  t[EMR_SMALLTEXTOUT] = SmallTextOutRecord;
+}
+
+}  // namespace gdi

@@ -1,0 +1,163 @@
+// PlayEnhMetaFile: placement of the frame in the rectangle, the object table, saved states.
+#include "win/gdi/EmfPlayer.h"
+
+#include "win/gdi/Metafile.h"
+
+namespace gdi {
+
+namespace {
+
+const EmfHandlerTable& Handlers() {
+  static const EmfHandlerTable table = [] {
+    EmfHandlerTable t{};
+    AddEmfStateHandlers(t);
+    AddEmfObjectHandlers(t);
+    AddEmfShapeHandlers(t);
+    AddEmfTextHandlers(t);
+    AddEmfBitmapHandlers(t);
+    AddEmfClipHandlers(t);
+    return t;
+  }();
+  return table;
+}
+
+// The frame (0.01 mm, through the reference device) onto the device rectangle.
+bool Placement(const EmfFile& emf, const RECT& device, Xform& out) {
+  const ENHMETAHEADER& h = emf.Header();
+  double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4;
+  if (h.szlDevice.cx > 0 && h.szlMillimeters.cx > 0 && h.szlDevice.cy > 0 && h.szlMillimeters.cy > 0) {
+    pxPerMmX = static_cast<double>(h.szlDevice.cx) / h.szlMillimeters.cx;
+    pxPerMmY = static_cast<double>(h.szlDevice.cy) / h.szlMillimeters.cy;
+  }
+  double left = h.rclFrame.left * pxPerMmX / 100, top = h.rclFrame.top * pxPerMmY / 100;
+  double width = (static_cast<double>(h.rclFrame.right) - h.rclFrame.left) * pxPerMmX / 100;
+  double height = (static_cast<double>(h.rclFrame.bottom) - h.rclFrame.top) * pxPerMmY / 100;
+  if (width == 0 || height == 0) return false;
+  double sx = (static_cast<double>(device.right) - device.left) / width;
+  double sy = (static_cast<double>(device.bottom) - device.top) / height;
+  out = {sx, 0, 0, sy, device.left - left * sx, device.top - top * sy};
+  return out.Finite() && sx != 0 && sy != 0;
+}
+
+// A fresh DC's attributes, so that nothing of the caller's drawing leaks into the picture.
+void ResetAttributes(HDC dc) {
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, OPAQUE);
+  SetROP2(dc, R2_COPYPEN);
+  SetPolyFillMode(dc, ALTERNATE);
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  SetStretchBltMode(dc, BLACKONWHITE);
+  SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+  SetMiterLimit(dc, 10, nullptr);
+  SetTextCharacterExtra(dc, 0);
+  MoveToEx(dc, 0, 0, nullptr);
+}
+
+}  // namespace
+
+// The caller's rectangle becomes device pixels and its clip the metafile's meta region;
+// from there the DC runs in MM_TEXT with the composed world transform.
+bool BeginMetafilePlayback(HDC dc, const RECT& rect, RECT& device, int& savedDc) {
+  savedDc = SaveDC(dc);
+  if (savedDc == 0) return false;
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  device = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  SetMetaRgn(dc);
+  SetGraphicsMode(dc, GM_ADVANCED);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  ResetAttributes(dc);
+  return true;
+}
+
+EmfPlayer::EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement)
+    : dc_(dc), emf_(emf), placement_(placement), handles_(emf.Header().nHandles, nullptr) {}
+
+EmfPlayer::~EmfPlayer() {
+  // The caller's DC state comes back first, so none of these objects is selected.
+  for (HGDIOBJ object : handles_)
+    if (object) DeleteObject(object);
+  for (HGDIOBJ object : retired_) DeleteObject(object);
+}
+
+void EmfPlayer::Play() {
+  UpdateTransform();
+  const EmfHandlerTable& handlers = Handlers();
+  for (const EmfRecord& record : emf_.Records()) {
+    if (record.type == EMR_EOF) break;
+    if (record.type > EMR_MAX || handlers[record.type] == nullptr) continue;
+    handlers[record.type](*this, emf_.RecordBytes(record));
+  }
+}
+
+HGDIOBJ EmfPlayer::Object(DWORD index) const {
+  if (index & ENHMETA_STOCK_OBJECT) {
+    DWORD stock = index & ~ENHMETA_STOCK_OBJECT;
+    return stock <= DC_PEN ? GetStockObject(static_cast<int>(stock)) : nullptr;
+  }
+  return index < handles_.size() ? handles_[index] : nullptr;
+}
+
+void EmfPlayer::Store(DWORD index, HGDIOBJ object) {
+  if (!object) return;
+  if (index == 0 || index >= handles_.size()) {
+    DeleteObject(object);
+    return;
+  }
+  if (handles_[index]) retired_.push_back(handles_[index]);
+  handles_[index] = object;
+}
+
+void EmfPlayer::Forget(DWORD index) {
+  if (index == 0 || index >= handles_.size() || !handles_[index]) return;
+  retired_.push_back(handles_[index]);
+  handles_[index] = nullptr;
+}
+
+void EmfPlayer::Save() {
+  int id = SaveDC(dc_);
+  if (id != 0) saves_.push_back({id, state_});
+}
+
+void EmfPlayer::Restore(LONG relative) {
+  // Negative counts back from the latest save; positive names a save by its number.
+  std::size_t keep;
+  if (relative < 0) {
+    std::uint64_t back = static_cast<std::uint64_t>(-static_cast<std::int64_t>(relative));
+    if (back > saves_.size()) return;
+    keep = saves_.size() - static_cast<std::size_t>(back);
+  } else {
+    if (relative == 0 || static_cast<std::size_t>(relative) > saves_.size()) return;
+    keep = static_cast<std::size_t>(relative) - 1;
+  }
+  RestoreDC(dc_, saves_[keep].id);
+  state_ = saves_[keep].state;
+  saves_.resize(keep);
+  UpdateTransform();
+}
+
+BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect) {
+  if (!dc || !rect) return FALSE;
+  RECT device;
+  int savedDc;
+  if (!BeginMetafilePlayback(dc, *rect, device, savedDc)) return FALSE;
+  Xform placement;
+  if (Placement(emf, device, placement)) {
+    EmfPlayer player(dc, emf, placement);
+    player.Play();
+    RestoreDC(dc, savedDc);
+  } else {
+    RestoreDC(dc, savedDc);
+  }
+  return TRUE;
+}
+
+}  // namespace gdi

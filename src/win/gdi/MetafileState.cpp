@@ -1,0 +1,110 @@
+// Mapping modes, extents and world transforms as a metafile's records change them.
+#include "win/gdi/MetafileState.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gdi {
+
+XFORM Xform::ToXFORM() const {
+  return {static_cast<FLOAT>(m11), static_cast<FLOAT>(m12), static_cast<FLOAT>(m21),
+          static_cast<FLOAT>(m22), static_cast<FLOAT>(dx),  static_cast<FLOAT>(dy)};
+}
+
+bool Xform::Finite() const {
+  return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) && std::isfinite(dx) &&
+         std::isfinite(dy);
+}
+
+Xform Combine(const Xform& a, const Xform& b) {
+  return {a.m11 * b.m11 + a.m12 * b.m21,         a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,         a.m21 * b.m12 + a.m22 * b.m22,
+          a.dx * b.m11 + a.dy * b.m21 + b.dx,    a.dx * b.m12 + a.dy * b.m22 + b.dy};
+}
+
+void MetafileDcState::SetMapMode(int mode, SIZE px, SIZE mm) {
+  if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return;
+  mapMode = mode;
+  if (px.cx <= 0 || px.cy <= 0 || mm.cx <= 0 || mm.cy <= 0) {
+    px = {96, 96};  // a device without a size: 96 pixels per inch
+    mm = {25, 25};
+  }
+  // Logical units per millimetre times the device's millimetres, as the platform
+  // sets the extents of the fixed modes.
+  auto metric = [&](double unitsPerMm) {
+    windowExt = {static_cast<LONG>(std::lround(mm.cx * unitsPerMm)), static_cast<LONG>(std::lround(mm.cy * unitsPerMm))};
+    viewportExt = {px.cx, -px.cy};
+  };
+  switch (mode) {
+    case MM_TEXT: windowExt = viewportExt = {1, 1}; break;
+    case MM_LOMETRIC: metric(10); break;
+    case MM_HIMETRIC: metric(100); break;
+    case MM_LOENGLISH: metric(100 / 25.4); break;
+    case MM_HIENGLISH: metric(1000 / 25.4); break;
+    case MM_TWIPS: metric(1440 / 25.4); break;
+    case MM_ISOTROPIC:
+      metric(10);  // the platform starts the scalable modes from MM_LOMETRIC's extents
+      FixIsotropic();
+      break;
+    default: break;  // MM_ANISOTROPIC keeps the extents it had
+  }
+}
+
+bool MetafileDcState::SetWindowExt(int x, int y) {
+  if (mapMode != MM_ISOTROPIC && mapMode != MM_ANISOTROPIC) return false;
+  if (x == 0 || y == 0) return false;
+  windowExt = {x, y};
+  FixIsotropic();
+  return true;
+}
+
+bool MetafileDcState::SetViewportExt(int x, int y) {
+  if (mapMode != MM_ISOTROPIC && mapMode != MM_ANISOTROPIC) return false;
+  if (x == 0 || y == 0) return false;
+  viewportExt = {x, y};
+  FixIsotropic();
+  return true;
+}
+
+bool MetafileDcState::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom) {
+  if (xDenom == 0 || yDenom == 0) return false;
+  return SetWindowExt(static_cast<int>(std::int64_t{windowExt.cx} * xNum / xDenom),
+                      static_cast<int>(std::int64_t{windowExt.cy} * yNum / yDenom));
+}
+
+bool MetafileDcState::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom) {
+  if (xDenom == 0 || yDenom == 0) return false;
+  return SetViewportExt(static_cast<int>(std::int64_t{viewportExt.cx} * xNum / xDenom),
+                        static_cast<int>(std::int64_t{viewportExt.cy} * yNum / yDenom));
+}
+
+// Isotropic: the viewport shrinks in the direction whose scale is larger, keeping signs.
+void MetafileDcState::FixIsotropic() {
+  if (mapMode != MM_ISOTROPIC) return;
+  double sx = std::abs(static_cast<double>(viewportExt.cx) / windowExt.cx);
+  double sy = std::abs(static_cast<double>(viewportExt.cy) / windowExt.cy);
+  if (sx < sy) {
+    double cy = std::abs(static_cast<double>(windowExt.cy)) * sx;
+    viewportExt.cy = static_cast<LONG>(std::lround(viewportExt.cy < 0 ? -cy : cy));
+  } else if (sy < sx) {
+    double cx = std::abs(static_cast<double>(windowExt.cx)) * sy;
+    viewportExt.cx = static_cast<LONG>(std::lround(viewportExt.cx < 0 ? -cx : cx));
+  }
+  if (viewportExt.cx == 0) viewportExt.cx = viewportExt.cx < 0 ? -1 : 1;
+  if (viewportExt.cy == 0) viewportExt.cy = 1;
+}
+
+Xform MetafileDcState::PageToDevice() const {
+  double sx = static_cast<double>(viewportExt.cx) / windowExt.cx;
+  double sy = static_cast<double>(viewportExt.cy) / windowExt.cy;
+  return {sx, 0, 0, sy, viewportOrg.x - windowOrg.x * sx, viewportOrg.y - windowOrg.y * sy};
+}
+
+bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement) {
+  Xform total = Combine(Combine(state.world, state.PageToDevice()), placement);
+  if (!total.Finite() || total.Determinant() == 0) return false;
+  XFORM x = total.ToXFORM();
+  return SetWorldTransform(dc, &x) != FALSE;
+}
+
+}  // namespace gdi

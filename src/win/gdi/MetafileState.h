@@ -1,0 +1,59 @@
+// The coordinate state a metafile keeps for its own DC, and the transform it composes.
+#pragma once
+
+#include "win/gdi/Gdi.h"
+
+namespace gdi {
+
+// Windows' XFORM algebra, in double precision; points are row vectors, so
+// Combine(a, b) applies a first.
+struct Xform {
+  double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+  static Xform From(const XFORM& x) { return {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy}; }
+  XFORM ToXFORM() const;
+  double Determinant() const { return m11 * m22 - m12 * m21; }
+  bool Finite() const;
+};
+Xform Combine(const Xform& first, const Xform& second);
+
+// What a metafile's records set of their DC's coordinate spaces: the page mapping and
+// the world transform. The player keeps it apart from the real DC, whose world
+// transform is always world, then mapping, then the placement in the target rectangle.
+struct MetafileDcState {
+  int mapMode = MM_TEXT;
+  POINT windowOrg{};
+  SIZE windowExt{1, 1};
+  POINT viewportOrg{};
+  SIZE viewportExt{1, 1};
+  Xform world;
+
+  // Device pixels of the reference device, and its size in millimetres, for the
+  // metric mapping modes.
+  void SetMapMode(int mode, SIZE devicePixels, SIZE deviceMillimeters);
+  // Extents are only taken in the two scalable modes, and never 0.
+  bool SetWindowExt(int x, int y);
+  bool SetViewportExt(int x, int y);
+  bool ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
+  bool ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom);
+  // Logical to the metafile's device units.
+  Xform PageToDevice() const;
+
+ private:
+  void FixIsotropic();
+};
+
+// Sets `dc`'s world transform to state's world, mapping, then `placement`; false when
+// the result is degenerate (the DC is left as it was, drawing then goes on with the
+// previous transform).
+bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement);
+
+}  // namespace gdi
+
+namespace gdi {
+
+// Common start of both players: saves the DC (its id in savedDc), turns `rect` into
+// device pixels, clips to it as the meta region, and leaves the DC in MM_TEXT and
+// GM_ADVANCED with a fresh DC's pen, brush, font, colours and modes.
+bool BeginMetafilePlayback(HDC dc, const RECT& rect, RECT& device, int& savedDc);
+
+}  // namespace gdi
