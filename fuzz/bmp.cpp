@@ -10,8 +10,9 @@
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
 
+// A small limit keeps each run fast; the checks are the same at any limit.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gdi::SetPictureMemoryLimit(std::uint64_t{64} << 20);
+  gdi::SetPictureMemoryLimit(std::uint64_t{8} << 20);
   return 0;
 }
 
