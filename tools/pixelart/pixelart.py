@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns the text grids of resources/art/*.txt into the program's BMP and ICO files.
 
-Run by hand after editing a grid:  tools/pixelart/pixelart.py [grid.txt ...]
-With no arguments every grid under resources/art/ is rebuilt. The bytes are written
+Run by hand after editing a grid:  tools/pixelart/pixelart.py [--check] [grid.txt ...]
+With no grids named every grid under resources/art/ is rebuilt; --check writes
+nothing and fails if a committed picture is not what its grid makes. The bytes are written
 here directly so that the files hold exactly the header versions, depths and palettes
 the grids ask for.
 
@@ -196,7 +197,8 @@ def writeIco(pixels, mask):
     return struct.pack("<HHH", 0, 1, 1) + entry + image
 
 
-def build(path):
+def render(path):
+    """The target path and the bytes that a grid file describes."""
     settings, rows = parse(path)
     pixels, mask, background = resolve(path, settings, rows)
     if settings.get("disabled") == "auto":
@@ -211,19 +213,27 @@ def build(path):
         data = writeIco(pixels, mask)
     else:
         raise GridError(f"{path}: unknown format '{fmt}'")
-    target = RESOURCES / settings["output"]
-    target.parent.mkdir(parents=True, exist_ok=True)
-    target.write_bytes(data)
-    print(f"{path.name} -> {target.relative_to(ROOT)} ({len(pixels[0])} x {len(pixels)})")
+    return RESOURCES / settings["output"], data
 
 
 def main(arguments):
-    grids = [Path(a) for a in arguments] or sorted((RESOURCES / "art").glob("*.txt"))
+    check = "--check" in arguments
+    grids = [Path(a) for a in arguments if a != "--check"] or sorted((RESOURCES / "art").glob("*.txt"))
+    stale = []
     try:
         for grid in grids:
-            build(grid)
+            target, data = render(grid)
+            if check:
+                if not target.exists() or target.read_bytes() != data:
+                    stale.append(str(target.relative_to(ROOT)))
+                continue
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_bytes(data)
+            print(f"{grid.name} -> {target.relative_to(ROOT)}")
     except GridError as error:
         sys.exit(f"pixelart: {error}")
+    if stale:
+        sys.exit("pixelart: not made from their grids: " + ", ".join(stale))
 
 
 if __name__ == "__main__":
