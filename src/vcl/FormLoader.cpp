@@ -37,7 +37,16 @@ class Loader : public TLoadContext {
   }
 
   TComponent& Root() override { return root_; }
-  void Defer(std::function<void()> action) override { deferred_.emplace_back(line_, std::move(action)); }
+  void Defer(std::function<void()> action) override {
+    std::string suffix = " for property '" + property_ + "' of " + className_;
+    deferred_.emplace_back(line_, [action = std::move(action), suffix] {
+      try {
+        action();
+      } catch (const EPropertyError& e) {
+        throw EPropertyError(e.Message() + suffix);
+      }
+    });
+  }
   TComponent& Lookup(const std::string& name) override {
     if (SameText(name, root_.Name())) return root_;
     TComponent* c = root_.FindComponent(name);
@@ -88,6 +97,8 @@ class Loader : public TLoadContext {
   void ApplyProperties(TComponent& c, const TClassInfo& info, const TDfmObject& obj) {
     for (const TDfmProperty& p : obj.properties) {
       line_ = p.line;
+      property_ = p.name;
+      className_ = info.Name();
       if (const TEventSetter* event = info.FindEvent(p.name)) {
         if (p.value.kind != TPropValue::Ident) Fail(p.line, "handler name expected for event '" + p.name + "'");
         const THandlerFactory* handler = rootInfo_->FindHandler(p.value.text);
@@ -112,6 +123,7 @@ class Loader : public TLoadContext {
   std::string file_;
   const TClassInfo* rootInfo_ = nullptr;
   int line_ = 0;
+  std::string property_, className_;
   std::vector<std::pair<int, std::function<void()>>> deferred_;
   std::vector<TComponent*> loaded_;
 };

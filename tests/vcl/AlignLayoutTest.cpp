@@ -50,7 +50,7 @@ TEST(AlignLayout, OutermostFirstOnEachEdge) {
   } cases[] = {
       {"left: tree left of list", alLeft, {135, 0, 256, 1}, {0, 0, 135, 1}, {135, 0, 256, 50}, {0, 0, 135, 50}},
       {"top", alTop, {0, 30, 1, 50}, {0, 0, 1, 20}, {0, 20, 100, 40}, {0, 0, 100, 20}},
-      {"bottom: lower one outermost", alBottom, {0, 10, 1, 30}, {0, 40, 1, 50}, {0, 30, 100, 40}, {0, 40, 100, 50}},
+      {"bottom: lower one outermost", alBottom, {0, 10, 1, 30}, {0, 40, 1, 50}, {0, 20, 100, 40}, {0, 40, 100, 50}},
       {"right: rightmost outermost", alRight, {0, 0, 10, 1}, {80, 0, 100, 1}, {70, 0, 80, 50}, {80, 0, 100, 50}},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,8 @@ TEST(Component, OwnerFreesOwnedNewestFirst) {
   std::vector<std::string> frees;
   for (const auto& s : log)
     if (s.rfind("free", 0) == 0) frees.push_back(s);
-  EXPECT_EQ(frees, (std::vector<std::string>{"free B", "free A", "free Owner"}));
+  // The owner's own destructor starts first; what it owns goes newest first.
+  EXPECT_EQ(frees, (std::vector<std::string>{"free Owner", "free B", "free A"}));
 }
 
 TEST(Component, FreeingAnOwnedComponentLeavesTheOwnerList) {
