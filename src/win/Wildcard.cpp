@@ -95,40 +95,41 @@ bool Wildcard::Matches(std::string_view name) const {
   }
   std::u32string folded = Folded(name);
   std::size_t lastDot = folded.rfind(U'.');
-  return MatchFrom(0, folded, 0, lastDot);
+  return MatchRows(folded, lastDot);
 }
 
-bool Wildcard::MatchFrom(std::size_t p, const std::u32string& name, std::size_t n, std::size_t lastDot) const {
-  while (p < expr_.size()) {
+// Dynamic programming over (pattern position, name position), one row per pattern
+// character from the end: time and memory stay linear in the name whatever the stars.
+bool Wildcard::MatchRows(const std::u32string& name, std::size_t lastDot) const {
+  const std::size_t n = name.size();
+  std::vector<char> next(n + 1, 0), cur(n + 1, 0);
+  next[n] = 1;
+  for (std::size_t p = expr_.size(); p-- > 0;) {
     char32_t e = expr_[p];
-    if (e == kStar || e == kDosStar) {
-      // Try every length; a DOS star may not run past the name's last dot.
-      std::size_t limit = name.size();
-      if (e == kDosStar && lastDot != std::u32string::npos && n <= lastDot) limit = lastDot;
-      for (std::size_t k = n; k <= limit; ++k) {
-        if (MatchFrom(p + 1, name, k, lastDot)) return true;
+    for (std::size_t i = n + 1; i-- > 0;) {
+      bool more = i < n;
+      switch (e) {
+        case kStar:
+          cur[i] = next[i] || (more && cur[i + 1]);
+          break;
+        case kDosStar: {
+          std::size_t limit = lastDot != std::u32string::npos && i <= lastDot ? lastDot : n;
+          cur[i] = next[i] || (i < limit && cur[i + 1]);
+          break;
+        }
+        case kDosQuestion:
+          cur[i] = more && name[i] != '.' ? next[i + 1] : next[i];
+          break;
+        case kDosDot:
+          cur[i] = more ? (name[i] == '.' && next[i + 1]) : next[i];
+          break;
+        default:
+          cur[i] = more && name[i] == e && next[i + 1];
       }
-      return false;
     }
-    if (e == kDosQuestion) {
-      if (n < name.size() && name[n] != '.') ++n;
-      ++p;
-      continue;
-    }
-    if (e == kDosDot) {
-      if (n < name.size() && name[n] == '.') {
-        ++n;
-      } else if (n != name.size()) {
-        return false;
-      }
-      ++p;
-      continue;
-    }
-    if (n >= name.size() || name[n] != e) return false;
-    ++p;
-    ++n;
+    std::swap(cur, next);
   }
-  return n == name.size();
+  return next[0] != 0;
 }
 
 }  // namespace win

@@ -21,8 +21,8 @@ class Wildcard {
   bool HasWildcards() const { return wild_; }
 
  private:
-  enum : char32_t { kStar = 0x110001, kQuestion, kDosStar, kDosQuestion, kDosDot };
-  bool MatchFrom(std::size_t p, const std::u32string& name, std::size_t n, std::size_t lastDot) const;
+  enum : char32_t { kStar = 0x110001, kDosStar, kDosQuestion, kDosDot };
+  bool MatchRows(const std::u32string& name, std::size_t lastDot) const;
 
   std::u32string expr_;
   bool empty_ = false;

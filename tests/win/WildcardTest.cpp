@@ -47,6 +47,14 @@ TEST(WildcardTest, MatchesThePlatformsWay) {
   }
 }
 
+TEST(WildcardTest, ManyStarsStayCheap) {
+  // Backtracking would take ages here; the row-by-row match does not.
+  std::string name(250, 'a');
+  EXPECT_FALSE(win::Wildcard("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b").Matches(name));
+  EXPECT_TRUE(win::Wildcard("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*").Matches(name));
+  EXPECT_TRUE(win::Wildcard("**.*.*.*").Matches("a.b.c.d"));
+}
+
 TEST(WildcardTest, EmptyPatternMatchesNothing) {
   win::Wildcard empty("");
   EXPECT_TRUE(empty.Empty());
