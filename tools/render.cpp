@@ -3,7 +3,8 @@
 //   lumora-render IN OUT.png [--size WxH] [--repeat N]
 //   lumora-render --info IN
 //
-// Without --size the picture is drawn at its natural size; with it, into a W x H
+// --info prints "<kind> <width>x<height>", the kind being bitmap, icon, wmf or emf (a
+// metafile's kind by its content). Without --size the picture is drawn at its natural size; with it, into a W x H
 // rectangle as zoom mode draws it. Either way on the picture pane's colour. --repeat
 // loads and draws N times and prints the mean times (for measurements). A failure
 // prints the system's message alone on standard error and exits 1.

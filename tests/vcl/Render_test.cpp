@@ -68,6 +68,9 @@ TEST_F(RenderTool, InfoPrintsKindAndNaturalSize) {
       {"a.bmp", TwoByTwo(), "bitmap 2x2\n"},
       {"empty.BMP", {}, "bitmap 0x0\n"},
       {"b.ico", lumora_test::MakeIco32(16, std::vector<std::uint32_t>(256, 0xFF00FF00)), "icon 32x32\n"},
+      {"c.wmf", lumora_test::MakePlaceableWmf(0, 0, 2880, 1440, 1440), "wmf 192x96\n"},
+      // The kind comes from the content: an enhanced metafile named .wmf.
+      {"d.wmf", lumora_test::MakeEmf(0, 0, 2500, 1250, 1000, 800, 250, 200), "emf 100x50\n"},
   };
   for (const Case& c : cases) {
     Result r = Run("--info " + dir_.Write(c.name, c.content));
