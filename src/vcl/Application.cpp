@@ -44,6 +44,12 @@ void TApplication::FinishCreateForm(TForm* form) {
   form->DoCreate();
 }
 
+void TApplication::FinishCreateForm(TForm* form, std::string_view description, const std::string& fileName) {
+  TFormLoader::Load(*form, description, fileName);
+  if (!mainForm_) mainForm_ = form;
+  form->DoCreate();
+}
+
 void TApplication::Run() {
   running_ = true;
   if (mainForm_) {

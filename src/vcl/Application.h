@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/Backend.h"
@@ -36,7 +37,15 @@ class TApplication : public TComponent {
     reference = form;
     FinishCreateForm(form);
   }
+  // The same from a description given as text (tools and tests).
+  template <class T>
+  void CreateForm(T*& reference, std::string_view description, const std::string& fileName) {
+    T* form = new T(this);
+    reference = form;
+    FinishCreateForm(form, description, fileName);
+  }
   void FinishCreateForm(TForm* form);
+  void FinishCreateForm(TForm* form, std::string_view description, const std::string& fileName);
 
   // The show command the program was started with (1 normal, 3 maximized, 7 minimized).
   void SetStartShowCommand(int command) { startShowCommand_ = command; }

@@ -122,121 +122,38 @@ class TDialogButton : public TCustomControl {
   bool held_ = false, hot_ = false;
 };
 
-enum class TBoxIcon { None, Stop, Question, Warning, Information };
-
-class TMessageForm : public TForm {
- public:
-  TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon) : TForm(owner), text_(text), icon_(icon) {
-    SetBorderStyle(bsDialog);
-    SetBorderIcons({biSystemMenu});
-    SetPosition(poScreenCenter);
-    SetDialogFont(Font());
-  }
-
-  // Lays out the text, the icon and the buttons and sizes the form to them.
-  void Arrange(const std::vector<TDialogButton*>& buttons) {
-    gdi::Dib scratch(1, 1);
-    TCanvas measure(&scratch);
-    SetDialogFont(measure.Font());
-    int maxWidth = std::max(100, (Screen ? Screen->Width() : 640) / 2);
-    lineHeight_ = std::max(1, measure.TextHeight("Wg"));
-    lines_ = Wrap(measure, text_, maxWidth);
-    int textWidth = 0;
-    for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));
-    int textHeight = static_cast<int>(lines_.size()) * lineHeight_;
-    int textLeft = kMargin + (icon_ != TBoxIcon::None ? kIconSize + kIconGap : 0);
-    int contentHeight = std::max(textHeight, icon_ != TBoxIcon::None ? kIconSize : 0);
-    textTop_ = kMargin + (contentHeight - textHeight) / 2;
-    textLeft_ = textLeft;
-    int buttonsWidth = static_cast<int>(buttons.size()) * kButtonWidth + (static_cast<int>(buttons.size()) - 1) * kButtonGap;
-    int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
-    int buttonTop = kMargin + contentHeight + kMargin + 2;
-    int x = (clientWidth - buttonsWidth) / 2;
-    for (TDialogButton* b : buttons) {
-      b->SetParent(this);
-      b->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
-      x += kButtonWidth + kButtonGap;
-    }
-    SetClientWidth(clientWidth);
-    SetClientHeight(buttonTop + kButtonHeight + kMargin);
-  }
-
-  const std::string& MessageText() const { return text_; }
-  TBoxIcon IconKind() const { return icon_; }
-
- protected:
-  void Paint() override {
-    TCanvas& c = Canvas();
-    if (icon_ == TBoxIcon::Stop) {
-      c.Pen().SetColor(clBlack);
-      c.Brush().SetColor(clRed);
-      c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
-      int cx = kMargin + kIconSize / 2, cy = kMargin + kIconSize / 2;
-      for (int i = -7; i <= 7; ++i) {
-        FillSolid(c, {cx + i - 1, cy + i - 1, cx + i + 2, cy + i + 2}, clWhite);
-        FillSolid(c, {cx - i - 1, cy + i - 1, cx - i + 2, cy + i + 2}, clWhite);
+// Breaks at spaces so no line is wider than maxWidth; a word wider than that stands alone.
+std::vector<std::string> WrapText(TCanvas& c, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    std::string line;
+    std::size_t i = 0;
+    while (i < para.size()) {
+      std::size_t next = para.find(' ', i);
+      std::string word = para.substr(i, next == std::string::npos ? std::string::npos : next - i + 1);
+      i = next == std::string::npos ? para.size() : next + 1;
+      std::string candidate = line + word;
+      std::string trimmed = candidate;
+      while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+      if (!line.empty() && c.TextWidth(trimmed) > maxWidth) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
       }
-    } else if (icon_ != TBoxIcon::None) {
-      c.Pen().SetColor(clBlack);
-      c.Brush().SetColor(icon_ == TBoxIcon::Warning ? clYellow : clWhite);
-      c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
-      SetDialogFont(c.Font());
-      c.Font().SetHeight(-20);
-      c.Font().SetStyle({fsBold});
-      c.Font().SetColor(icon_ == TBoxIcon::Information ? clBlue : clBlack);
-      c.Brush().SetStyle(bsClear);
-      std::string mark = icon_ == TBoxIcon::Question ? "?" : icon_ == TBoxIcon::Warning ? "!" : "i";
-      SIZE ext = c.TextExtent(mark);
-      c.TextOut(kMargin + (kIconSize - ext.cx) / 2, kMargin + (kIconSize - ext.cy) / 2, mark);
-      c.Brush().SetStyle(bsSolid);
     }
-    SetDialogFont(c.Font());
-    c.Brush().SetStyle(bsClear);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-      c.TextOut(textLeft_, textTop_ + static_cast<int>(i) * lineHeight_, lines_[i]);
-    c.Brush().SetStyle(bsSolid);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
-
- private:
-  // Breaks at spaces so no line is wider than maxWidth; a word wider than that stands alone.
-  static std::vector<std::string> Wrap(TCanvas& c, const std::string& text, int maxWidth) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find('\n', start);
-      std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (!para.empty() && para.back() == '\r') para.pop_back();
-      std::string line;
-      std::size_t i = 0;
-      while (i < para.size()) {
-        std::size_t next = para.find(' ', i);
-        std::string word = para.substr(i, next == std::string::npos ? std::string::npos : next - i + 1);
-        i = next == std::string::npos ? para.size() : next + 1;
-        std::string candidate = line + word;
-        std::string trimmed = candidate;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (!line.empty() && c.TextWidth(trimmed) > maxWidth) {
-          while (!line.empty() && line.back() == ' ') line.pop_back();
-          lines.push_back(line);
-          line = word;
-        } else {
-          line = candidate;
-        }
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(line);
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return lines;
-  }
-
-  std::string text_;
-  TBoxIcon icon_;
-  std::vector<std::string> lines_;
-  int lineHeight_ = 13;
-  int textLeft_ = kMargin, textTop_ = kMargin;
-};
+  return lines;
+}
 
 struct TButtonSpec {
   std::string caption;
@@ -253,10 +170,12 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
   } freeForm{form};
   form->SetCaption(caption);
   std::vector<TDialogButton*> buttons;
-  for (std::size_t i = 0; i < specs.size(); ++i)
+  for (std::size_t i = 0; i < specs.size(); ++i) {
     buttons.push_back(new TDialogButton(form, specs[i].caption, specs[i].result, static_cast<int>(i) == defaultIndex,
                                         static_cast<int>(i) == cancelIndex));
-  form->Arrange(buttons);
+    buttons.back()->SetParent(form);
+  }
+  form->Arrange();
   form->SetActiveControl(buttons[static_cast<std::size_t>(std::max(defaultIndex, 0))]);
   int result = form->ShowModal();
   // Closed by the caption's box, or the program ending: the cancel button's answer.
@@ -265,6 +184,82 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
 }
 
 }  // namespace
+
+TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon) : TForm(owner), text_(text), icon_(icon) {
+  SetBorderStyle(bsDialog);
+  SetBorderIcons({biSystemMenu});
+  SetPosition(poScreenCenter);
+  SetDialogFont(Font());
+}
+
+std::vector<std::string> TMessageForm::ButtonCaptions() const {
+  std::vector<std::string> captions;
+  for (TControl* c : ControlsList())
+    if (dynamic_cast<TDialogButton*>(c)) captions.push_back(c->Caption());
+  return captions;
+}
+
+void TMessageForm::Arrange() {
+  std::vector<TDialogButton*> buttons;
+  for (TControl* c : ControlsList())
+    if (auto* b = dynamic_cast<TDialogButton*>(c)) buttons.push_back(b);
+  gdi::Dib scratch(1, 1);
+  TCanvas measure(&scratch);
+  SetDialogFont(measure.Font());
+  int maxWidth = std::max(100, (Screen ? Screen->Width() : 640) / 2);
+  lineHeight_ = std::max(1, measure.TextHeight("Wg"));
+  lines_ = WrapText(measure, text_, maxWidth);
+  int textWidth = 0;
+  for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));
+  int textHeight = static_cast<int>(lines_.size()) * lineHeight_;
+  int textLeft = kMargin + (icon_ != TBoxIcon::None ? kIconSize + kIconGap : 0);
+  int contentHeight = std::max(textHeight, icon_ != TBoxIcon::None ? kIconSize : 0);
+  textTop_ = kMargin + (contentHeight - textHeight) / 2;
+  textLeft_ = textLeft;
+  int count = static_cast<int>(buttons.size());
+  int buttonsWidth = count * kButtonWidth + std::max(0, count - 1) * kButtonGap;
+  int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+  int buttonTop = kMargin + contentHeight + kMargin + 2;
+  int x = (clientWidth - buttonsWidth) / 2;
+  for (TDialogButton* b : buttons) {
+    b->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
+    x += kButtonWidth + kButtonGap;
+  }
+  SetClientWidth(clientWidth);
+  SetClientHeight(buttonTop + kButtonHeight + kMargin);
+}
+
+void TMessageForm::Paint() {
+  TCanvas& c = Canvas();
+  if (icon_ == TBoxIcon::Stop) {
+    c.Pen().SetColor(clBlack);
+    c.Brush().SetColor(clRed);
+    c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
+    int cx = kMargin + kIconSize / 2, cy = kMargin + kIconSize / 2;
+    for (int i = -7; i <= 7; ++i) {
+      FillSolid(c, {cx + i - 1, cy + i - 1, cx + i + 2, cy + i + 2}, clWhite);
+      FillSolid(c, {cx - i - 1, cy + i - 1, cx - i + 2, cy + i + 2}, clWhite);
+    }
+  } else if (icon_ != TBoxIcon::None) {
+    c.Pen().SetColor(clBlack);
+    c.Brush().SetColor(icon_ == TBoxIcon::Warning ? clYellow : clWhite);
+    c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
+    SetDialogFont(c.Font());
+    c.Font().SetHeight(-20);
+    c.Font().SetStyle({fsBold});
+    c.Font().SetColor(icon_ == TBoxIcon::Information ? clBlue : clBlack);
+    c.Brush().SetStyle(bsClear);
+    std::string mark = icon_ == TBoxIcon::Question ? "?" : icon_ == TBoxIcon::Warning ? "!" : "i";
+    SIZE ext = c.TextExtent(mark);
+    c.TextOut(kMargin + (kIconSize - ext.cx) / 2, kMargin + (kIconSize - ext.cy) / 2, mark);
+    c.Brush().SetStyle(bsSolid);
+  }
+  SetDialogFont(c.Font());
+  c.Brush().SetStyle(bsClear);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    c.TextOut(textLeft_, textTop_ + static_cast<int>(i) * lineHeight_, lines_[i]);
+  c.Brush().SetStyle(bsSolid);
+}
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   TBoxIcon icon = TBoxIcon::None;

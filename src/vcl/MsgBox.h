@@ -2,14 +2,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "vcl/Classes.h"
+#include "vcl/Forms.h"
 
 namespace vcl {
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbHelp, mbAbort, mbRetry, mbIgnore, mbAll };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+
+enum class TBoxIcon { None, Stop, Question, Warning, Information };
+
+// The box itself, public so that tests and the scenario driver can read what it shows.
+class TMessageForm : public TForm {
+ public:
+  TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon);
+  const std::string& MessageText() const { return text_; }
+  TBoxIcon IconKind() const { return icon_; }
+  // The text as drawn, one entry per line.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  std::vector<std::string> ButtonCaptions() const;
+  // Lays out text, icon and buttons (children of the form) and sizes the form to them.
+  void Arrange();
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::string text_;
+  TBoxIcon icon_;
+  std::vector<std::string> lines_;
+  int lineHeight_ = 13;
+  int textLeft_ = 12, textTop_ = 12;
+};
 
 // Caption, optional icon (MB_ICONERROR ...), the text word-wrapped to at most half the
 // screen's width, and the buttons of flags (MB_OK: one OK button, both default and

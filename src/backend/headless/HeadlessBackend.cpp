@@ -70,7 +70,13 @@ POINT THeadlessBackend::NextDefaultPosition() {
 }
 
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, int timeoutMs) {
-  if (queue_.empty() && idle_ && timeoutMs != 0) idle_();
+  bool scripted = queue_.empty() && idle_ && timeoutMs != 0 && idle_();
+  if (queue_.empty() && scripted) {
+    // The script acted without input (it set a property): let the loop look again.
+    event = TBackendEvent{};
+    event.kind = TEventKind::Wake;
+    return true;
+  }
   if (queue_.empty()) {
     if (timeoutMs < 0)
       throw rtl::EInvalidOperation("headless backend: waiting for input, but the script has none left");

@@ -66,7 +66,8 @@ class THeadlessBackend : public vcl::TBackend {
 
   std::unique_ptr<vcl::TSurface> CreateSurface(int width, int height) override;
   // Takes the next scripted event. When none is queued the idle script runs; if it
-  // queues nothing, the clock moves on by the timeout and false returns. Waiting without
+  // acted without queueing anything, a Wake event returns so the loop looks again; if
+  // it had nothing to do, the clock moves on by the timeout and false returns. Waiting without
   // a timeout with nothing to come is a broken script: it throws instead of hanging.
   bool WaitEvent(vcl::TBackendEvent& event, int timeoutMs) override;
   void Wake() override {}

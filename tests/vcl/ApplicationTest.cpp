@@ -1,0 +1,265 @@
+// The application object on the headless backend: error display, guard, modal loop, closing, start state.
+#include <gtest/gtest.h>
+
+#include "HeadlessFixture.h"
+#include "rtl/SysUtils.h"
+#include "vcl/MsgBox.h"
+#include "vcl/Panel.h"
+
+using namespace vcl;
+
+TEST(ErrorText, FullStopRule) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"File access denied", "File access denied."},
+      {"Bitmap image is not valid", "Bitmap image is not valid."},
+      {"Already ended.", "Already ended."},
+      {"Unknown picture file extension (.gif)", "Unknown picture file extension (.gif)"},
+      {"Stop!", "Stop!"},
+      {"dash-", "dash-"},
+      {"quoted'", "quoted'"},
+      {"trailing space ", "trailing space "},
+      {"comma,", "comma,"},   // ',' is 44
+      {"slash/", "slash/."},  // '/' is 47, above the full stop
+      {"digit 7", "digit 7."},
+      {"colon:", "colon:."},
+      {"question?", "question?."},
+      {"", ""},
+      {"\xE9", "\xE9."},  // a byte above 127 counts by its code, not as negative
+  };
+  for (const Case& c : cases) EXPECT_EQ(TApplication::ErrorText(c.message), c.shown) << c.message;
+}
+
+namespace {
+
+const char* const kMain = "object MainForm: TForm\n  Caption = 'Main'\n  Width = 300\n  Height = 200\nend\n";
+const char* const kOther = "object Other: TForm\n  Caption = 'Other'\n  Width = 200\n  Height = 100\nend\n";
+
+}  // namespace
+
+// The box: the text with its full stop, the title as caption, the stop icon, one OK
+// button; the other windows disabled while it is up; the active window active again.
+TEST_F(HeadlessTest, ErrorDisplayShowsBoxAndRestores) {
+  Application->SetTitle("Picture Viewer");
+  TForm* main = nullptr;
+  TForm* other = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  Application->CreateForm(other, kOther, "Other.dfm");
+  main->Show();
+  other->Show();
+  ASSERT_EQ(Screen->ActiveForm(), other);
+  int seen = 0;
+  backend_->SetIdleScript([&] {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    if (!box) return false;
+    ++seen;
+    EXPECT_EQ(box->Caption(), "Picture Viewer");
+    EXPECT_EQ(box->MessageText(), "Bitmap image is not valid.");
+    EXPECT_EQ(box->IconKind(), TBoxIcon::Stop);
+    EXPECT_EQ(box->ButtonCaptions(), (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(box->BorderStyle(), bsDialog);
+    EXPECT_FALSE(main->WindowEnabled());
+    EXPECT_FALSE(other->WindowEnabled());
+    EXPECT_TRUE(box->WindowEnabled());
+    // Centred on the screen.
+    EXPECT_EQ(box->Left(), (1024 - box->Width()) / 2);
+    EXPECT_EQ(box->Top(), (768 - box->Height()) / 2);
+    backend_->Key(box->Surface()->Id(), VK_RETURN);
+    return true;
+  });
+  Application->ShowException("Bitmap image is not valid");
+  EXPECT_EQ(seen, 1);
+  EXPECT_TRUE(main->WindowEnabled());
+  EXPECT_TRUE(other->WindowEnabled());
+  EXPECT_EQ(Screen->ActiveForm(), other);
+  // The box is gone, not hidden.
+  EXPECT_EQ(Application->Forms().size(), 2u);
+}
+
+// Input to a disabled window does nothing while the box is up; Esc closes an OK box too.
+TEST_F(HeadlessTest, ErrorDisplayBlocksOtherWindows) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  auto* panel = new TPanel(main);
+  panel->SetParent(main);
+  panel->SetBounds(0, 0, 100, 100);
+  int clicks = 0;
+  panel->OnClick = [&](TObject*) { ++clicks; };
+  main->Show();
+  int step = 0;
+  backend_->SetIdleScript([&] {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    if (!box) return false;
+    if (step++ == 0) {
+      TPoint p = panel->ClientToWindow({10, 10});
+      backend_->Click(Id(*main), p.x, p.y);
+      backend_->CloseRequest(Id(*main));  // a disabled window ignores its close box too
+    } else {
+      backend_->Key(box->Surface()->Id(), VK_ESCAPE);
+    }
+    return true;
+  });
+  Application->ShowException("x");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(step, 2);
+  EXPECT_FALSE(Application->Terminated());
+}
+
+// A failure in a dispatched event is caught, shown, and the loop goes on.
+TEST_F(HeadlessTest, GuardShowsFailureOfAnEvent) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  auto* panel = new TPanel(main);
+  panel->SetParent(main);
+  panel->SetBounds(0, 0, 100, 100);
+  int clicks = 0;
+  panel->OnClick = [&](TObject*) {
+    ++clicks;
+    throw rtl::EInvalidGraphic("Bitmap image is not valid");
+  };
+  main->Show();
+  std::vector<std::string> shown;
+  backend_->SetIdleScript([&] {
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm())) {
+      shown.push_back(box->MessageText());
+      backend_->Key(box->Surface()->Id(), VK_RETURN);
+      return true;
+    }
+    return false;
+  });
+  TPoint p = panel->ClientToWindow({10, 10});
+  backend_->Click(Id(*main), p.x, p.y);
+  Application->ProcessMessages();
+  backend_->Advance(1000);  // no double click
+  backend_->Click(Id(*main), p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Bitmap image is not valid.", "Bitmap image is not valid."}));
+}
+
+// A failure in OnCreate is shown and creation goes on: the form still becomes the main form.
+TEST_F(HeadlessTest, GuardAroundOnCreate) {
+  TForm* main = new TForm(Application);
+  main->OnCreate = [](TObject*) { throw rtl::Exception("Cannot create"); };
+  std::string shown;
+  backend_->SetIdleScript([&] {
+    if (auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm())) {
+      shown = box->MessageText();
+      backend_->Key(box->Surface()->Id(), VK_RETURN);
+      return true;
+    }
+    return false;
+  });
+  Application->FinishCreateForm(main, kMain, "Main.dfm");
+  EXPECT_EQ(shown, "Cannot create.");
+  EXPECT_EQ(Application->MainForm(), main);
+}
+
+// ShowModal: others disabled, a nested loop until ModalResult; hidden, not freed, after.
+TEST_F(HeadlessTest, ModalLoop) {
+  TForm* main = nullptr;
+  TForm* box = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  Application->CreateForm(box, kOther, "Other.dfm");
+  main->Show();
+  Screen->SetCursor(crHourGlass);
+  bool checked = false;
+  backend_->SetIdleScript([&] {
+    if (Screen->ActiveForm() != box || checked) return false;
+    checked = true;
+    EXPECT_FALSE(main->WindowEnabled());
+    EXPECT_TRUE(box->InModalLoop());
+    // A modal window comes up with the normal pointer.
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    box->SetModalResult(mrOk);
+    return true;
+  });
+  EXPECT_EQ(box->ShowModal(), mrOk);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(box->Visible());
+  EXPECT_TRUE(main->WindowEnabled());
+  EXPECT_EQ(Screen->ActiveForm(), main);
+  // Closing a modal form by its caption gives Cancel, and hides it again.
+  backend_->SetIdleScript([&] {
+    if (Screen->ActiveForm() != box || !box->Visible()) return false;
+    backend_->CloseRequest(Id(*box));
+    return true;
+  });
+  EXPECT_EQ(box->ShowModal(), mrCancel);
+  EXPECT_FALSE(box->Visible());
+  EXPECT_THROW({ box->Show(); box->ShowModal(); }, rtl::EInvalidOperation);
+}
+
+// A close request on the main form ends the program: forms freed newest first, the main
+// form hidden before its OnDestroy.
+TEST_F(HeadlessTest, ClosingTheMainFormEndsTheProgram) {
+  TForm* main = nullptr;
+  TForm* about = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  Application->CreateForm(about, kOther, "Other.dfm");
+  std::vector<std::string> log;
+  main->OnDestroy = [&](TObject*) { log.push_back(main->Visible() ? "main visible" : "main hidden"); };
+  about->OnDestroy = [&](TObject*) { log.push_back("about"); };
+  backend_->SetIdleScript([&] {
+    if (!main->Visible()) return false;
+    backend_->CloseRequest(Id(*main));
+    return true;
+  });
+  Application->Run();
+  EXPECT_EQ(log, (std::vector<std::string>{"about", "main hidden"}));
+  EXPECT_TRUE(Application->Forms().empty());
+}
+
+// Alt+F4 is the same close request.
+TEST_F(HeadlessTest, AltF4Closes) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  backend_->SetIdleScript([&] {
+    if (!main->Visible()) return false;
+    backend_->Key(Id(*main), VK_F4, kmAlt);
+    return true;
+  });
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(HeadlessTest, StartShowCommand) {
+  struct Case {
+    int command;
+    TShowCommand state;
+  } cases[] = {{1, scNormal}, {3, scMaximized}, {7, scMinNoActive}, {0, scNormal}, {5, scNormal}, {10, scNormal}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    TForm* main = nullptr;
+    Application->CreateForm(main, kMain, "Main.dfm");
+    Application->SetStartShowCommand(c.command);
+    TShowCommand seen = scHide;
+    backend_->SetIdleScript([&] {
+      if (seen != scHide) return false;
+      seen = main->Surface()->ShowState();
+      backend_->CloseRequest(Id(*main));
+      return true;
+    });
+    Application->Run();
+    EXPECT_EQ(seen, c.state) << "show command " << c.command;
+  }
+}
+
+// Timers run from the message loop on the fake clock.
+TEST_F(HeadlessTest, TimersFireOnTheClock) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  main->Show();
+  int fired = 0;
+  int id = Application->SetTimer(100, [&] { ++fired; });
+  std::int64_t start = backend_->Now();
+  while (fired < 3) Application->HandleMessage();
+  EXPECT_GE(backend_->Now() - start, 300);
+  Application->KillTimer(id);
+  backend_->Advance(1000);
+  Application->ProcessMessages();
+  EXPECT_EQ(fired, 3);
+}
