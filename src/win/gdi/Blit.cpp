@@ -1,0 +1,321 @@
+// The blit engine and the blit calls: PatBlt, BitBlt, StretchBlt, MaskBlt, AlphaBlend, TransparentBlt.
+#include "win/gdi/Blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+namespace {
+
+// Source index for each destination step: nearest neighbour, sampled at pixel centres.
+std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int visibleEnd, int srcStart, int srcCount,
+                          bool mirror) {
+  std::vector<int> map(static_cast<std::size_t>(std::max(0, visibleEnd - visibleStart)));
+  const long long as = srcCount, ad = destCount;
+  for (int c = visibleStart; c < visibleEnd; ++c) {
+    const long long i = c - destStart;
+    long long k = ((2 * i + 1) * as) / (2 * ad);
+    if (mirror) k = as - 1 - k;
+    map[static_cast<std::size_t>(c - visibleStart)] = static_cast<int>(srcStart + k);
+  }
+  return map;
+}
+
+std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
+  const unsigned inv = 255 - alpha;
+  const unsigned r = (((s >> 16) & 0xFF) * alpha + ((d >> 16) & 0xFF) * inv + 127) / 255;
+  const unsigned g = (((s >> 8) & 0xFF) * alpha + ((d >> 8) & 0xFF) * inv + 127) / 255;
+  const unsigned b = ((s & 0xFF) * alpha + (d & 0xFF) * inv + 127) / 255;
+  return 0xFF000000 | (r << 16) | (g << 8) | b;
+}
+
+// AlphaBlend's rule: the source is premultiplied; constant alpha scales all of it.
+std::uint32_t BlendPremultiplied(std::uint32_t s, std::uint32_t d, unsigned constant, bool useAlpha) {
+  auto scale = [&](unsigned v) { return (v * constant + 127) / 255; };
+  const unsigned sa = useAlpha ? scale(s >> 24) : constant;
+  const unsigned inv = 255 - sa;
+  auto channel = [&](int shift) {
+    const unsigned v = scale((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inv + 127) / 255;
+    return std::min(v, 255u) << shift;
+  };
+  return 0xFF000000 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+void DeviceBox(const DcState& state, int x, int y, int width, int height, BlitRequest& out) {
+  const Matrix m = DeviceMatrix(state);
+  const PointF a = m.Apply(x, y), b = m.Apply(static_cast<double>(x) + width, static_cast<double>(y) + height);
+  out.x = RoundCoord(a.x);
+  out.y = RoundCoord(a.y);
+  out.width = RoundCoord(b.x) - out.x;
+  out.height = RoundCoord(b.y) - out.y;
+}
+
+bool Blit(Target& t, const BlitSource* source, const BlitRequest& q) {
+  if (q.width == 0 || q.height == 0) return true;
+  const std::uint8_t rop = static_cast<std::uint8_t>(q.rop >> 16);
+  const bool usesSource = q.mode != BlendMode::Rop || q.mask || RopUsesSource(rop);
+  if (usesSource && (!source || !source->dib || source->dib->Empty() || q.sw == 0 || q.sh == 0)) return false;
+  const RECT dest = NormalizeRect({q.x, q.y, q.x + q.width, q.y + q.height});
+  const Region& clip = *t.clip;
+  RECT visible;
+  if (!IntersectRects(dest, clip.Box(), visible)) return true;
+  DcState& s = t.dc->state;
+  const Ink pattern = BrushInk(s, *s.brush);
+  const bool destMono = t.dc->memory && t.dc->state.bitmap && t.dc->state.bitmap->monochrome;
+
+  std::vector<int> xmap, ymap;
+  int srcLeft = 0, srcTop = 0, srcW = 0, srcH = 0;
+  if (usesSource) {
+    srcLeft = std::min(q.sx, q.sx + q.sw);
+    srcTop = std::min(q.sy, q.sy + q.sh);
+    srcW = std::abs(q.sw);
+    srcH = std::abs(q.sh);
+    xmap = IndexMap(dest.left, dest.right - dest.left, visible.left, visible.right, srcLeft, srcW,
+                    (q.width < 0) != (q.sw < 0));
+    ymap = IndexMap(dest.top, dest.bottom - dest.top, visible.top, visible.bottom, srcTop, srcH,
+                    (q.height < 0) != (q.sh < 0));
+  }
+  const Dib* src = usesSource ? source->dib : nullptr;
+  const int srcWidth = src ? src->Width() : 0, srcHeight = src ? src->Height() : 0;
+  Dib& dst = *t.surface;
+
+  // The common copy: no pattern, no colour mapping, nothing to mix.
+  if (q.mode == BlendMode::Rop && !q.mask && q.rop == SRCCOPY && !source->monochrome && !destMono) {
+    int lastSrcRow = -1;
+    std::uint32_t* lastRow = nullptr;
+    const bool simple = clip.Kind() == SIMPLEREGION;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const int sy = ymap[static_cast<std::size_t>(y - visible.top)];
+      if (sy < 0 || sy >= srcHeight) continue;
+      std::uint32_t* out = dst.Row(y);
+      if (simple && sy == lastSrcRow && lastRow) {
+        std::memcpy(out + visible.left, lastRow + visible.left, static_cast<std::size_t>(visible.right - visible.left) * 4);
+        continue;
+      }
+      const std::uint32_t* in = src->Row(sy);
+      auto copy = [&](int x0, int x1) {
+        const int* map = xmap.data() - visible.left;
+        for (int x = x0; x < x1; ++x) {
+          const int sx = map[x];
+          if (static_cast<unsigned>(sx) < static_cast<unsigned>(srcWidth)) out[x] = in[sx] | 0xFF000000;
+        }
+      };
+      if (simple) {
+        copy(visible.left, visible.right);
+        lastSrcRow = sy;
+        lastRow = out;
+      } else {
+        ForEachClipSpan(clip, {visible.left, y, visible.right, y + 1}, [&](int, int x0, int x1) { copy(x0, x1); });
+      }
+    }
+    return true;
+  }
+
+  const std::uint8_t backRop = static_cast<std::uint8_t>(q.rop >> 24);
+  ForEachClipSpan(clip, visible, [&](int y, int x0, int x1) {
+    std::uint32_t* out = dst.Row(y);
+    int sy = 0;
+    const std::uint32_t* in = nullptr;
+    if (usesSource) {
+      sy = ymap[static_cast<std::size_t>(y - visible.top)];
+      if (sy < 0 || sy >= srcHeight) return;
+      in = src->Row(sy);
+    }
+    for (int x = x0; x < x1; ++x) {
+      std::uint32_t sp = 0, raw = 0;
+      int sx = 0;
+      if (usesSource) {
+        sx = xmap[static_cast<std::size_t>(x - visible.left)];
+        if (sx < 0 || sx >= srcWidth) continue;
+        raw = in[sx];
+        sp = raw & 0xFFFFFF;
+        if (source->monochrome && !destMono) sp = sp ? source->back : source->fore;
+        else if (destMono && !source->monochrome) sp = sp == source->monoKey ? 0xFFFFFF : 0;
+      }
+      const std::uint32_t d = out[x] & 0xFFFFFF;
+      std::uint32_t result;
+      switch (q.mode) {
+        case BlendMode::StraightAlpha: {
+          const unsigned a = source->dib->HasAlpha() ? raw >> 24 : 255;
+          if (a == 0) continue;
+          result = a == 255 ? (0xFF000000 | sp) : BlendStraight(sp, d, a);
+          break;
+        }
+        case BlendMode::Premultiplied:
+          result = BlendPremultiplied(raw, d, q.constantAlpha, q.useSourceAlpha);
+          break;
+        case BlendMode::Transparent:
+          if (sp == q.transparent) continue;
+          result = sp;
+          break;
+        default: {
+          std::uint8_t r = rop;
+          if (q.mask) {
+            const int mx = q.maskX + (sx - srcLeft), my = q.maskY + (sy - srcTop);
+            const bool fore = mx >= 0 && my >= 0 && mx < q.mask->Width() && my < q.mask->Height() &&
+                              (q.mask->Row(my)[mx] & 0xFFFFFF);
+            r = fore ? rop : backRop;
+          }
+          std::uint32_t p = 0;
+          if (RopUsesPattern(r) && !pattern.At(x, y, p)) p = d;
+          result = Rop3(r, p, sp, d);
+        }
+      }
+      result &= 0xFFFFFF;
+      if (destMono) {
+        const unsigned lum = ((result >> 16) & 0xFF) * 3 + ((result >> 8) & 0xFF) * 6 + (result & 0xFF);
+        result = lum >= 128 * 10 ? 0xFFFFFF : 0;
+      }
+      out[x] = 0xFF000000 | result;
+    }
+  });
+  return true;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+// The pixels a DC offers as a blit source, with their monochrome colours for `dest`.
+bool SourceOf(HDC srcDc, const DcState& destState, BlitSource& out, std::shared_ptr<DcObject>& keep) {
+  keep = LookupDC(srcDc);
+  if (!keep) return false;
+  if (keep->memory) {
+    if (!keep->state.bitmap || !keep->state.bitmap->pixels) return false;
+    out.dib = keep->state.bitmap->pixels.get();
+    out.monochrome = keep->state.bitmap->monochrome;
+  } else {
+    out.dib = keep->target;
+  }
+  out.fore = ResolveColor(destState, destState.textColor);
+  out.back = ResolveColor(destState, destState.bkColor);
+  out.monoKey = ResolveColor(keep->state, keep->state.bkColor);
+  return out.dib != nullptr;
+}
+
+// The source rectangle in the source DC's device pixels.
+void SourceBox(const DcState& state, int x, int y, int w, int h, BlitRequest& q) {
+  BlitRequest box;
+  DeviceBox(state, x, y, w, h, box);
+  q.sx = box.x;
+  q.sy = box.y;
+  q.sw = box.width;
+  q.sh = box.height;
+}
+
+BOOL StretchFromDc(HDC dc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, int sw, int sh, BlitRequest q) {
+  Target t = Resolve(dc);
+  if (!t.dc) return FALSE;
+  DeviceBox(t.dc->state, x, y, w, h, q);
+  BlitSource source;
+  std::shared_ptr<DcObject> keep;
+  const bool needsSource = q.mode != BlendMode::Rop || q.mask || RopUsesSource(static_cast<std::uint8_t>(q.rop >> 16));
+  if (needsSource) {
+    if (!SourceOf(srcDc, t.dc->state, source, keep)) return FALSE;
+    SourceBox(keep->state, sx, sy, sw, sh, q);
+  }
+  if (!t.ok) return TRUE;
+  return Blit(t, needsSource ? &source : nullptr, q) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  if (RopUsesSource(static_cast<std::uint8_t>(rop >> 16))) return FALSE;
+  BlitRequest q;
+  q.rop = rop;
+  return StretchFromDc(dc, x, y, width, height, nullptr, 0, 0, 0, 0, q);
+}
+
+BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+  BlitRequest q;
+  q.rop = rop;
+  return StretchFromDc(dc, x, y, width, height, src, xSrc, ySrc, width, height, q);
+}
+
+BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                DWORD rop) {
+  BlitRequest q;
+  q.rop = rop;
+  return StretchFromDc(dc, x, y, width, height, src, xSrc, ySrc, wSrc, hSrc, q);
+}
+
+BOOL MaskBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask, int xMask,
+             int yMask, DWORD rop4) {
+  if (!mask) return BitBlt(dc, x, y, width, height, src, xSrc, ySrc, rop4 & 0x00FFFFFF);
+  const Dib* maskDib = GetBitmapDib(mask);
+  if (!maskDib) return FALSE;
+  BlitRequest q;
+  q.rop = rop4;
+  q.mask = maskDib;
+  q.maskX = xMask;
+  q.maskY = yMask;
+  return StretchFromDc(dc, x, y, width, height, src, xSrc, ySrc, width, height, q);
+}
+
+BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || wSrc < 0 || hSrc < 0) return FALSE;
+  BlitRequest q;
+  q.mode = BlendMode::Premultiplied;
+  q.constantAlpha = blend.SourceConstantAlpha;
+  q.useSourceAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  return StretchFromDc(dc, x, y, width, height, src, xSrc, ySrc, wSrc, hSrc, q);
+}
+
+BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                    UINT transparent) {
+  if (width < 0 || height < 0 || wSrc < 0 || hSrc < 0) return FALSE;
+  BlitRequest q;
+  q.mode = BlendMode::Transparent;
+  q.transparent = ColorRefToPixel(transparent & 0xFFFFFF);
+  return StretchFromDc(dc, x, y, width, height, src, xSrc, ySrc, wSrc, hSrc, q);
+}
+
+namespace gdi {
+
+BOOL DrawPicture(HDC dc, const RECT& dest, const Dib& picture) {
+  Target t = Resolve(dc);
+  if (!t.dc) return FALSE;
+  if (!t.ok || picture.Empty()) return TRUE;
+  BlitRequest q;
+  DeviceBox(t.dc->state, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, q);
+  q.sw = picture.Width();
+  q.sh = picture.Height();
+  q.mode = picture.HasAlpha() ? BlendMode::StraightAlpha : BlendMode::Rop;
+  BlitSource source;
+  source.dib = &picture;
+  return Blit(t, &source, q) ? TRUE : FALSE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask) {
+  Target t = Resolve(dc);
+  if (!t.dc) return FALSE;
+  if (!t.ok || color.Empty()) return TRUE;
+  BlitRequest q;
+  DeviceBox(t.dc->state, x, y, 0, 0, q);
+  q.width = color.Width();
+  q.height = color.Height();
+  q.sw = q.width;
+  q.sh = q.height;
+  BlitSource source;
+  source.dib = &color;
+  if (color.HasAlpha() || !mask) {
+    q.mode = color.HasAlpha() ? BlendMode::StraightAlpha : BlendMode::Rop;
+    return Blit(t, &source, q) ? TRUE : FALSE;
+  }
+  // The platform's icon rule: AND with the mask, then XOR with the colour image.
+  BlitSource maskSource;
+  maskSource.dib = mask;
+  q.rop = SRCAND;
+  if (!Blit(t, &maskSource, q)) return FALSE;
+  q.rop = SRCINVERT;
+  return Blit(t, &source, q) ? TRUE : FALSE;
+}
+
+}  // namespace gdi

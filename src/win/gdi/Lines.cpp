@@ -1,0 +1,261 @@
+// Lines and curves: LineTo, polylines, Béziers, PolyDraw, arcs, with the current position and open paths.
+#include <cmath>
+
+#include "win/gdi/Draw.h"
+#include "win/gdi/Shapes.h"
+
+namespace gdi {
+
+std::vector<PointF> ToDevice(const DcState& state, const POINT* pts, std::size_t count) {
+  const Matrix m = DeviceMatrix(state);
+  std::vector<PointF> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) out.push_back(m.Apply(pts[i].x, pts[i].y));
+  return out;
+}
+
+PointF ToDevice(const DcState& state, POINT p) { return DeviceMatrix(state).Apply(p.x, p.y); }
+
+void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<PointF>& out) {
+  // Enough steps that no chord strays a quarter pixel; bounded for absurd control points.
+  const double d = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                   std::hypot(p3.x - p2.x, p3.y - p2.y);
+  const int steps = std::isfinite(d) ? std::clamp(static_cast<int>(std::sqrt(d) * 2), 1, 1024) : 1;
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps, u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+    out.push_back({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y});
+  }
+}
+
+bool StrokeOrRecord(HDC dc, const std::vector<Figure>& figures) {
+  Target t = Resolve(dc);
+  if (!t.ok) return t.dc != nullptr;  // nothing to draw on is no failure
+  return StrokeFigures(t, figures);
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+bool Valid(const void* pts, long long count, long long minimum) {
+  return pts && count >= minimum && static_cast<std::size_t>(count) <= kMaxPoints;
+}
+
+}  // namespace
+
+BOOL LineTo(HDC dc, int x, int y) {
+  auto d = LookupDC(dc);
+  if (!d) return FALSE;
+  DcState& s = d->state;
+  const PointF from = ToDevice(s, s.current), to = ToDevice(s, POINT{x, y});
+  if (PathOpen(s)) {
+    PathLineTo(s, to);
+    s.current = {x, y};
+    return TRUE;
+  }
+  s.current = {x, y};
+  return StrokeOrRecord(dc, {Figure{{from, to}, false}}) ? TRUE : FALSE;
+}
+
+BOOL Polyline(HDC dc, const POINT* pts, int count) {
+  auto d = LookupDC(dc);
+  if (!d || !Valid(pts, count, 2)) return FALSE;
+  DcState& s = d->state;
+  std::vector<PointF> dev = ToDevice(s, pts, static_cast<std::size_t>(count));
+  if (PathOpen(s)) {
+    PathMoveTo(s, dev[0]);
+    for (std::size_t i = 1; i < dev.size(); ++i) PathLineTo(s, dev[i]);
+    return TRUE;
+  }
+  return StrokeOrRecord(dc, {Figure{std::move(dev), false}}) ? TRUE : FALSE;
+}
+
+BOOL PolylineTo(HDC dc, const POINT* pts, DWORD count) {
+  auto d = LookupDC(dc);
+  if (!d || !Valid(pts, count, 1)) return FALSE;
+  DcState& s = d->state;
+  std::vector<PointF> dev = ToDevice(s, pts, count);
+  const PointF from = ToDevice(s, s.current);
+  if (PathOpen(s)) {
+    for (const PointF& p : dev) PathLineTo(s, p);
+    s.current = pts[count - 1];
+    return TRUE;
+  }
+  s.current = pts[count - 1];
+  dev.insert(dev.begin(), from);
+  return StrokeOrRecord(dc, {Figure{std::move(dev), false}}) ? TRUE : FALSE;
+}
+
+BOOL PolyPolyline(HDC dc, const POINT* pts, const DWORD* counts, DWORD polyCount) {
+  auto d = LookupDC(dc);
+  if (!d || !pts || !counts || polyCount == 0) return FALSE;
+  std::vector<Figure> figures;
+  std::size_t offset = 0;
+  for (DWORD i = 0; i < polyCount; ++i) {
+    if (counts[i] < 2 || offset + counts[i] > kMaxPoints) return FALSE;
+    figures.push_back({ToDevice(d->state, pts + offset, counts[i]), false});
+    offset += counts[i];
+  }
+  if (PathOpen(d->state)) {
+    for (const Figure& f : figures) {
+      PathMoveTo(d->state, f.points[0]);
+      for (std::size_t k = 1; k < f.points.size(); ++k) PathLineTo(d->state, f.points[k]);
+    }
+    return TRUE;
+  }
+  return StrokeOrRecord(dc, figures) ? TRUE : FALSE;
+}
+
+namespace {
+
+BOOL Beziers(HDC dc, const POINT* pts, DWORD count, bool fromCurrent) {
+  auto d = LookupDC(dc);
+  if (!d || !pts || count > kMaxPoints) return FALSE;
+  DcState& s = d->state;
+  std::vector<PointF> dev = ToDevice(s, pts, count);
+  if (!fromCurrent) {
+    if (count < 1 || (count - 1) % 3 != 0) return FALSE;
+  } else {
+    if (count % 3 != 0) return FALSE;
+    dev.insert(dev.begin(), ToDevice(s, s.current));
+  }
+  if (PathOpen(s)) {
+    if (!fromCurrent) PathMoveTo(s, dev[0]);
+    for (std::size_t i = 1; i + 2 < dev.size(); i += 3) PathBezierTo(s, dev[i], dev[i + 1], dev[i + 2]);
+    if (fromCurrent && count) s.current = pts[count - 1];
+    return TRUE;
+  }
+  if (fromCurrent && count) s.current = pts[count - 1];
+  Figure f;
+  f.points.push_back(dev[0]);
+  for (std::size_t i = 1; i + 2 < dev.size(); i += 3) {
+    FlattenBezier(f.points.back(), dev[i], dev[i + 1], dev[i + 2], f.points);
+    if (f.points.size() > kMaxPoints) return FALSE;
+  }
+  return StrokeOrRecord(dc, {f}) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL PolyBezier(HDC dc, const POINT* pts, DWORD count) { return Beziers(dc, pts, count, false); }
+BOOL PolyBezierTo(HDC dc, const POINT* pts, DWORD count) { return Beziers(dc, pts, count, true); }
+
+BOOL PolyDraw(HDC dc, const POINT* pts, const BYTE* types, int count) {
+  auto d = LookupDC(dc);
+  if (!d || !pts || !types || count < 0 || static_cast<std::size_t>(count) > kMaxPoints) return FALSE;
+  // Checked first: the platform draws nothing of an invalid sequence.
+  for (int i = 0; i < count; ++i) {
+    const BYTE t = types[i] & ~PT_CLOSEFIGURE;
+    if (t == PT_BEZIERTO) {
+      if (i + 2 >= count || (types[i + 1] & ~PT_CLOSEFIGURE) != PT_BEZIERTO ||
+          (types[i + 2] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+        return FALSE;
+      i += 2;
+    } else if (t != PT_MOVETO && t != PT_LINETO) {
+      return FALSE;
+    }
+  }
+  DcState& s = d->state;
+  std::vector<Figure> figures;
+  Figure current{{ToDevice(s, s.current)}, false};
+  PointF start = current.points[0];
+  const bool recording = PathOpen(s);
+  auto flush = [&](bool closed) {
+    if (current.points.size() > 1) figures.push_back({current.points, closed});
+    current.points = {current.points.back()};
+  };
+  for (int i = 0; i < count; ++i) {
+    const BYTE t = types[i] & ~PT_CLOSEFIGURE;
+    const PointF p = ToDevice(s, pts[i]);
+    if (t == PT_MOVETO) {
+      flush(false);
+      current.points = {p};
+      start = p;
+      if (recording) PathMoveTo(s, p);
+    } else if (t == PT_LINETO) {
+      current.points.push_back(p);
+      if (recording) PathLineTo(s, p);
+    } else {
+      const PointF p2 = ToDevice(s, pts[i + 1]), p3 = ToDevice(s, pts[i + 2]);
+      FlattenBezier(current.points.back(), p, p2, p3, current.points);
+      if (recording) PathBezierTo(s, p, p2, p3);
+      i += 2;
+    }
+    s.current = pts[i];
+    if (types[i] & PT_CLOSEFIGURE) {
+      if (recording) PathClose(s);
+      current.points.push_back(start);
+      flush(false);
+    }
+  }
+  flush(false);
+  if (recording) return TRUE;
+  return StrokeOrRecord(dc, figures) ? TRUE : FALSE;
+}
+
+namespace {
+
+BOOL ArcCommon(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye, ArcKind kind, bool moveCurrent) {
+  auto d = LookupDC(dc);
+  if (!d) return FALSE;
+  DcState& s = d->state;
+  std::vector<PointF> pts;
+  if (!ArcPoints(s, l, t, r, b, xs, ys, xe, ye, pts)) return TRUE;  // empty box: nothing drawn
+  POINT end = s.current;
+  if (moveCurrent) {
+    // ArcTo draws a line from the current position to the arc's start, and ends at its end.
+    pts.insert(pts.begin(), ToDevice(s, s.current));
+    Matrix inverse;
+    if (DeviceMatrix(s).Invert(inverse)) {
+      const PointF e = inverse.Apply(pts.back());
+      end = {RoundCoord(e.x), RoundCoord(e.y)};
+    }
+  }
+  if (PathOpen(s)) {
+    if (!moveCurrent) PathMoveTo(s, pts[0]);
+    for (std::size_t i = 1; i < pts.size(); ++i) PathLineTo(s, pts[i]);
+    s.current = end;
+    return TRUE;
+  }
+  s.current = end;
+  (void)kind;
+  return StrokeOrRecord(dc, {Figure{std::move(pts), false}}) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Open, false);
+}
+
+BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Open, true);
+}
+
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepAngle) {
+  auto d = LookupDC(dc);
+  if (!d || radius > 0x7FFFFFF || !std::isfinite(startAngle) || !std::isfinite(sweepAngle)) return FALSE;
+  DcState& s = d->state;
+  const Matrix m = DeviceMatrix(s);
+  const double rad = 3.14159265358979323846 / 180;
+  const double sweep = std::clamp<double>(sweepAngle, -3600, 3600);
+  const int steps = std::clamp(static_cast<int>(std::fabs(sweep) / 360 * std::max(8.0, radius * ScaleX(m) * 2)), 2, 4096);
+  std::vector<PointF> pts{m.Apply(s.current.x, s.current.y)};
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (startAngle + sweep * i / steps) * rad;
+    // Counter-clockwise with y growing downwards: the angle subtracts on y.
+    pts.push_back(m.Apply(x + radius * std::cos(a), y - radius * std::sin(a)));
+  }
+  const double endA = (startAngle + sweep) * rad;
+  const POINT end{RoundCoord(x + radius * std::cos(endA)), RoundCoord(y - radius * std::sin(endA))};
+  if (PathOpen(s)) {
+    for (std::size_t i = 1; i < pts.size(); ++i) PathLineTo(s, pts[i]);
+    s.current = end;
+    return TRUE;
+  }
+  s.current = end;
+  return StrokeOrRecord(dc, {Figure{std::move(pts), false}}) ? TRUE : FALSE;
+}

@@ -1,0 +1,252 @@
+// Text output: fonts realized through the transform, alignment, background, clipping, and crisp glyph masks.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "win/gdi/Draw.h"
+#include "win/gdi/FontEngine.h"
+
+namespace gdi {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A run longer than this is cut: no caller shows more, and it bounds the work.
+constexpr UINT kMaxRun = 8192;
+
+struct RealizedFont {
+  std::shared_ptr<const Font> font;
+  double scaleX = 1, scaleY = 1;  // device pixels per logical unit
+  double angle = 0;               // run direction on the device, radians counter-clockwise
+};
+
+RealizedFont Realize(const DcState& s) {
+  RealizedFont r;
+  const Matrix m = DeviceMatrix(s);
+  r.scaleX = ScaleX(m) > 0 ? ScaleX(m) : 1;
+  r.scaleY = ScaleY(m) > 0 ? ScaleY(m) : 1;
+  const LOGFONTA& lf = s.font->log;
+  FontRequest q;
+  q.faceName.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  q.height = static_cast<int>(std::clamp(std::lround(lf.lfHeight * r.scaleY), -static_cast<long>(kMaxFontPixels),
+                                         static_cast<long>(kMaxFontPixels)));
+  if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
+  q.width = static_cast<int>(std::clamp(std::lround(std::abs(lf.lfWidth) * r.scaleX), 0L,
+                                        static_cast<long>(kMaxFontPixels)));
+  // A world rotation turns the run as well; a flipped y axis does not reverse it.
+  int escapement = lf.lfEscapement;
+  if (s.graphicsMode == GM_ADVANCED) {
+    const double flip = m.m22 < 0 ? -1 : 1;
+    escapement += static_cast<int>(std::lround(std::atan2(-m.m12 * flip, m.m11) * 1800 / kPi));
+  }
+  q.escapement = ((escapement % 3600) + 3600) % 3600;
+  q.orientation = lf.lfOrientation;
+  q.weight = lf.lfWeight;
+  q.italic = lf.lfItalic != 0;
+  q.underline = lf.lfUnderline != 0;
+  q.strikeOut = lf.lfStrikeOut != 0;
+  q.charSet = lf.lfCharSet;
+  q.pitchAndFamily = lf.lfPitchAndFamily;
+  r.font = RealizeFont(q);
+  r.angle = q.escapement * kPi / 1800;
+  return r;
+}
+
+// Advances for each character in device pixels, with extra spacing and justification.
+std::vector<int> DeviceAdvances(const DcState& s, const RealizedFont& f, std::string_view text, const INT* dx) {
+  std::vector<int> adv(text.size());
+  const int extra = static_cast<int>(std::lround(s.charExtra * f.scaleX));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    adv[i] = dx ? static_cast<int>(std::clamp(std::lround(dx[i] * f.scaleX), -(1L << 20), 1L << 20))
+                : f.font->Advance(static_cast<unsigned char>(text[i])) + extra;
+  if (!dx && s.breakCount > 0 && s.breakExtra != 0) {
+    // The justification extra is shared among the break characters, remainder first.
+    const int total = static_cast<int>(std::lround(s.breakExtra * f.scaleX));
+    int given = 0, seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ' && seen < s.breakCount) {
+        ++seen;
+        const int share = total * seen / s.breakCount - given;
+        adv[i] += share;
+        given += share;
+      }
+  }
+  return adv;
+}
+
+void Composite(Target& t, const GlyphMask& mask, int left, int top, std::uint32_t color, const RECT* clipRect) {
+  const Ink ink = SolidInk(color, R2_COPYPEN);
+  Region clipped;
+  const Region* clip = t.clip;
+  if (clipRect) {
+    Region::Combine(*t.clip, Region(*clipRect), RGN_AND, clipped);
+    clip = &clipped;
+  }
+  SpanPainter painter(*t.surface, *clip, ink);
+  for (int y = 0; y < mask.height; ++y) {
+    const std::uint8_t* row = mask.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width);
+    int x = 0;
+    while (x < mask.width) {
+      while (x < mask.width && row[x] < 128) ++x;
+      const int start = x;
+      while (x < mask.width && row[x] >= 128) ++x;
+      if (x > start) painter.Span(top + y, left + start, left + x);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  Target t = Resolve(dc);
+  if (!t.dc || (count && !text)) return FALSE;
+  DcState& s = t.dc->state;
+  count = std::min(count, kMaxRun);
+  const std::string_view run(text ? text : "", count);
+  const RealizedFont f = Realize(s);
+  const FontMetrics& metrics = f.font->Metrics();
+  const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
+  const POINT ref = updateCp ? s.current : POINT{x, y};
+  const PointF origin = ToDevice(s, ref);
+  const std::vector<int> adv = DeviceAdvances(s, f, run, dx);
+  long long width = 0;
+  for (int a : adv) width += a;
+  const double ux = std::cos(f.angle), uy = -std::sin(f.angle);  // along the run
+  const double vx = std::sin(f.angle), vy = std::cos(f.angle);   // down, across it
+  double along = 0, across = 0;
+  switch (s.textAlign & TA_CENTER) {
+    case TA_RIGHT: along = -static_cast<double>(width); break;
+    case TA_CENTER: along = -static_cast<double>(width) / 2; break;
+    default: break;
+  }
+  switch (s.textAlign & TA_BASELINE) {
+    case TA_BOTTOM: across = -metrics.descent; break;
+    case TA_BASELINE: break;
+    default: across = metrics.ascent; break;
+  }
+  const PointF start{origin.x + ux * along + vx * across, origin.y + uy * along + vy * across};
+  if (updateCp) {
+    const int sign = (s.textAlign & TA_CENTER) == TA_RIGHT ? -1 : (s.textAlign & TA_CENTER) == TA_CENTER ? 0 : 1;
+    Matrix inverse;
+    if (sign && DeviceMatrix(s).Invert(inverse)) {
+      const PointF moved = inverse.Apply(origin.x + ux * width * sign, origin.y + uy * width * sign);
+      s.current = {RoundCoord(moved.x), RoundCoord(moved.y)};
+    }
+  }
+  if (!t.ok) return TRUE;
+  std::optional<RECT> deviceRect;
+  if (rect) {
+    const Matrix m = DeviceMatrix(s);
+    const PointF a = m.Apply(rect->left, rect->top), b = m.Apply(rect->right, rect->bottom);
+    deviceRect = NormalizeRect({RoundCoord(a.x), RoundCoord(a.y), RoundCoord(b.x), RoundCoord(b.y)});
+  }
+  const std::uint32_t back = ResolveColor(s, s.bkColor);
+  if (deviceRect && (options & ETO_OPAQUE)) {
+    SpanPainter painter(*t.surface, *t.clip, SolidInk(back, R2_COPYPEN));
+    RECT r;
+    if (IntersectRects(*deviceRect, painter.ClipBox(), r))
+      for (int row = r.top; row < r.bottom; ++row) painter.Span(row, r.left, r.right);
+  }
+  const RECT* clipRect = deviceRect && (options & ETO_CLIPPED) ? &*deviceRect : nullptr;
+  if (run.empty()) return TRUE;
+  if (s.bkMode == OPAQUE) {
+    // The text's cell, turned with the run.
+    const double up = metrics.ascent, down = metrics.descent;
+    const PolygonF cell{{start.x - vx * up, start.y - vy * up},
+                        {start.x - vx * up + ux * width, start.y - vy * up + uy * width},
+                        {start.x + vx * down + ux * width, start.y + vy * down + uy * width},
+                        {start.x + vx * down, start.y + vy * down}};
+    Region clipped;
+    const Region* clip = t.clip;
+    if (clipRect) {
+      Region::Combine(*t.clip, Region(*clipRect), RGN_AND, clipped);
+      clip = &clipped;
+    }
+    const Ink ink = SolidInk(back, R2_COPYPEN);
+    SpanPainter painter(*t.surface, *clip, ink);
+    const RECT& box = painter.ClipBox();
+    ScanPolygons({cell}, WINDING, box.top, box.bottom, box.left, box.right,
+                 [&](int row, int x0, int x1) { painter.Span(row, x0, x1); });
+  }
+  const int sx = RoundCoord(start.x), sy = RoundCoord(start.y);
+  RECT visible = t.clip->Box();
+  if (clipRect && !IntersectRects(visible, *clipRect, visible)) return TRUE;
+  const RECT relative{visible.left - sx, visible.top - sy, visible.right - sx, visible.bottom - sy};
+  GlyphMask mask;
+  f.font->Render(run, adv.data(), 0, mask, &relative);
+  Composite(t, mask, sx - mask.originX, sy - mask.originY, ResolveColor(s, s.textColor), clipRect);
+  return TRUE;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+  if (count < 0) return FALSE;
+  return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
+  auto d = LookupDC(dc);
+  if (!d || !size || count < 0 || (count && !text)) return FALSE;
+  const RealizedFont f = Realize(d->state);
+  const std::vector<int> adv =
+      DeviceAdvances(d->state, f, std::string_view(text ? text : "", std::min<UINT>(count, kMaxRun)), nullptr);
+  long long width = 0;
+  for (int a : adv) width += a;
+  size->cx = static_cast<LONG>(std::lround(width / f.scaleX));
+  size->cy = static_cast<LONG>(std::lround(f.font->Metrics().height / f.scaleY));
+  return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
+  auto d = LookupDC(dc);
+  if (!d || !tm) return FALSE;
+  const RealizedFont f = Realize(d->state);
+  const FontMetrics& m = f.font->Metrics();
+  auto ly = [&](int v) { return static_cast<LONG>(std::lround(v / f.scaleY)); };
+  auto lx = [&](int v) { return static_cast<LONG>(std::lround(v / f.scaleX)); };
+  *tm = TEXTMETRICA{};
+  tm->tmHeight = ly(m.height);
+  tm->tmAscent = ly(m.ascent);
+  tm->tmDescent = ly(m.descent);
+  tm->tmInternalLeading = ly(m.internalLeading);
+  tm->tmExternalLeading = ly(m.externalLeading);
+  tm->tmAveCharWidth = lx(m.aveCharWidth);
+  tm->tmMaxCharWidth = lx(m.maxCharWidth);
+  tm->tmWeight = m.weight;
+  tm->tmItalic = m.italic;
+  tm->tmUnderlined = m.underline;
+  tm->tmStruckOut = m.strikeOut;
+  const LOGFONTA& lf = d->state.font->log;
+  const bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+  // The pitch bit is set for variable pitch, as on the platform.
+  tm->tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
+  tm->tmCharSet = lf.lfCharSet;
+  return TRUE;
+}
+
+int GetTextFaceA(HDC dc, int count, LPSTR face) {
+  auto d = LookupDC(dc);
+  if (!d) return 0;
+  const RealizedFont f = Realize(d->state);
+  const std::string& name = f.font->Metrics().faceName;
+  if (!face) return static_cast<int>(name.size()) + 1;
+  if (count <= 0) return 0;
+  const std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(count - 1));
+  std::memcpy(face, name.data(), n);
+  face[n] = '\0';
+  return static_cast<int>(n);
+}
+
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
+  auto d = LookupDC(dc);
+  if (!d || !widths || first > last || last > 0xFF) return FALSE;
+  const RealizedFont f = Realize(d->state);
+  for (UINT c = first; c <= last; ++c)
+    widths[c - first] = static_cast<int>(std::lround(f.font->Advance(static_cast<unsigned char>(c)) / f.scaleX));
+  return TRUE;
+}
