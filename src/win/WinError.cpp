@@ -10,6 +10,8 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD code) { lastError = code; }
 
+namespace win {
+
 DWORD ErrorFromErrno(int err) {
   switch (err) {
     case 0: return ERROR_SUCCESS;
@@ -47,3 +49,5 @@ DWORD ErrorFromErrno(int err) {
     default: return ERROR_GEN_FAILURE;
   }
 }
+
+}  // namespace win

@@ -35,6 +35,9 @@ constexpr DWORD ERROR_DIRECTORY = 267;
 DWORD GetLastError();
 void SetLastError(DWORD code);
 
+namespace win {
 // errno -> the platform's code. ENOENT gives ERROR_FILE_NOT_FOUND: callers that know the
 // missing piece was a folder pass ERROR_PATH_NOT_FOUND themselves.
 DWORD ErrorFromErrno(int err);
+}  // namespace win
+using win::ErrorFromErrno;
