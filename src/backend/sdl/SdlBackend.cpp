@@ -1,0 +1,446 @@
+// The SDL2 backend: borderless windows whose outer size is the form's, with hit-testing for moves.
+#include "backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
+#include "rtl/SysUtils.h"
+
+namespace backend {
+
+namespace {
+
+using vcl::TBackendEvent;
+using vcl::TEventKind;
+
+class TSdlBackend;
+
+class TSdlSurface : public vcl::TSurface {
+ public:
+  TSdlSurface(TSdlBackend& owner, int width, int height);
+  ~TSdlSurface() override;
+
+  std::uint32_t Id() const override { return id_; }
+  gdi::Dib& Pixels() override { return pixels_; }
+  void Present(const RECT& dirty) override;
+  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void SetBounds(int left, int top, int width, int height) override;
+  RECT Bounds() const override;
+  void PlaceByDefault() override {}
+  void Show(vcl::TShowCommand command) override;
+  vcl::TShowCommand ShowState() const override;
+  void Activate() override { SDL_RaiseWindow(window_); }
+  void SetCursor(vcl::TSystemCursor cursor) override;
+  void SetResizable(bool resizable) override { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
+  void SetMinimumSize(int width, int height) override { SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1)); }
+  void SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) override;
+  void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+  // The window system changed the size: the buffer follows.
+  void Resized(int width, int height);
+  SDL_Window* Window() const { return window_; }
+  bool Shown() const { return shown_; }
+
+ private:
+  static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* area, void* data);
+
+  TSdlBackend& owner_;
+  SDL_Window* window_ = nullptr;
+  std::uint32_t id_ = 0;
+  gdi::Dib pixels_;
+  std::function<vcl::THitArea(int, int)> hitTest_;
+  bool shown_ = false;
+};
+
+class TSdlBackend : public vcl::TBackend {
+ public:
+  TSdlBackend() {
+    // No GL context: the window surface is enough, and opening GL costs most of start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    wakeEvent_ = SDL_RegisterEvents(1);
+  }
+  ~TSdlBackend() override {
+    for (auto& [kind, cursor] : cursors_) SDL_FreeCursor(cursor);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::unique_ptr<vcl::TSurface> CreateSurface(int width, int height) override {
+    auto surface = std::make_unique<TSdlSurface>(*this, width, height);
+    surfaces_[surface->Id()] = surface.get();
+    return surface;
+  }
+  void Forget(std::uint32_t id) { surfaces_.erase(id); }
+
+  bool WaitEvent(TBackendEvent& out, int timeoutMs) override {
+    for (;;) {
+      SDL_Event e;
+      int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+      if (!got) return false;
+      if (Translate(e, out)) return true;
+      // An event of no interest: look again without waiting.
+      timeoutMs = 0;
+    }
+  }
+
+  void Wake() override {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+  std::int64_t Now() const override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+  SIZE ScreenSize() const override {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1024, 768};
+    return {mode.w, mode.h};
+  }
+  int PixelsPerInch() const override {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    // Xvfb and many X servers report nothing usable; the library then takes 96.
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi < 1) return 0;
+    return static_cast<int>(vdpi + 0.5f);
+  }
+  bool KeyDown(int virtualKey) const override {
+    SDL_Keymod mod = SDL_GetModState();
+    switch (virtualKey) {
+      case 16: return (mod & KMOD_SHIFT) != 0;
+      case 17: return (mod & KMOD_CTRL) != 0;
+      case 18: return (mod & KMOD_ALT) != 0;
+      default: break;
+    }
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int sc = 0; sc < count; ++sc)
+      if (state[sc] && VirtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))) == virtualKey) return true;
+    return false;
+  }
+  std::string Name() const override { return "sdl"; }
+
+  SDL_Cursor* Cursor(vcl::TSystemCursor kind) {
+    auto it = cursors_.find(kind);
+    if (it != cursors_.end()) return it->second;
+    static const std::map<vcl::TSystemCursor, SDL_SystemCursor> kMap = {
+        {vcl::TSystemCursor::Arrow, SDL_SYSTEM_CURSOR_ARROW}, {vcl::TSystemCursor::IBeam, SDL_SYSTEM_CURSOR_IBEAM},
+        {vcl::TSystemCursor::Wait, SDL_SYSTEM_CURSOR_WAIT}, {vcl::TSystemCursor::Cross, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {vcl::TSystemCursor::UpArrow, SDL_SYSTEM_CURSOR_ARROW}, {vcl::TSystemCursor::SizeNWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
+        {vcl::TSystemCursor::SizeNESW, SDL_SYSTEM_CURSOR_SIZENESW}, {vcl::TSystemCursor::SizeWE, SDL_SYSTEM_CURSOR_SIZEWE},
+        {vcl::TSystemCursor::SizeNS, SDL_SYSTEM_CURSOR_SIZENS}, {vcl::TSystemCursor::SizeAll, SDL_SYSTEM_CURSOR_SIZEALL},
+        {vcl::TSystemCursor::No, SDL_SYSTEM_CURSOR_NO}, {vcl::TSystemCursor::Hand, SDL_SYSTEM_CURSOR_HAND},
+        {vcl::TSystemCursor::AppStarting, SDL_SYSTEM_CURSOR_WAITARROW}, {vcl::TSystemCursor::Help, SDL_SYSTEM_CURSOR_ARROW}};
+    auto m = kMap.find(kind);
+    SDL_Cursor* cursor = SDL_CreateSystemCursor(m == kMap.end() ? SDL_SYSTEM_CURSOR_ARROW : m->second);
+    cursors_[kind] = cursor;
+    return cursor;
+  }
+
+  // SDL shows one pointer for the whole program: the window under the mouse sets it.
+  void ShowCursorFor(std::uint32_t id, vcl::TSystemCursor kind) {
+    wanted_[id] = kind;
+    SDL_Window* focus = SDL_GetMouseFocus();
+    if (focus && SDL_GetWindowID(focus) == id) SDL_SetCursor(Cursor(kind));
+  }
+
+ private:
+  static unsigned Modifiers(Uint16 mod, Uint32 buttons) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= vcl::kmShift;
+    if (mod & KMOD_CTRL) m |= vcl::kmCtrl;
+    if (mod & KMOD_ALT) m |= vcl::kmAlt;
+    if (buttons & SDL_BUTTON_LMASK) m |= vcl::kmLeft;
+    if (buttons & SDL_BUTTON_RMASK) m |= vcl::kmRight;
+    if (buttons & SDL_BUTTON_MMASK) m |= vcl::kmMiddle;
+    return m;
+  }
+
+  bool Translate(const SDL_Event& e, TBackendEvent& out) {
+    out = TBackendEvent{};
+    if (e.type == wakeEvent_) {
+      out.kind = TEventKind::Wake;
+      return true;
+    }
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        out.kind = TEventKind::MouseMove;
+        out.surface = e.motion.windowID;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        out.modifiers = Modifiers(SDL_GetModState(), e.motion.state);
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+        out.surface = e.button.windowID;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
+        if (out.button == 0) return false;
+        out.modifiers = Modifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+        // The platform's rule, not SDL's own click count.
+        if (out.kind == TEventKind::MouseDown) out.doubleClick = clicks_.Press(out.surface, out.button, out.x, out.y, Now());
+        return true;
+      case SDL_MOUSEWHEEL: {
+        out.kind = TEventKind::MouseWheel;
+        out.surface = e.wheel.windowID;
+        out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        out.x = x;
+        out.y = y;
+        out.modifiers = Modifiers(SDL_GetModState(), 0);
+        return out.wheel != 0;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        out.kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
+        out.surface = e.key.windowID;
+        out.key = VirtualKeyFromSdl(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        out.modifiers = Modifiers(e.key.keysym.mod, 0);
+        // Alt+letter and Ctrl+letter are shortcuts, not typing: drop the text that follows.
+        if (out.kind == TEventKind::KeyDown) dropText_ = (e.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0;
+        return out.key != 0;
+      }
+      case SDL_TEXTINPUT:
+        if (dropText_) {
+          dropText_ = false;
+          return false;
+        }
+        out.kind = TEventKind::Char;
+        out.surface = e.text.windowID;
+        out.text = e.text.text;
+        return true;
+      case SDL_WINDOWEVENT:
+        out.surface = e.window.windowID;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.kind = TEventKind::Close; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            auto it = surfaces_.find(e.window.windowID);
+            if (it != surfaces_.end()) it->second->Resized(e.window.data1, e.window.data2);
+            out.kind = TEventKind::Resize;
+            out.width = e.window.data1;
+            out.height = e.window.data2;
+            return true;
+          }
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MINIMIZED: {
+            int w = 0, h = 0;
+            auto it = surfaces_.find(e.window.windowID);
+            if (it == surfaces_.end()) return false;
+            SDL_GetWindowSize(it->second->Window(), &w, &h);
+            it->second->Resized(w, h);
+            out.kind = TEventKind::Resize;
+            out.width = w;
+            out.height = h;
+            return true;
+          }
+          case SDL_WINDOWEVENT_MOVED:
+            out.kind = TEventKind::Move;
+            out.x = e.window.data1;
+            out.y = e.window.data2;
+            return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = TEventKind::FocusIn; return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = TEventKind::FocusOut; return true;
+          case SDL_WINDOWEVENT_LEAVE: out.kind = TEventKind::MouseLeave; return true;
+          case SDL_WINDOWEVENT_ENTER: {
+            auto it = wanted_.find(e.window.windowID);
+            if (it != wanted_.end()) SDL_SetCursor(Cursor(it->second));
+            return false;
+          }
+          case SDL_WINDOWEVENT_EXPOSED: out.kind = TEventKind::Expose; return true;
+          default: return false;
+        }
+      default:
+        return false;
+    }
+  }
+
+  Uint32 wakeEvent_ = 0;
+  std::map<std::uint32_t, TSdlSurface*> surfaces_;
+  std::map<vcl::TSystemCursor, SDL_Cursor*> cursors_;
+  std::map<std::uint32_t, vcl::TSystemCursor> wanted_;
+  vcl::TDoubleClickDetector clicks_;
+  bool dropText_ = false;
+};
+
+TSdlSurface::TSdlSurface(TSdlBackend& owner, int width, int height)
+    : owner_(owner), pixels_(std::max(width, 1), std::max(height, 1)) {
+  // Borderless: we draw the frame and caption, so the outer size is exactly ours.
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1), std::max(height, 1),
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!window_) throw rtl::EOutOfResources();
+  id_ = SDL_GetWindowID(window_);
+}
+
+TSdlSurface::~TSdlSurface() {
+  owner_.Forget(id_);
+  SDL_DestroyWindow(window_);
+}
+
+void TSdlSurface::Present(const RECT& dirty) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  int w = std::min(target->w, pixels_.Width()), h = std::min(target->h, pixels_.Height());
+  SDL_Rect r{std::max<int>(dirty.left, 0), std::max<int>(dirty.top, 0), 0, 0};
+  r.w = std::min<int>(dirty.right, w) - r.x;
+  r.h = std::min<int>(dirty.bottom, h) - r.y;
+  if (r.w <= 0 || r.h <= 0) return;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  const std::uint32_t* src = pixels_.Row(r.y) + r.x;
+  auto* dst = static_cast<std::uint8_t*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
+  // Our pixels are 0xAARRGGBB; most X visuals take them as they are.
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels_.Width() * 4, target->format->format, dst, target->pitch);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+}
+
+void TSdlSurface::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
+  if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+  Resized(width, height);
+}
+
+RECT TSdlSurface::Bounds() const {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return {x, y, x + pixels_.Width(), y + pixels_.Height()};
+}
+
+void TSdlSurface::Resized(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == pixels_.Width() && height == pixels_.Height()) return;
+  gdi::Dib next(width, height);
+  // Keep what was drawn until the next paint covers it.
+  int w = std::min(width, pixels_.Width()), h = std::min(height, pixels_.Height());
+  for (int y = 0; y < h; ++y) std::memcpy(next.Row(y), pixels_.Row(y), static_cast<std::size_t>(w) * 4);
+  pixels_ = std::move(next);
+}
+
+void TSdlSurface::Show(vcl::TShowCommand command) {
+  switch (command) {
+    case vcl::scHide:
+      SDL_HideWindow(window_);
+      shown_ = false;
+      return;
+    case vcl::scMinNoActive:
+      SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+      SDL_ShowWindow(window_);
+      SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+      SDL_MinimizeWindow(window_);
+      break;
+    case vcl::scMinimized:
+      SDL_ShowWindow(window_);
+      SDL_MinimizeWindow(window_);
+      break;
+    case vcl::scMaximized:
+      SDL_ShowWindow(window_);
+      SDL_MaximizeWindow(window_);
+      break;
+    case vcl::scRestore:
+      SDL_RestoreWindow(window_);
+      SDL_ShowWindow(window_);
+      break;
+    default:
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+      break;
+  }
+  shown_ = true;
+  Present({0, 0, pixels_.Width(), pixels_.Height()});
+}
+
+vcl::TShowCommand TSdlSurface::ShowState() const {
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  if (!shown_ || (flags & SDL_WINDOW_HIDDEN)) return vcl::scHide;
+  if (flags & SDL_WINDOW_MINIMIZED) return vcl::scMinimized;
+  if (flags & SDL_WINDOW_MAXIMIZED) return vcl::scMaximized;
+  return vcl::scNormal;
+}
+
+void TSdlSurface::SetCursor(vcl::TSystemCursor cursor) { owner_.ShowCursorFor(id_, cursor); }
+
+void TSdlSurface::SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) {
+  hitTest_ = std::move(hitTest);
+  SDL_SetWindowHitTest(window_, hitTest_ ? &TSdlSurface::HitTestThunk : nullptr, this);
+}
+
+SDL_HitTestResult TSdlSurface::HitTestThunk(SDL_Window*, const SDL_Point* area, void* data) {
+  auto* self = static_cast<TSdlSurface*>(data);
+  switch (self->hitTest_(area->x, area->y)) {
+    case vcl::THitArea::Caption: return SDL_HITTEST_DRAGGABLE;
+    case vcl::THitArea::Left: return SDL_HITTEST_RESIZE_LEFT;
+    case vcl::THitArea::Right: return SDL_HITTEST_RESIZE_RIGHT;
+    case vcl::THitArea::Top: return SDL_HITTEST_RESIZE_TOP;
+    case vcl::THitArea::Bottom: return SDL_HITTEST_RESIZE_BOTTOM;
+    case vcl::THitArea::TopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
+    case vcl::THitArea::TopRight: return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case vcl::THitArea::BottomLeft: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case vcl::THitArea::BottomRight: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default: return SDL_HITTEST_NORMAL;
+  }
+}
+
+}  // namespace
+
+int VirtualKeyFromSdl(int sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
+  if (sym >= SDLK_F13 && sym <= SDLK_F24) return 124 + (sym - SDLK_F13);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 97 + (sym - SDLK_KP_1);
+  switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_TAB: return 9;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_KP_0: return 96;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_PERIOD: return 110;
+    case SDLK_KP_DIVIDE: return 111;
+    case SDLK_MENU: case SDLK_APPLICATION: return 93;
+    case SDLK_MINUS: return 189;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_QUOTE: return 222;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_BACKQUOTE: return 192;
+    default: return 0;
+  }
+}
+
+std::unique_ptr<vcl::TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+
+}  // namespace backend
