@@ -59,9 +59,11 @@ struct HeaderCase {
 class EmfHeaderCases : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(EmfHeaderCases, RefusedAsExpected) {
+  gdi::SetPictureMemoryLimit(64 << 20);  // the same limit on every machine
   std::vector<BYTE> bytes = EmfBuilder().Record(EMR_SETBKMODE, {1}).Finish();
   GetParam().corrupt(bytes);
   EXPECT_EQ(Load(bytes), GetParam().expected);
+  gdi::SetPictureMemoryLimit(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    MetafileStatus::Invalid},
         HeaderCase{"NBytesBeyondBuffer", [](auto& b) { PutU32(b, 48, static_cast<DWORD>(b.size() + 4)); },
                    MetafileStatus::Truncated},
-        // Over the limit on any machine this runs on would need more than 16 GiB of memory.
-        HeaderCase{"NBytesHuge", [](auto& b) { PutU32(b, 48, 0xFFFFFFFC); },
-                   gdi::FitsPictureLimit(0xFFFFFFFC) ? MetafileStatus::Truncated : MetafileStatus::TooLarge},
+        HeaderCase{"NBytesHuge", [](auto& b) { PutU32(b, 48, 0xFFFFFFFC); }, MetafileStatus::TooLarge},
         HeaderCase{"HeaderSizeTooSmall", [](auto& b) { PutU32(b, 4, 84); }, MetafileStatus::Invalid},
         HeaderCase{"HeaderSizeUnaligned", [](auto& b) { PutU32(b, 4, 90); }, MetafileStatus::Invalid},
         HeaderCase{"HeaderSizeBeyondFile", [](auto& b) { PutU32(b, 4, static_cast<DWORD>(b.size() + 8)); },

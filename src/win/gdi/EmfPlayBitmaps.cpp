@@ -1,8 +1,8 @@
 // Enhanced-metafile bitmap records: DIBs stretched or blitted with a raster operation.
 #include <memory>
 
-#include "win/gdi/DibDecode.h"
 #include "win/gdi/EmfPlayer.h"
+#include "win/gdi/MetafileBlit.h"
 
 namespace gdi {
 
@@ -10,42 +10,12 @@ namespace {
 
 using R = const MetafileBytes&;
 
-// The source DIB of a blit record, named by (offBmi, cbBmi, offBits, cbBits) at `at`,
-// decoded; nullptr when the record has none or it does not decode.
+// The source DIB of a blit record, named by (offBmi, cbBmi, offBits, cbBits) at `at`.
 std::shared_ptr<const Dib> SourceDib(R r, std::uint64_t at, UINT usage) {
-  std::span<const BYTE> info = r.Span(r.U32(at), r.U32(at + 4));
-  std::span<const BYTE> bits = r.Span(r.U32(at + 8), r.U32(at + 12));
-  if (info.empty()) return nullptr;
-  static const COLORREF kBlack[1] = {0};  // DIB_PAL_COLORS without a palette of ours
-  auto dib = std::make_shared<Dib>();
-  if (DecodeDib(info, bits, usage, kBlack, *dib) != DibStatus::Ok) return nullptr;
-  return dib;
+  return DecodeMetafileDib(r.Span(r.U32(at), r.U32(at + 4)), r.Span(r.U32(at + 8), r.U32(at + 12)), usage);
 }
 
-// A memory DC holding `dib`, released with the object.
-class SourceDc {
- public:
-  SourceDc(HDC dc, std::shared_ptr<const Dib> dib) {
-    bitmap_ = CreateBitmapFromDib(std::move(dib));
-    if (bitmap_) memory_ = CreateCompatibleDC(dc);
-    if (memory_) old_ = SelectObject(memory_, bitmap_);
-  }
-  ~SourceDc() {
-    if (memory_) {
-      SelectObject(memory_, old_);
-      DeleteDC(memory_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  SourceDc(const SourceDc&) = delete;
-  SourceDc& operator=(const SourceDc&) = delete;
-  HDC Get() const { return old_ ? memory_ : nullptr; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC memory_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
+using SourceDc = MetafileSourceDc;
 
 // The common head of EMR_BITBLT and its relatives: rclBounds, xDest, yDest, cxDest,
 // cyDest, dwRop, xSrc, ySrc, xformSrc, crBkColorSrc, iUsageSrc, offBmiSrc, cbBmiSrc,

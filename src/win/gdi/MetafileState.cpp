@@ -1,6 +1,7 @@
 // Mapping modes, extents and world transforms as a metafile's records change them.
 #include "win/gdi/MetafileState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,8 +102,34 @@ Xform MetafileDcState::PageToDevice() const {
 }
 
 bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement) {
-  Xform total = Combine(Combine(state.world, state.PageToDevice()), placement);
+  Xform page = Combine(state.PageToDevice(), placement);
+  bool identityWorld = state.world.m11 == 1 && state.world.m12 == 0 && state.world.m21 == 0 &&
+                       state.world.m22 == 1 && state.world.dx == 0 && state.world.dy == 0;
+  if (identityWorld) {
+    // Without a world transform the DC runs in GM_COMPATIBLE, so text and arcs keep
+    // the platform's compatible behaviour under flipped axes. The mapping is exact up
+    // to the rounding of the viewport's origin: the extents carry a common factor.
+    if (!page.Finite() || page.m11 == 0 || page.m22 == 0) return false;
+    double largest = std::max(std::abs(page.m11), std::abs(page.m22));
+    double factor = std::clamp(std::round(double{1 << 20} / largest), 1.0, double{1 << 30});
+    double vx = std::round(page.m11 * factor), vy = std::round(page.m22 * factor);
+    if (vx == 0 || vy == 0 || std::abs(vx) > 2e9 || std::abs(vy) > 2e9) return false;
+    if (std::abs(page.dx) > 2e9 || std::abs(page.dy) > 2e9) return false;
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    SetGraphicsMode(dc, GM_COMPATIBLE);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, static_cast<int>(factor), static_cast<int>(factor), nullptr);
+    SetViewportOrgEx(dc, static_cast<int>(std::lround(page.dx)), static_cast<int>(std::lround(page.dy)), nullptr);
+    SetViewportExtEx(dc, static_cast<int>(vx), static_cast<int>(vy), nullptr);
+    return true;
+  }
+  Xform total = Combine(state.world, page);
   if (!total.Finite() || total.Determinant() == 0) return false;
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  SetGraphicsMode(dc, GM_ADVANCED);
   XFORM x = total.ToXFORM();
   return SetWorldTransform(dc, &x) != FALSE;
 }

@@ -17,8 +17,10 @@ struct Xform {
 Xform Combine(const Xform& first, const Xform& second);
 
 // What a metafile's records set of their DC's coordinate spaces: the page mapping and
-// the world transform. The player keeps it apart from the real DC, whose world
-// transform is always world, then mapping, then the placement in the target rectangle.
+// the world transform. The player keeps it apart from the real DC, whose transform is
+// always world, then mapping, then the placement in the target rectangle: as a mapping
+// mode in GM_COMPATIBLE while the world transform is the identity, else as a world
+// transform in GM_ADVANCED.
 struct MetafileDcState {
   int mapMode = MM_TEXT;
   POINT windowOrg{};

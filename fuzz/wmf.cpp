@@ -1,0 +1,28 @@
+// libFuzzer target: the placeable-metafile reader on arbitrary bytes.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/Wmf.h"
+#include "rtl/SysUtils.h"
+#include "win/gdi/DibDecode.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gdi::SetPictureMemoryLimit(256u << 20);  // well under the fuzzer's memory limit
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  int fd = memfd_create("wmf", 0);
+  if (fd < 0) return 0;
+  if (write(fd, data, size) == static_cast<ssize_t>(size)) {
+    try {
+      formats::ReadWmf(fd);
+    } catch (const rtl::Exception&) {
+    }
+  }
+  close(fd);
+  return 0;
+}
