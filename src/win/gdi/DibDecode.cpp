@@ -407,57 +407,105 @@ class ByteStream {
 // of c alternate); (0, 0) ends a row, (0, 1) the bitmap, (0, 2, dx, dy) moves right and
 // up; (0, n >= 3) is followed by n absolute pixels padded to a 16-bit boundary. Pixels
 // past a row's end are dropped; the data may end without (0, 1).
+// Writes RLE output in one pass: every pixel is written once, by the data or, where the
+// data skips it, with colour 0.
+class RleWriter {
+ public:
+  RleWriter(const DibInfo& info, Dib& dib) : dib_(dib), w_(info.width), h_(info.height) {
+    for (int i = 0; i < 256; ++i) lut_[i] = info.colors[i] | kOpaque;
+    row_ = dib_.Row(h_ - 1);
+  }
+  bool Done() const { return y_ >= h_; }
+  std::uint32_t* Room(int& n) {
+    n = std::min(n, w_ - x_);
+    std::uint32_t* at = row_ + x_;
+    x_ += n;
+    return at;
+  }
+  std::uint32_t Colour(BYTE index) const { return lut_[index]; }
+  void Put(BYTE index) {
+    if (x_ < w_) row_[x_++] = lut_[index];
+  }
+  void EndOfLine() { MoveTo(0, y_ + 1); }
+  void Delta(int dx, int dy) { MoveTo(x_ + dx, y_ + dy); }
+  void Finish() { MoveTo(0, h_); }
+
+ private:
+  // Fills what lies between here and (x, y) in decoding order.
+  void MoveTo(int x, int y) {
+    x = std::min(x, w_);
+    y = std::min(y, h_);
+    if (y == y_) {
+      if (x > x_) std::fill(row_ + x_, row_ + x, lut_[0]);
+      x_ = std::max(x_, x);
+      return;
+    }
+    std::fill(row_ + x_, row_ + w_, lut_[0]);
+    for (int r = y_ + 1; r < y; ++r) std::fill_n(dib_.Row(h_ - 1 - r), w_, lut_[0]);
+    y_ = y;
+    x_ = 0;
+    if (y_ >= h_) return;
+    row_ = dib_.Row(h_ - 1 - y_);
+    std::fill_n(row_, x, lut_[0]);
+    x_ = x;
+  }
+
+  Dib& dib_;
+  const int w_;
+  const int h_;
+  int x_ = 0;
+  int y_ = 0;  // counted from the bottom row
+  std::uint32_t* row_ = nullptr;
+  std::uint32_t lut_[256];
+};
+
 DibStatus DecodeRle(const DibInfo& info, DibBitsSource& source, Dib& dib) {
   std::uint64_t end = source.Size();
   if (info.sizeImage) end = std::min<std::uint64_t>(end, info.sizeImage);
   const bool four = info.compression == BI_RLE4;
-  const int w = info.width;
-  const int h = info.height;
-  std::uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) lut[i] = info.colors[i] | kOpaque;
-  std::fill_n(dib.Bits(), dib.PixelCount(), lut[0]);
-
+  RleWriter out(info, dib);
   ByteStream in(source, end);
-  int x = 0;
-  int y = 0;  // counted from the bottom row
-  auto put = [&](BYTE index) {
-    if (x < w) dib.Row(h - 1 - y)[x++] = lut[index];
-  };
   BYTE a = 0;
   BYTE b = 0;
-  while (y < h && in.Next(a) && in.Next(b)) {
+  while (!out.Done() && in.Next(a) && in.Next(b)) {
     if (a > 0) {
-      const int n = std::min<int>(a, w - x);
-      for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? (b & 15) : (b >> 4)) : b);
-      continue;
-    }
-    if (b == 0) {
-      x = 0;
-      ++y;
+      int n = a;
+      std::uint32_t* at = out.Room(n);
+      if (!four) {
+        std::fill_n(at, n, out.Colour(b));
+      } else {
+        const std::uint32_t even = out.Colour(b >> 4);
+        const std::uint32_t odd = out.Colour(b & 15);
+        for (int i = 0; i < n; ++i) at[i] = (i & 1) ? odd : even;
+      }
+    } else if (b == 0) {
+      out.EndOfLine();
     } else if (b == 1) {
       break;
     } else if (b == 2) {
       BYTE dx = 0;
       BYTE dy = 0;
       if (!in.Next(dx) || !in.Next(dy)) break;
-      x = std::min(w, x + dx);
-      y += dy;
+      out.Delta(dx, dy);
     } else {
       const int bytes = four ? (b + 1) / 2 : b;
-      for (int i = 0; i < bytes; ++i) {
+      bool ended = false;
+      for (int i = 0; i < bytes && !ended; ++i) {
         BYTE c = 0;
-        if (!in.Next(c)) return DibStatus::Ok;
-        if (y >= h) continue;
+        ended = !in.Next(c);
+        if (ended) break;
         if (four) {
-          put(c >> 4);
-          if (2 * i + 1 < b) put(c & 15);
+          out.Put(c >> 4);
+          if (2 * i + 1 < b) out.Put(c & 15);
         } else {
-          put(c);
+          out.Put(c);
         }
       }
+      if (ended) break;
       if (bytes & 1) in.Next(a);
     }
   }
+  out.Finish();
   return DibStatus::Ok;
 }
 
