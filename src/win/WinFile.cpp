@@ -141,7 +141,9 @@ int FileDescriptorOf(HANDLE file) { return Lookup(file); }
 DWORD GetFileAttributesA(LPCSTR fileName) {
   std::string unixPath;
   DWORD error = 0;
-  if (fileName == nullptr || !win::ResolveDosPath(fileName, unixPath, error)) {
+  win::FullPath full;
+  if (fileName == nullptr || !win::MakeFullPath(fileName, full, error) ||
+      !win::ResolveDosPath(full.Text(), unixPath, error)) {
     SetLastError(fileName == nullptr ? ERROR_INVALID_PARAMETER : error);
     return INVALID_FILE_ATTRIBUTES;
   }
@@ -150,5 +152,7 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     SetLastError(error);
     return INVALID_FILE_ATTRIBUTES;
   }
+  // A drive's root is never hidden, whatever the Unix name of the folder behind it.
+  if (full.components.empty()) attributes &= ~FILE_ATTRIBUTE_HIDDEN;
   return attributes;
 }

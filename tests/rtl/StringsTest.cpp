@@ -13,6 +13,11 @@ TEST(StringsTest, LowerCaseTouchesOnlyAToZ) {
   EXPECT_EQ(UpperCase("abc-é"), "ABC-é");
   EXPECT_EQ(AnsiLowerCase("ÉCOLE ÜBER ΑΘΗΝΑ МОСКВА"), "école über αθηνα москва");
   EXPECT_EQ(AnsiUpperCase("école"), "ÉCOLE");
+  // Each mapping undoes the other over the letters that have both cases.
+  const std::string upper = "ÀÉÎÕÜÞĀĲŁŽŸΆΈΌΏΑΣΩЁЖЯ";
+  const std::string lower = "àéîõüþāĳłžÿάέόώασωёжя";
+  EXPECT_EQ(AnsiLowerCase(upper), lower);
+  EXPECT_EQ(AnsiUpperCase(lower), upper);
   EXPECT_EQ(AnsiLowerCase("bad\xff"), "bad\xff");
   EXPECT_EQ(CompareText("abc", "ABD"), -1);
   EXPECT_EQ(AnsiCompareText("école", "ÉCOLE"), 0);

@@ -48,6 +48,14 @@ TEST_F(AttributesTest, FromNameModeAndExtendedAttribute) {
   EXPECT_TRUE(GetFileAttributesA("d:\\pipe.bmp") & FILE_ATTRIBUTE_DEVICE);
 }
 
+TEST_F(AttributesTest, DriveRootIsNeverHidden) {
+  folder.Folder(".media");
+  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'e', DRIVE_REMOVABLE, folder.Path(".media"), true}});
+  EXPECT_EQ(GetFileAttributesA("e:\\"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesA(("c:" + folder.Root() + "/.media").c_str()),
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+}
+
 TEST_F(AttributesTest, HiddenAndSystemFromDosAttrib) {
   folder.File("hidden.bmp");
   folder.File("system.bmp");
