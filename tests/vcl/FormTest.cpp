@@ -1,0 +1,267 @@
+// Forms on the headless backend: outer and client sizes, pointer rules, focus order, menu shortcuts.
+#include <gtest/gtest.h>
+
+#include "HeadlessFixture.h"
+#include "vcl/MenuBarHost.h"
+#include "rtl/SysUtils.h"
+#include "vcl/ClassRegistry.h"
+#include "vcl/Panel.h"
+
+using namespace vcl;
+
+namespace {
+
+// A menu with one shortcut table, as the menu code will hand them to the form.
+class TFakeMenu : public TComponent, public TMenuBarHost {
+ public:
+  using TComponent::TComponent;
+  void AttachToForm(TForm* f) override { form = f; }
+  void PaintBar(TCanvas&, const TRect& bar) override { lastBar = bar; }
+  bool IsShortCut(WORD key, TShiftState shift) override {
+    int value = key + (shift.Contains(ssShift) ? 8192 : 0) + (shift.Contains(ssCtrl) ? 16384 : 0) + (shift.Contains(ssAlt) ? 32768 : 0);
+    for (int s : shortcuts)
+      if (s == value) {
+        ++runs;
+        if (fail) throw rtl::Exception("Command failed");
+        return true;
+      }
+    return false;
+  }
+  TForm* form = nullptr;
+  TRect lastBar;
+  std::vector<int> shortcuts;
+  int runs = 0;
+  bool fail = false;
+};
+
+// A focusable control that records its keys.
+class TKeyProbe : public TCustomControl {
+ public:
+  explicit TKeyProbe(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+  std::vector<int> keys;
+  std::string chars;
+
+ protected:
+  void KeyDown(WORD& key, TShiftState shift) override {
+    keys.push_back(key);
+    TCustomControl::KeyDown(key, shift);
+  }
+  void KeyPress(char& key) override { chars += key; }
+};
+
+}  // namespace
+
+// The outer size counts frame, caption and menu bar: 564 x 410 gives 556 x 364 with a menu.
+TEST_F(HeadlessTest, OuterAndClientSizes) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 564, 410);
+  EXPECT_EQ(form.ClientWidth(), 556);
+  EXPECT_EQ(form.ClientHeight(), 383);
+  auto* menu = new TFakeMenu(&form);
+  form.SetMenu(menu);
+  EXPECT_EQ(menu->form, &form);
+  EXPECT_EQ(form.ClientWidth(), 556);
+  EXPECT_EQ(form.ClientHeight(), 364);
+  EXPECT_EQ(form.ClientOffset().x, 4);
+  EXPECT_EQ(form.ClientOffset().y, 42);
+  EXPECT_EQ(form.MenuBarRect(), (TRect{4, 23, 560, 42}));
+  // The dialog frame is thinner: the About box's client 298 x 281.
+  form.SetMenu(nullptr);
+  form.SetBorderStyle(bsDialog);
+  form.SetClientWidth(298);
+  form.SetClientHeight(281);
+  EXPECT_EQ(form.Width(), 304);
+  EXPECT_EQ(form.Height(), 306);
+  // The window is exactly the form's outer size.
+  form.Show();
+  EXPECT_EQ(form.Surface()->Pixels().Width(), 304);
+  EXPECT_EQ(form.Surface()->Pixels().Height(), 306);
+}
+
+// A freed menu leaves the form without a menu bar.
+TEST_F(HeadlessTest, FreedMenuIsForgotten) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 564, 410);
+  auto* menu = new TFakeMenu(&form);
+  form.SetMenu(menu);
+  delete menu;
+  EXPECT_EQ(form.Menu(), nullptr);
+  EXPECT_EQ(form.ClientHeight(), 383);
+}
+
+// A described client size counts the menu assigned later in the description.
+TEST_F(HeadlessTest, DescribedClientSizeWaitsForTheMenu) {
+  TClassRegistry::Register<TFakeMenu>("TFakeMenu", "TComponent");
+  TForm* form = nullptr;
+  Application->CreateForm(form,
+                          "object F: TForm\n  ClientWidth = 556\n  ClientHeight = 364\n  Menu = Menu1\n"
+                          "  object Menu1: TFakeMenu\n  end\nend\n",
+                          "F.dfm");
+  EXPECT_EQ(form->Width(), 564);
+  EXPECT_EQ(form->Height(), 410);
+}
+
+// The screen-wide pointer overrides every window's; back at crDefault each window shows
+// its own at once, without a mouse move.
+TEST_F(HeadlessTest, ScreenCursorRules) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(100, 0, 100, 100);
+  form.SetCursor(crHourGlass);
+  form.Show();
+  auto* surface = SurfaceOf(form);
+  TPoint bare = form.ClientToWindow({10, 150});
+  TPoint overPanel = panel->ClientToWindow({10, 10});
+  backend_->MouseMove(Id(form), bare.x, bare.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Wait);  // the form's own pointer
+  backend_->MouseMove(Id(form), overPanel.x, overPanel.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Arrow);  // a child window shows its own
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Wait);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Arrow);  // at once, no move needed
+  panel->SetCursor(crHandPoint);
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Hand);
+  form.SetCursor(crDefault);
+  backend_->MouseMove(Id(form), bare.x, bare.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(surface->Cursor(), TSystemCursor::Arrow);
+}
+
+// Only controls that take the focus get it; Tab and Shift+Tab follow the tab order.
+TEST_F(HeadlessTest, TabOrderFocus) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* pane = new TPanel(&form);
+  pane->SetParent(&form);
+  auto* first = new TKeyProbe(&form);
+  first->SetParent(pane);
+  auto* second = new TKeyProbe(&form);
+  second->SetParent(pane);
+  auto* hidden = new TKeyProbe(&form);
+  hidden->SetParent(pane);
+  hidden->SetVisible(false);
+  second->SetTabOrder(0);  // second comes first now
+  form.Show();
+  EXPECT_EQ(form.ActiveControl(), second);
+  backend_->Key(Id(form), VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), first);
+  backend_->Key(Id(form), VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), second);  // the hidden one is skipped, the order wraps
+  backend_->Key(Id(form), VK_TAB, kmShift);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), first);
+  EXPECT_TRUE(first->keys.empty());  // Tab itself never reached the control
+  // A click on a focusable control focuses it.
+  second->SetBounds(0, 0, 50, 50);
+  first->SetBounds(60, 0, 50, 50);
+  TPoint p = second->ClientToWindow({5, 5});
+  backend_->Click(Id(form), p.x, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), second);
+}
+
+// Shortcuts are looked up before the focused control sees the key and swallow it with
+// its character; other keys reach the control.
+TEST_F(HeadlessTest, MenuShortcutsComeFirst) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* menu = new TFakeMenu(&form);
+  menu->shortcuts = {16474, 13, 32856, 112};  // Ctrl+Z, Enter, Alt+X, F1
+  form.SetMenu(menu);
+  auto* probe = new TKeyProbe(&form);
+  probe->SetParent(&form);
+  form.Show();
+  ASSERT_EQ(form.ActiveControl(), probe);
+  struct Case {
+    int key;
+    unsigned mods;
+    bool shortcut;
+  } cases[] = {{'Z', kmCtrl, true}, {VK_RETURN, 0, true}, {VK_RETURN, kmShift, false}, {'X', kmAlt, true},
+               {VK_F1, 0, true}, {'Z', 0, false}, {'Z', kmCtrl | kmShift, false}};
+  for (const Case& c : cases) {
+    probe->keys.clear();
+    probe->chars.clear();
+    int runs = menu->runs;
+    backend_->Key(Id(form), c.key, c.mods);
+    Application->ProcessMessages();
+    EXPECT_EQ(menu->runs - runs, c.shortcut ? 1 : 0) << c.key << "/" << c.mods;
+    EXPECT_EQ(probe->keys.empty(), c.shortcut) << c.key << "/" << c.mods;
+  }
+  // Shift+Enter is no shortcut: the control gets the key and the character 13.
+  probe->chars.clear();
+  backend_->Key(Id(form), VK_RETURN, kmShift);
+  Application->ProcessMessages();
+  EXPECT_EQ(probe->chars, std::string(1, '\r'));
+}
+
+// A failing shortcut command is shown by the error display and the key is consumed.
+TEST_F(HeadlessTest, FailingShortcutIsShown) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* menu = new TFakeMenu(&form);
+  menu->shortcuts = {16474};
+  menu->fail = true;
+  form.SetMenu(menu);
+  Application->SetTitle("Picture Viewer");
+  auto* probe = new TKeyProbe(&form);
+  probe->SetParent(&form);
+  form.Show();
+  std::string shown;
+  backend_->SetIdleScript([&] {
+    auto* box = Screen->ActiveForm();
+    if (!box || box == &form) return false;
+    shown = box->Caption();
+    backend_->Key(box->Surface()->Id(), VK_RETURN);
+    return true;
+  });
+  backend_->Key(Id(form), 'Z', kmCtrl);
+  Application->ProcessMessages();
+  EXPECT_EQ(menu->runs, 1);
+  EXPECT_EQ(shown, "Picture Viewer");
+  EXPECT_TRUE(probe->keys.empty());
+}
+
+// Caption boxes and the hit test: the window system moves by the caption, resizes by the edges.
+TEST_F(HeadlessTest, HitTestAndCaptionBoxes) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  form.Show();
+  auto* s = SurfaceOf(form);
+  EXPECT_EQ(s->HitTest(100, 10), THitArea::Caption);
+  EXPECT_EQ(s->HitTest(1, 100), THitArea::Left);
+  EXPECT_EQ(s->HitTest(299, 199), THitArea::BottomRight);
+  EXPECT_EQ(s->HitTest(150, 100), THitArea::Client);
+  EXPECT_EQ(s->HitTest(296 - 8, 4 + 9), THitArea::Client);  // the close box is ours to press
+  form.SetBorderStyle(bsDialog);
+  EXPECT_EQ(s->HitTest(1, 100), THitArea::Client);  // a dialog frame does not resize
+  EXPECT_FALSE(s->Resizable());
+  // Pressing and releasing the close box is a close request; a hidden non-main form.
+  backend_->MouseDown(Id(form), 297 - 10, 4 + 8);
+  backend_->MouseUp(Id(form), 297 - 10, 4 + 8);
+  Application->ProcessMessages();
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST(DoubleClick, PlatformRule) {
+  struct Case {
+    int dt, dx, dy, button2;
+    bool isDouble;
+  } cases[] = {{100, 0, 0, 1, true}, {500, 2, 2, 1, true}, {501, 0, 0, 1, false}, {100, 3, 0, 1, false},
+               {100, 0, -3, 1, false}, {100, 0, 0, 3, false}};
+  for (const Case& c : cases) {
+    TDoubleClickDetector d;
+    EXPECT_FALSE(d.Press(1, 1, 50, 50, 1000));
+    EXPECT_EQ(d.Press(1, c.button2, 50 + c.dx, 50 + c.dy, 1000 + c.dt), c.isDouble) << c.dt << " " << c.dx << " " << c.dy;
+  }
+  TDoubleClickDetector d;
+  d.Press(1, 1, 0, 0, 0);
+  EXPECT_TRUE(d.Press(1, 1, 0, 0, 10));
+  EXPECT_FALSE(d.Press(1, 1, 0, 0, 20));  // a third press starts a new pair
+}
