@@ -56,7 +56,8 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = byte(i);
   std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-  if (n <= 1 || i + n > s.size()) return i + n > s.size() ? 0 : n;
+  if (n == 0 || i + n > s.size()) return 0;
+  if (n == 1) return 1;
   for (std::size_t k = 1; k < n; ++k)
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   unsigned char d = byte(i + 1);
@@ -73,7 +74,8 @@ class HelpFileParser {
   HelpFileParser(std::string_view text, const std::string& fileName) : text_(text), fileName_(fileName) {}
 
   HelpFile Run() {
-    std::size_t pos = 0;
+    // Editors may open the file with a byte order mark.
+    std::size_t pos = text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     int number = 0;
     while (pos < text_.size()) {
       std::size_t end = text_.find('\n', pos);

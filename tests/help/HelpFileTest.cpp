@@ -114,6 +114,12 @@ TEST(HelpFileStructure, ContentsFallsBackToFirstTopic) {
   EXPECT_TRUE(file.Topics()[0].paragraphs.empty());
 }
 
+TEST(HelpFileStructure, LeadingByteOrderMarkIsSkipped) {
+  HelpFile file = Parse("\xEF\xBB\xBF@help H\n@topic a\n@title A\n");
+  EXPECT_EQ(file.Title(), "H");
+  EXPECT_THROW(Parse("@help H\n\xEF\xBB\xBF@topic a\n@title A\n"), EHelpFileError);
+}
+
 TEST(HelpFileStructure, CrLfTabsAndCommentsInsideParagraphs) {
   HelpFile file = Parse("@topic a\r\n@title A\r\none\ttwo\r\n# not text\r\nthree\r\n");
   ASSERT_EQ(file.Topics()[0].paragraphs.size(), 1u);
