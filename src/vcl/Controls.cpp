@@ -371,18 +371,21 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   if (alignDisabled_ > 0 || realigning_ || IsLoading() || IsDestroying()) return;
   realigning_ = true;
-  struct Reset {
-    bool& b;
-    ~Reset() { b = false; }
-  } reset{realigning_};
-  std::vector<TAlignItem> items;
-  items.reserve(controls_.size());
-  for (TControl* c : controls_) items.push_back({c->Align(), c->BoundsRect(), c->Visible()});
-  std::vector<TRect> placed = AlignItems(AlignRect(), items);
-  // Copy first: a resize handler may add or remove children.
-  std::vector<TControl*> children = controls_;
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (items[i].visible && items[i].align != alNone) children[i]->SetBoundsRect(placed[i]);
+  try {
+    std::vector<TAlignItem> items;
+    items.reserve(controls_.size());
+    for (TControl* c : controls_) items.push_back({c->Align(), c->BoundsRect(), c->Visible()});
+    std::vector<TRect> placed = AlignItems(AlignRect(), items);
+    // Copy first: a resize handler may add or remove children.
+    std::vector<TControl*> children = controls_;
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (items[i].visible && items[i].align != alNone) children[i]->SetBoundsRect(placed[i]);
+  } catch (...) {
+    realigning_ = false;
+    throw;
+  }
+  realigning_ = false;
+  // Outside the pass, so a scroll box whose bars changed can align once more.
   AlignedChildren();
 }
 

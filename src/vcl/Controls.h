@@ -266,6 +266,7 @@ class TWinControl : public TControl {
   void Loaded() override;
   // After the children were placed (scroll boxes recompute their range here).
   virtual void AlignedChildren() {}
+  bool Realigning() const { return realigning_; }
   // A child changed its bounds or visibility.
   virtual void ChildChanged(TControl* child);
 

@@ -49,7 +49,13 @@ int TScrollBox::Page(TScrollBarKind kind) const {
   return kind == sbHorizontal ? ClientRect().Width() : ClientRect().Height();
 }
 
-void TScrollBox::AlignedChildren() { UpdateScrollBars(); }
+void TScrollBox::AlignedChildren() {
+  UpdateScrollBars();
+  if (realignAgain_) {
+    realignAgain_ = false;
+    Realign();
+  }
+}
 
 void TScrollBox::ChildChanged(TControl* child) {
   TCustomControl::ChildChanged(child);
@@ -93,7 +99,10 @@ void TScrollBox::UpdateScrollBars() {
   if (newX != posX_ || newY != posY_) ScrollBy(posX_ - newX, posY_ - newY);
   posX_ = newX;
   posY_ = newY;
-  if (barsChanged) Realign();
+  if (barsChanged) {
+    if (Realigning()) realignAgain_ = true;
+    else Realign();
+  }
   if (changed) Invalidate();
 }
 

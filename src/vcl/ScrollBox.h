@@ -75,6 +75,7 @@ class TScrollBox : public TCustomControl {
   int dragOffset_ = 0;
   int repeatTimer_ = 0;
   bool lastDownOnBar_ = false;
+  bool realignAgain_ = false;  // the bars changed during an alignment pass
 };
 
 }  // namespace vcl
