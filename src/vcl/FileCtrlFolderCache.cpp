@@ -1,0 +1,117 @@
+// TFileCtrlFolderCache: names from one readdir, matched and examined anew on every scan.
+#include "vcl/FileCtrlFolderCache.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "win/DosPath.h"
+#include "win/FileAttributes.h"
+#include "win/FileNameCase.h"
+#include "win/WinError.h"
+#include "win/Wildcard.h"
+
+namespace vcl {
+
+namespace {
+
+std::int64_t MonotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+bool TFileCtrlFolderCache::Fresh(const std::string& unixFolder, const struct stat& st, std::int64_t now) const {
+  return valid_ && unixFolder == unixFolder_ && st.st_dev == dev_ && st.st_ino == ino_ &&
+         SameTime(st.st_mtim, mtime_) && SameTime(st.st_ctim, ctime_) && now - readAtMs_ < kKeepMs;
+}
+
+bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<std::string>& patterns,
+                                std::vector<win::ScanEntry>& entries, DWORD& error) {
+  entries.clear();
+  std::string unixFolder;
+  if (!win::ResolveDosPath(dosFolder, unixFolder, error)) {
+    if (error == ERROR_FILE_NOT_FOUND) error = ERROR_PATH_NOT_FOUND;
+    return false;
+  }
+  int fd = open(unixFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : win::ErrorFromErrno(errno);
+    return false;
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+  if (!dir) {
+    error = win::ErrorFromErrno(errno);
+    close(fd);
+    return false;
+  }
+  std::vector<win::Wildcard> wildcards;
+  for (const auto& p : patterns)
+    if (!p.empty()) wildcards.emplace_back(p);
+  if (wildcards.empty()) return true;
+
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    error = win::ErrorFromErrno(errno);
+    return false;
+  }
+  std::int64_t now = MonotonicMs();
+  if (!Fresh(unixFolder, st, now)) {
+    valid_ = false;
+    names_.clear();
+    timespec wall;
+    clock_gettime(CLOCK_REALTIME, &wall);
+    while (dirent* e = readdir(dir.get())) {
+      unsigned char type = e->d_type;
+      if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
+      if (win::IsDosName(e->d_name)) names_.emplace_back(e->d_name);
+    }
+    ++reads_;
+    // Racy folder: changed so recently that a later change could carry the same time.
+    valid_ = st.st_mtim.tv_sec + 1 < wall.tv_sec;
+    unixFolder_ = unixFolder;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    mtime_ = st.st_mtim;
+    ctime_ = st.st_ctim;
+    readAtMs_ = now;
+  }
+
+  std::string prefix = unixFolder;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  std::string path;
+  bool xattrs = true;
+  for (const std::string& name : names_) {
+    int matched = 0;
+    for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
+    if (matched == 0) continue;
+    struct stat fileStat;
+    if (fstatat(fd, name.c_str(), &fileStat, 0) != 0 || !S_ISREG(fileStat.st_mode)) continue;
+    DWORD bits = 0;
+    bool has = false;
+    if (xattrs) {
+      path.assign(prefix).append(name);
+      errno = 0;
+      has = win::ReadDosAttrib(path, bits);
+      // A file system without user attributes says so once; stop asking.
+      if (!has && errno == ENOTSUP) xattrs = false;
+    }
+    entries.push_back({name, win::AttributesFrom(fileStat, name, has, bits), matched});
+  }
+  std::sort(entries.begin(), entries.end(), [](const win::ScanEntry& a, const win::ScanEntry& b) {
+    int c = win::CompareFileNames(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+  return true;
+}
+
+}  // namespace vcl

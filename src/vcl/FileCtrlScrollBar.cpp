@@ -1,0 +1,158 @@
+// TFileCtrlScrollBar: geometry, painting and mouse tracking with auto-repeat.
+#include "vcl/FileCtrlScrollBar.h"
+
+#include <algorithm>
+
+#include "vcl/Application.h"
+#include "vcl/PaintContext.h"
+
+namespace vcl {
+
+namespace {
+constexpr int kMinThumb = 8;
+constexpr int kFirstRepeatMs = 400;
+constexpr int kRepeatMs = 50;
+}  // namespace
+
+TFileCtrlScrollBar::~TFileCtrlScrollBar() { StopRepeat(); }
+
+void TFileCtrlScrollBar::SetParams(int range, int page, int line) {
+  range_ = std::max(range, 0);
+  page_ = std::max(page, 1);
+  line_ = std::max(line, 1);
+  position_ = std::clamp(position_, 0, MaxPosition());
+}
+
+bool TFileCtrlScrollBar::SetPosition(int position) {
+  position = std::clamp(position, 0, MaxPosition());
+  if (position == position_) return false;
+  position_ = position;
+  return true;
+}
+
+TFileCtrlScrollBar::Geometry TFileCtrlScrollBar::Layout() const {
+  Geometry g;
+  int length = horizontal_ ? bar_.Width() : bar_.Height();
+  // Arrows shrink when the bar is shorter than two of them.
+  int arrow = std::min(kSize, length / 2);
+  if (horizontal_) {
+    g.up = {bar_.left, bar_.top, bar_.left + arrow, bar_.bottom};
+    g.down = {bar_.right - arrow, bar_.top, bar_.right, bar_.bottom};
+  } else {
+    g.up = {bar_.left, bar_.top, bar_.right, bar_.top + arrow};
+    g.down = {bar_.left, bar_.bottom - arrow, bar_.right, bar_.bottom};
+  }
+  g.thumb = {0, 0, 0, 0};
+  int track = length - 2 * arrow;
+  if (track < kMinThumb || range_ <= page_) return g;
+  int thumb = std::clamp(static_cast<int>(static_cast<long long>(track) * page_ / range_), kMinThumb, track);
+  int offset = static_cast<int>(static_cast<long long>(track - thumb) * position_ / std::max(1, MaxPosition()));
+  if (horizontal_) g.thumb = {g.up.right + offset, bar_.top, g.up.right + offset + thumb, bar_.bottom};
+  else g.thumb = {bar_.left, g.up.bottom + offset, bar_.right, g.up.bottom + offset + thumb};
+  return g;
+}
+
+TFileCtrlScrollBar::Part TFileCtrlScrollBar::PartAt(int x, int y) const {
+  if (!bar_.Contains(x, y)) return None;
+  Geometry g = Layout();
+  if (g.up.Contains(x, y)) return LineUp;
+  if (g.down.Contains(x, y)) return LineDown;
+  if (g.thumb.IsEmpty()) return None;
+  if (g.thumb.Contains(x, y)) return Thumb;
+  return (horizontal_ ? x < g.thumb.left : y < g.thumb.top) ? PageUp : PageDown;
+}
+
+void TFileCtrlScrollBar::Moved(int position) {
+  if (SetPosition(position) && OnScroll) OnScroll(position_);
+}
+
+void TFileCtrlScrollBar::Step(Part part) {
+  int page = std::max(1, page_ - line_);
+  switch (part) {
+    case LineUp: Moved(position_ - line_); break;
+    case LineDown: Moved(position_ + line_); break;
+    case PageUp: Moved(position_ - page); break;
+    case PageDown: Moved(position_ + page); break;
+    default: break;
+  }
+}
+
+bool TFileCtrlScrollBar::MouseDown(int x, int y) {
+  Part part = PartAt(x, y);
+  if (part == None) return bar_.Contains(x, y);
+  part_ = part;
+  hot_ = true;
+  if (part == Thumb) {
+    Geometry g = Layout();
+    grab_ = horizontal_ ? x - g.thumb.left : y - g.thumb.top;
+    return true;
+  }
+  Step(part);
+  if (Application) {
+    timer_ = Application->SetTimer(kFirstRepeatMs, [this] {
+      if (hot_) Step(part_);
+      if (timer_ && Application) {
+        Application->KillTimer(timer_);
+        timer_ = Application->SetTimer(kRepeatMs, [this] {
+          if (hot_) Step(part_);
+        });
+      }
+    });
+  }
+  return true;
+}
+
+void TFileCtrlScrollBar::MouseMove(int x, int y) {
+  if (part_ == Thumb) {
+    Geometry g = Layout();
+    int track = horizontal_ ? g.down.left - g.up.right : g.down.top - g.up.bottom;
+    int thumb = horizontal_ ? g.thumb.Width() : g.thumb.Height();
+    int start = (horizontal_ ? x - g.up.right : y - g.up.bottom) - grab_;
+    if (track > thumb) Moved(static_cast<int>(static_cast<long long>(start) * MaxPosition() / (track - thumb)));
+    return;
+  }
+  if (part_ != None) hot_ = PartAt(x, y) == part_ || ((part_ == PageUp || part_ == PageDown) && bar_.Contains(x, y));
+}
+
+void TFileCtrlScrollBar::MouseUp() {
+  part_ = None;
+  StopRepeat();
+}
+
+void TFileCtrlScrollBar::StopRepeat() {
+  if (timer_ && Application) Application->KillTimer(timer_);
+  timer_ = 0;
+}
+
+void TFileCtrlScrollBar::Paint(TCanvas& canvas) const {
+  if (!Visible()) return;
+  Geometry g = Layout();
+  // The track: the era's checker of highlight and face.
+  for (int y = bar_.top; y < bar_.bottom; ++y)
+    for (int x = bar_.left; x < bar_.right; ++x)
+      canvas.SetPixels(x, y, ((x + y) & 1) == 0 ? clBtnHighlight : clBtnFace);
+  auto button = [&](const TRect& rect, bool pressed) {
+    if (rect.IsEmpty()) return;
+    FillSolid(canvas, rect, clBtnFace);
+    TRect e = rect;
+    if (pressed) Frame3D(canvas, e, clBtnShadow, clBtnShadow, 1);
+    else DrawEdge3D(canvas, e, true, true);
+  };
+  auto arrow = [&](const TRect& rect, bool forward, bool pressed) {
+    button(rect, pressed);
+    // A solid triangle four pixels deep; the greyed look when there is nothing to scroll.
+    TColor ink = range_ > page_ ? clBtnText : clGrayText;
+    int cx = rect.left + rect.Width() / 2 - 1 + (pressed ? 1 : 0);
+    int cy = rect.top + rect.Height() / 2 - 1 + (pressed ? 1 : 0);
+    for (int i = 0; i < 4; ++i) {
+      int d = forward ? 3 - i : i;
+      if (horizontal_) FillSolid(canvas, {cx - 1 + i, cy - d, cx + i, cy + d + 1}, ink);
+      else FillSolid(canvas, {cx - d, cy - 1 + i, cx + d + 1, cy + i}, ink);
+    }
+  };
+  arrow(g.up, false, part_ == LineUp && hot_);
+  arrow(g.down, true, part_ == LineDown && hot_);
+  button(g.thumb, false);
+}
+
+}  // namespace vcl
