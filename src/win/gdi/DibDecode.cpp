@@ -46,6 +46,8 @@ void DibMemorySource::Read(std::uint64_t offset, void* buffer, std::size_t count
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+// Pixel words are read straight from file bytes in places.
+static_assert(std::endian::native == std::endian::little);
 
 bool Contiguous(DWORD mask) {
   if (mask == 0) return false;
@@ -240,6 +242,14 @@ class RowConverter {
     }
     plain32_ = info.redMask == 0xFF0000 && info.greenMask == 0xFF00 && info.blueMask == 0xFF &&
                (info.alphaMask == 0 || info.alphaMask == 0xFF000000u);
+    if (info.bitCount < 8) {
+      // Every byte's pixels at once: one copy per byte instead of a shift per pixel.
+      const int perByte = 8 / info.bitCount;
+      const int mask = (1 << info.bitCount) - 1;
+      expand_.resize(256 * static_cast<std::size_t>(perByte));
+      for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < perByte; ++i) expand_[b * perByte + i] = lut_[(b >> (8 - info.bitCount * (i + 1))) & mask];
+    }
   }
 
   bool PlainThirtyTwo() const { return info_.bitCount == 32 && plain32_; }
@@ -249,13 +259,9 @@ class RowConverter {
     const int w = info_.width;
     switch (info_.bitCount) {
       case 1:
-        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 3] >> (7 - (x & 7))) & 1];
-        break;
       case 2:
-        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 2] >> (6 - 2 * (x & 3))) & 3];
-        break;
       case 4:
-        for (int x = 0; x < w; ++x) dst[x] = lut_[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        ConvertPacked(src, dst);
         break;
       case 8:
         for (int x = 0; x < w; ++x) dst[x] = lut_[src[x]];
@@ -264,8 +270,7 @@ class RowConverter {
         for (int x = 0; x < w; ++x) dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
         break;
       case 24:
-        for (int x = 0; x < w; ++x, src += 3)
-          dst[x] = kOpaque | (static_cast<std::uint32_t>(src[2]) << 16) | (src[1] << 8) | src[0];
+        ConvertTwentyFour(src, dst);
         break;
       default:
         ConvertThirtyTwo(src, dst);
@@ -273,6 +278,32 @@ class RowConverter {
   }
 
  private:
+  void ConvertPacked(const BYTE* src, std::uint32_t* dst) const {
+    const int w = info_.width;
+    const int perByte = 8 / info_.bitCount;
+    const int whole = w / perByte;
+    for (int i = 0; i < whole; ++i, dst += perByte)
+      std::memcpy(dst, &expand_[static_cast<std::size_t>(src[i]) * perByte], sizeof(std::uint32_t) * perByte);
+    for (int x = 0; x < w - whole * perByte; ++x) *dst++ = expand_[static_cast<std::size_t>(src[whole]) * perByte + x];
+  }
+
+  // Four pixels from three little-endian words at a time.
+  static void ConvertTwentyFour(const BYTE* src, std::uint32_t* dst, int w) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4, src += 12) {
+      std::uint32_t a, b, c;
+      std::memcpy(&a, src, 4);
+      std::memcpy(&b, src + 4, 4);
+      std::memcpy(&c, src + 8, 4);
+      dst[x] = kOpaque | a;
+      dst[x + 1] = kOpaque | (a >> 24) | (b << 8);
+      dst[x + 2] = kOpaque | (b >> 16) | (c << 16);
+      dst[x + 3] = kOpaque | (c >> 8);
+    }
+    for (; x < w; ++x, src += 3) dst[x] = kOpaque | (static_cast<std::uint32_t>(src[2]) << 16) | (src[1] << 8) | src[0];
+  }
+  void ConvertTwentyFour(const BYTE* src, std::uint32_t* dst) const { ConvertTwentyFour(src, dst, info_.width); }
+
   void ConvertThirtyTwo(const BYTE* src, std::uint32_t* dst) {
     const int w = info_.width;
     if (plain32_) {
@@ -312,6 +343,7 @@ class RowConverter {
   Channel red_, green_, blue_, alpha_;
   std::uint32_t lut_[256];
   std::vector<std::uint32_t> wide_;
+  std::vector<std::uint32_t> expand_;
   bool plain32_ = false;
   std::uint32_t alphaSeen_ = 0;
 };
