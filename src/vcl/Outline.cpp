@@ -1,0 +1,467 @@
+// TCustomOutline: node bookkeeping, expansion, selection by mouse and keys, drawing with dotted lines.
+#include "vcl/Outline.h"
+
+#include <algorithm>
+
+#include "vcl/Canvas.h"
+#include "vcl/PaintContext.h"
+#include "vcl/Resources.h"
+
+namespace vcl {
+
+// ---- TOutlineNode ----
+
+TOutlineNode::TOutlineNode(TCustomOutline& owner, TOutlineNode* parent, std::string text)
+    : owner_(owner), parent_(parent), text_(std::move(text)), level_(parent ? parent->level_ + 1 : 0) {}
+
+std::string TOutlineNode::FullPath() const {
+  if (!parent_) return text_;
+  std::string path = parent_->FullPath();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + text_;
+}
+
+TOutlineNode* TOutlineNode::Insert(std::string text, int index) {
+  auto node = std::make_unique<TOutlineNode>(owner_, this, std::move(text));
+  TOutlineNode* raw = node.get();
+  if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(node));
+  else children_.insert(children_.begin() + index, std::move(node));
+  owner_.NodesChanged();
+  return raw;
+}
+
+TOutlineNode* TOutlineNode::FindChild(const std::string& text) const {
+  for (const auto& c : children_)
+    if (c->text_ == text) return c.get();
+  return nullptr;
+}
+
+bool TOutlineNode::IsAncestorOf(const TOutlineNode* node) const {
+  for (const TOutlineNode* n = node ? node->parent_ : nullptr; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+TOutlineNode* TOutlineNode::NextSibling() const {
+  if (!parent_) return nullptr;
+  const auto& s = parent_->children_;
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i].get() == this) return s[i + 1].get();
+  return nullptr;
+}
+
+// ---- TCustomOutline ----
+
+namespace {
+
+void LoadPicture(TBitmap& bitmap, const char* name) {
+  if (auto data = Resources::Find(name))
+    bitmap.LoadFromMemory({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
+  bitmap.SetTransparent(true);
+}
+
+// The era's dotted tree line: every other pixel.
+void DottedLine(TCanvas& c, int x1, int y1, int x2, int y2) {
+  if (y1 == y2)
+    for (int x = x1; x < x2; ++x) {
+      if (((x + y1) & 1) == 0) c.SetPixels(x, y1, clGray);
+    }
+  else
+    for (int y = y1; y < y2; ++y)
+      if (((x1 + y) & 1) == 0) c.SetPixels(x1, y, clGray);
+}
+
+}  // namespace
+
+TCustomOutline::TCustomOutline(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+  SetTabStop(true);
+  LoadPicture(pictureOpen_, "tree/open.bmp");
+  LoadPicture(pictureClosed_, "tree/closed.bmp");
+  LoadPicture(pictureLeaf_, "tree/leaf.bmp");
+  measure_.SetSize(1, 1);
+  vbar_.OnScroll = [this](int) { Invalidate(); };
+  hbar_.OnScroll = [this](int) { Invalidate(); };
+}
+
+TCustomOutline::~TCustomOutline() = default;
+
+TOutlineNode* TCustomOutline::Clear(const std::string& rootText) {
+  selected_ = nullptr;
+  root_ = std::make_unique<TOutlineNode>(*this, nullptr, rootText);
+  vbar_.SetPosition(0);
+  hbar_.SetPosition(0);
+  NodesChanged();
+  return root_.get();
+}
+
+void TCustomOutline::NodesChanged() {
+  rowsValid_ = false;
+  if (updating_ > 0) return;
+  UpdateScrollBars();
+  Invalidate();
+}
+
+const std::vector<TOutlineNode*>& TCustomOutline::VisibleRows() const {
+  if (rowsValid_) return rows_;
+  rows_.clear();
+  if (root_) {
+    std::vector<TOutlineNode*> stack{root_.get()};
+    while (!stack.empty()) {
+      TOutlineNode* n = stack.back();
+      stack.pop_back();
+      rows_.push_back(n);
+      if (n->expanded_)
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  rowsValid_ = true;
+  return rows_;
+}
+
+int TCustomOutline::RowOf(const TOutlineNode* node) const {
+  const auto& rows = VisibleRows();
+  auto it = std::find(rows.begin(), rows.end(), node);
+  return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+}
+
+void TCustomOutline::SetSelected(TOutlineNode* node) {
+  if (node == selected_) return;
+  // The selection is always visible: its ancestors open.
+  for (TOutlineNode* p = node ? node->parent_ : nullptr; p; p = p->parent_)
+    if (!p->expanded_) Expand(p);
+  selected_ = node;
+  ScrollInView(node);
+  Invalidate();
+}
+
+void TCustomOutline::SelectByUser(TOutlineNode* node) {
+  if (!node || node == selected_) return;
+  TOutlineNode* previous = selected_;
+  SetSelected(node);
+  UserSelected(previous);
+}
+
+void TCustomOutline::Expand(TOutlineNode* node) {
+  if (!node || node->expanded_) return;
+  if (!node->childrenKnown_) {
+    node->childrenKnown_ = true;
+    // One layout for all the children, not one per child.
+    ++updating_;
+    struct Done {
+      int& n;
+      ~Done() { --n; }
+    } done{updating_};
+    ReadChildren(*node);
+  }
+  if (node->children_.empty()) {
+    Invalidate();
+    return;
+  }
+  node->expanded_ = true;
+  NodesChanged();
+}
+
+void TCustomOutline::Collapse(TOutlineNode* node) {
+  if (!node || !node->expanded_) return;
+  node->expanded_ = false;
+  NodesChanged();
+  if (node->IsAncestorOf(selected_)) SelectByUser(node);
+}
+
+void TCustomOutline::Toggle(TOutlineNode* node) {
+  if (!node) return;
+  if (node->expanded_) Collapse(node);
+  else Expand(node);
+}
+
+// ---- Geometry ----
+
+TRect TCustomOutline::ClientRect() const {
+  int b = Border();
+  int w = Width() - 2 * b - (vbar_.Visible() ? TFileCtrlScrollBar::kSize : 0);
+  int h = Height() - 2 * b - (hbar_.Visible() ? TFileCtrlScrollBar::kSize : 0);
+  return {0, 0, std::max(w, 0), std::max(h, 0)};
+}
+
+TPoint TCustomOutline::ClientOffset() const { return {Border(), Border()}; }
+
+int TCustomOutline::PageRows() const { return std::max(1, ClientHeight() / std::max(1, itemHeight_)); }
+
+int TCustomOutline::TextX(const TOutlineNode& node) const {
+  return PictureX(node.level_) + PictureOf(node).Width() + 4;
+}
+
+int TCustomOutline::TextWidth(const TOutlineNode& node) {
+  if (node.textWidth_ < 0) {
+    TCanvas& c = measure_.Canvas();
+    c.SetFont(Font());
+    node.textWidth_ = c.TextWidth(node.text_);
+  }
+  return node.textWidth_;
+}
+
+TRect TCustomOutline::TextRect(const TOutlineNode& node) {
+  int row = RowOf(&node);
+  int x = TextX(node) - LeftPixel();
+  int y = (row - TopRow()) * itemHeight_;
+  return {x - 1, y, x + TextWidth(node) + 2, y + itemHeight_};
+}
+
+void TCustomOutline::UpdateScrollBars() {
+  const auto& rows = VisibleRows();
+  int widest = 0;
+  for (const TOutlineNode* n : rows) widest = std::max(widest, TextX(*n) + TextWidth(*n) + 2);
+  int b = Border();
+  int outerW = Width() - 2 * b, outerH = Height() - 2 * b;
+  long long tall = static_cast<long long>(rows.size()) * itemHeight_;
+  // Each bar takes room from the other's direction; two passes settle it.
+  bool v = false, h = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    v = tall > outerH - (h ? TFileCtrlScrollBar::kSize : 0);
+    h = widest > outerW - (v ? TFileCtrlScrollBar::kSize : 0);
+  }
+  int clientW = std::max(0, outerW - (v ? TFileCtrlScrollBar::kSize : 0));
+  int clientH = std::max(0, outerH - (h ? TFileCtrlScrollBar::kSize : 0));
+  vbar_.SetBar(v ? TRect{b + clientW, b, b + clientW + TFileCtrlScrollBar::kSize, b + clientH} : TRect{0, 0, 0, 0});
+  hbar_.SetBar(h ? TRect{b, b + clientH, b + clientW, b + clientH + TFileCtrlScrollBar::kSize} : TRect{0, 0, 0, 0});
+  vbar_.SetParams(static_cast<int>(rows.size()), std::max(1, clientH / std::max(1, itemHeight_)), 1);
+  hbar_.SetParams(widest, std::max(1, clientW), 8);
+}
+
+void TCustomOutline::SetTopRow(int row) {
+  if (vbar_.SetPosition(row)) Invalidate();
+}
+
+void TCustomOutline::ScrollInView(const TOutlineNode* node) {
+  int row = node ? RowOf(node) : -1;
+  if (row < 0) return;
+  int page = PageRows();
+  if (row < TopRow()) SetTopRow(row);
+  else if (row >= TopRow() + page) SetTopRow(row - page + 1);
+}
+
+void TCustomOutline::SetItemHeight(int v) {
+  v = std::max(v, 1);
+  if (v == itemHeight_) return;
+  itemHeight_ = v;
+  NodesChanged();
+}
+
+void TCustomOutline::SetOptions(TOutlineOptions v) {
+  if (v == options_) return;
+  options_ = v;
+  Invalidate();
+}
+
+void TCustomOutline::SetPictureLeaf(const TBitmap& v) {
+  pictureLeaf_ = v;
+  pictureLeaf_.SetTransparent(true);
+  NodesChanged();
+}
+
+void TCustomOutline::BoundsChanged() {
+  UpdateScrollBars();
+  TCustomControl::BoundsChanged();
+}
+
+void TCustomOutline::FontChanged() {
+  std::vector<TOutlineNode*> stack;
+  if (root_) stack.push_back(root_.get());
+  while (!stack.empty()) {
+    TOutlineNode* n = stack.back();
+    stack.pop_back();
+    n->textWidth_ = -1;
+    for (auto& c : n->children_) stack.push_back(c.get());
+  }
+  UpdateScrollBars();
+  TCustomControl::FontChanged();
+}
+
+void TCustomOutline::ScaleBy(int M, int D) {
+  TCustomControl::ScaleBy(M, D);
+  SetItemHeight(static_cast<int>(static_cast<long long>(itemHeight_) * M / D));
+}
+
+const TBitmap& TCustomOutline::PictureOf(const TOutlineNode& node) const {
+  if (!node.children_.empty()) return node.expanded_ ? pictureOpen_ : pictureClosed_;
+  return pictureLeaf_;
+}
+
+bool TCustomOutline::OnBox(const TOutlineNode& node, int x) const {
+  bool expandable = !node.childrenKnown_ || !node.children_.empty();
+  return expandable && x >= LineX(node.level_) - kBox / 2 - 1 && x <= LineX(node.level_) + kBox / 2 + 1;
+}
+
+// ---- Input ----
+
+void TCustomOutline::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  downOnRow_ = false;
+  int b = Border();
+  if (Button == mbLeft) {
+    for (TFileCtrlScrollBar* bar : {&vbar_, &hbar_}) {
+      if (bar->Visible() && bar->Bar().Contains(X + b, Y + b)) {
+        if (bar->MouseDown(X + b, Y + b)) tracking_ = bar;
+        Invalidate();
+        return;
+      }
+    }
+  }
+  if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight()) return;
+  const auto& rows = VisibleRows();
+  int row = TopRow() + Y / std::max(1, itemHeight_);
+  if (Button == mbLeft && row < static_cast<int>(rows.size())) {
+    TOutlineNode* node = rows[static_cast<std::size_t>(row)];
+    if (OnBox(*node, X + LeftPixel())) {
+      Toggle(node);
+    } else {
+      downOnRow_ = true;
+      SelectByUser(node);
+    }
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomOutline::MouseMove(TShiftState Shift, int X, int Y) {
+  if (tracking_) {
+    tracking_->MouseMove(X + Border(), Y + Border());
+    Invalidate();
+    return;
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomOutline::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (tracking_ && Button == mbLeft) {
+    tracking_->MouseUp();
+    tracking_ = nullptr;
+    Invalidate();
+    return;
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomOutline::DblClick() {
+  // On a row: open or close it; on a box or a bar the first click did the work.
+  if (downOnRow_ && selected_) Toggle(selected_);
+  TCustomControl::DblClick();
+}
+
+void TCustomOutline::CancelMode() {
+  if (tracking_) tracking_->Cancel();
+  tracking_ = nullptr;
+  TCustomControl::CancelMode();
+}
+
+bool TCustomOutline::DoMouseWheel(TShiftState, int delta, TPoint) {
+  SetTopRow(TopRow() - delta / 120 * 3);
+  return true;
+}
+
+void TCustomOutline::KeyDown(WORD& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  const auto& rows = VisibleRows();
+  if (rows.empty()) return;
+  int at = selected_ ? RowOf(selected_) : -1;
+  int last = static_cast<int>(rows.size()) - 1;
+  int page = std::max(1, PageRows() - 1);
+  auto go = [&](int row) { SelectByUser(rows[static_cast<std::size_t>(std::clamp(row, 0, last))]); };
+  switch (Key) {
+    case VK_UP: go(at < 0 ? 0 : at - 1); break;
+    case VK_DOWN: go(at < 0 ? 0 : at + 1); break;
+    case VK_PRIOR: go(at - page); break;
+    case VK_NEXT: go(at < 0 ? page : at + page); break;
+    case VK_HOME: go(0); break;
+    case VK_END: go(last); break;
+    case VK_LEFT:
+      if (!selected_) break;
+      if (selected_->expanded_) Collapse(selected_);
+      else if (selected_->parent_) SelectByUser(selected_->parent_);
+      break;
+    case VK_RIGHT:
+      if (!selected_) break;
+      if (!selected_->expanded_) Expand(selected_);
+      else if (!selected_->children_.empty()) SelectByUser(selected_->children_.front().get());
+      break;
+    case 0x6B: case 0xBB: if (selected_) Expand(selected_); break;    // VK_ADD, VK_OEM_PLUS
+    case 0x6D: case 0xBD: if (selected_) Collapse(selected_); break;  // VK_SUBTRACT, VK_OEM_MINUS
+    default: break;
+  }
+}
+
+void TCustomOutline::DoEnter() {
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TCustomOutline::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
+}
+
+// ---- Painting ----
+
+void TCustomOutline::PaintNonClient(TCanvas& canvas) {
+  TRect r{0, 0, Width(), Height()};
+  if (Ctl3D()) DrawEdge3D(canvas, r, false, true);
+  else Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  vbar_.Paint(canvas);
+  hbar_.Paint(canvas);
+  if (vbar_.Visible() && hbar_.Visible())
+    FillSolid(canvas, {vbar_.Bar().left, hbar_.Bar().top, vbar_.Bar().right, hbar_.Bar().bottom}, clBtnFace);
+}
+
+void TCustomOutline::Paint() {
+  TCanvas& c = Canvas();
+  const auto& rows = VisibleRows();
+  int first = TopRow();
+  int count = ClientHeight() / std::max(1, itemHeight_) + 1;
+  for (int i = 0; i < count && first + i < static_cast<int>(rows.size()); ++i)
+    PaintRow(c, *rows[static_cast<std::size_t>(first + i)], i * itemHeight_);
+}
+
+void TCustomOutline::PaintRow(TCanvas& c, const TOutlineNode& node, int y) {
+  int dx = -LeftPixel();
+  int mid = y + itemHeight_ / 2;
+  int level = node.level_;
+  // Lines of the ancestors that have siblings still to come below.
+  for (const TOutlineNode* a = node.parent_; a && a->parent_; a = a->parent_)
+    if (a->NextSibling()) DottedLine(c, LineX(a->level_) + dx, y, LineX(a->level_) + dx, y + itemHeight_);
+  bool lines = level > 0 || options_.Contains(ooDrawTreeRoot);
+  if (lines) {
+    int x = LineX(level) + dx;
+    if (level > 0) DottedLine(c, x, y, x, node.NextSibling() ? y + itemHeight_ : mid + 1);
+    DottedLine(c, x, mid, PictureX(level) + dx, mid);
+  }
+  if (!node.childrenKnown_ || !node.children_.empty()) {
+    int x = LineX(level) + dx - kBox / 2, top = mid - kBox / 2;
+    TRect box{x, top, x + kBox, top + kBox};
+    FillSolid(c, box, clWindow);
+    c.Brush().SetColor(clGray);
+    c.FrameRect(box);
+    FillSolid(c, {x + 2, mid, x + kBox - 2, mid + 1}, clBlack);
+    if (!node.expanded_) FillSolid(c, {x + kBox / 2, top + 2, x + kBox / 2 + 1, top + kBox - 2}, clBlack);
+  }
+  const TBitmap& picture = PictureOf(node);
+  if (!picture.Empty()) {
+    int py = y + (itemHeight_ - picture.Height()) / 2;
+    c.Draw(PictureX(level) + dx, py, picture);
+  }
+  int tx = TextX(node) + dx;
+  int tw = TextWidth(node);
+  TRect text{tx - 1, y + 1, tx + tw + 1, y + itemHeight_ - 1};
+  bool selected = &node == selected_;
+  c.Brush().SetColor(selected ? clHighlight : Color());
+  c.Brush().SetStyle(bsSolid);
+  c.Font().SetColor(selected ? clHighlightText : Font().Color());
+  int ty = y + (itemHeight_ - c.TextHeight("Ag")) / 2;
+  c.TextRect(text, tx, ty, node.text_);
+  if (selected && Focused() && options_.Contains(ooDrawFocusRect)) {
+    c.Brush().SetColor(Color());
+    c.Font().SetColor(Font().Color());
+    c.DrawFocusRect(text);
+  }
+}
+
+}  // namespace vcl
