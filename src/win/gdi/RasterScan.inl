@@ -45,6 +45,8 @@ void ScanPolygons(const std::vector<PolygonF>& polygons, int fillMode, int rowMi
   const int last = std::min(rowMax, static_cast<int>(std::min(2e9, std::ceil(yMaxAll))));
   std::vector<const ScanEdge*> active;
   std::vector<std::pair<double, int>> crossings;
+  std::vector<int> buckets;
+  constexpr std::size_t kBucketThreshold = 256;
   std::size_t next = 0;
   for (int y = first; y < last; ++y) {
     const double yc = y;
@@ -55,16 +57,40 @@ void ScanPolygons(const std::vector<PolygonF>& polygons, int fillMode, int rowMi
       if (next >= edges.size()) break;
       continue;
     }
-    crossings.clear();
-    for (const ScanEdge* e : active)
-      if (e->yTop <= yc) crossings.emplace_back(e->x0 + (yc - e->y0) * e->slope, e->dir);
-    std::sort(crossings.begin(), crossings.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     auto emit = [&](double xa, double xb) {
       const double lo = std::max<double>(colMin, std::ceil(xa));
       const double hi = std::min<double>(colMax, std::ceil(xb));
       if (lo < hi) span(y, static_cast<int>(lo), static_cast<int>(hi));
     };
+    if (active.size() > kBucketThreshold && colMax > colMin) {
+      // Many crossings: count them per pixel column instead of sorting, so a row costs
+      // its edges plus its width.
+      const int width = colMax - colMin;
+      buckets.assign(static_cast<std::size_t>(width), 0);
+      for (const ScanEdge* e : active) {
+        const double c = std::ceil(e->x0 + (yc - e->y0) * e->slope);
+        if (!(c < colMax)) continue;
+        const int b = c <= colMin ? 0 : static_cast<int>(c) - colMin;
+        buckets[static_cast<std::size_t>(b)] += fillMode == WINDING ? e->dir : 1;
+      }
+      int sum = 0, start = -1;
+      for (int b = 0; b < width; ++b) {
+        sum += buckets[static_cast<std::size_t>(b)];
+        const bool inside = fillMode == WINDING ? sum != 0 : (sum & 1) != 0;
+        if (inside && start < 0) start = b;
+        if (!inside && start >= 0) {
+          span(y, colMin + start, colMin + b);
+          start = -1;
+        }
+      }
+      if (start >= 0) span(y, colMin + start, colMax);
+      continue;
+    }
+    crossings.clear();
+    for (const ScanEdge* e : active)
+      if (e->yTop <= yc) crossings.emplace_back(e->x0 + (yc - e->y0) * e->slope, e->dir);
+    std::sort(crossings.begin(), crossings.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (fillMode == WINDING) {
       int winding = 0;
       double start = 0;

@@ -1,0 +1,184 @@
+// Robustness: stale and wrong-kind handles, huge coordinates, degenerate shapes and oversized inputs.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "GdiCanvas.h"
+
+using gdi::test::Canvas;
+
+namespace {
+
+TEST(GdiHandles, StaleAndWrongKindHandlesFailHarmlessly) {
+  Canvas c;
+  HPEN pen = CreatePen(PS_SOLID, 1, 0);
+  ASSERT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(SelectObject(c.dc(), pen), nullptr);
+  EXPECT_FALSE(DeleteObject(pen));
+  HBRUSH brush = CreateSolidBrush(0);
+  RECT r{0, 0, 4, 4};
+  EXPECT_EQ(FillRect(c.dc(), &r, reinterpret_cast<HBRUSH>(CreateRectRgn(0, 0, 1, 1))), 0);
+  EXPECT_EQ(CombineRgn(reinterpret_cast<HRGN>(brush), nullptr, nullptr, RGN_OR), ERROR);
+  EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(brush), pen), nullptr);
+  HDC bogus = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0xDEADBEEF));
+  EXPECT_FALSE(LineTo(bogus, 1, 1));
+  EXPECT_EQ(GetPixel(bogus, 0, 0), CLR_INVALID);
+  EXPECT_FALSE(BitBlt(c.dc(), 0, 0, 1, 1, bogus, 0, 0, SRCCOPY));
+  EXPECT_EQ(SaveDC(nullptr), 0);
+  EXPECT_FALSE(DeleteDC(c.dc() == nullptr ? bogus : reinterpret_cast<HDC>(brush)));
+  DeleteObject(brush);
+  EXPECT_EQ(c.Count(0xFFFFFF), 256);
+}
+
+TEST(GdiHandles, SelectedObjectsOutliveDeletion) {
+  Canvas c;
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(c.dc(), red);
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_TRUE(Rectangle(c.dc(), 0, 0, 4, 4));
+  EXPECT_EQ(c.At(1, 1), 0xFF0000u);
+  // Stock objects are never deleted.
+  EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
+  EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+}
+
+TEST(GdiHandles, GetObjectDescribesEachKind) {
+  HPEN pen = CreatePen(PS_DASH, 1, RGB(1, 2, 3));
+  LOGPEN lp;
+  EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
+  EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
+  EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+  HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(4, 5, 6));
+  LOGBRUSH lb;
+  GetObjectA(hatch, sizeof lb, &lb);
+  EXPECT_EQ(lb.lbStyle, BS_HATCHED);
+  EXPECT_EQ(lb.lbHatch, static_cast<std::uintptr_t>(HS_CROSS));
+  HBITMAP bm = gdi::CreateDibBitmap(7, 3);
+  BITMAP info;
+  GetObjectA(bm, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 7);
+  EXPECT_EQ(info.bmHeight, 3);
+  EXPECT_EQ(CreateHatchBrush(6, 0), nullptr);
+  const DWORD dashes[] = {2, 2};
+  LOGBRUSH solid{BS_SOLID, 0, 0};
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 2, &solid, 2, dashes), nullptr);  // cosmetic pens are 1 wide
+  HPEN user = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 2, dashes);
+  EXPECT_NE(user, nullptr);
+  EXPECT_EQ(GetObjectType(user), static_cast<DWORD>(OBJ_EXTPEN));
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(hatch), static_cast<HGDIOBJ>(bm),
+                    static_cast<HGDIOBJ>(user)})
+    DeleteObject(o);
+}
+
+TEST(GdiExtremes, HugeCoordinatesAreClippedWithoutHanging) {
+  Canvas c(16, 16);
+  HDC dc = c.dc();
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(Rectangle(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+  EXPECT_TRUE(Ellipse(dc, -2000000000, -2000000000, 2000000000, 2000000000));
+  MoveToEx(dc, INT_MIN, INT_MIN, nullptr);
+  EXPECT_TRUE(LineTo(dc, INT_MAX, INT_MAX));
+  const POINT pts[] = {{INT_MIN, 0}, {INT_MAX, 3}, {0, INT_MAX}};
+  EXPECT_TRUE(Polygon(dc, pts, 3));
+  EXPECT_TRUE(Pie(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 1, 1));
+  HPEN wide = CreatePen(PS_SOLID, 100000000, RGB(255, 0, 0));
+  SelectObject(dc, wide);
+  MoveToEx(dc, 0, 0, nullptr);
+  EXPECT_TRUE(LineTo(dc, 1 << 30, 1 << 30));
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 1, 1, nullptr);
+  SetViewportExtEx(dc, INT_MAX, INT_MAX, nullptr);
+  EXPECT_TRUE(Rectangle(dc, -1000, -1000, 1000, 1000));
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(wide);
+}
+
+TEST(GdiExtremes, DegenerateShapesDrawLittleOrNothing) {
+  Canvas c(16, 16);
+  HDC dc = c.dc();
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(Rectangle(dc, 5, 5, 5, 5));
+  EXPECT_TRUE(Ellipse(dc, 3, 3, 3, 9));
+  EXPECT_TRUE(RoundRect(dc, 2, 2, 2, 2, 100, 100));
+  EXPECT_TRUE(Arc(dc, 4, 4, 4, 4, 0, 0, 0, 0));
+  const POINT same[] = {{3, 3}, {3, 3}, {3, 3}};
+  EXPECT_TRUE(Polygon(dc, same, 3));
+  EXPECT_FALSE(Polygon(dc, same, 1));
+  EXPECT_FALSE(PolyBezier(dc, same, 2));
+  EXPECT_LE(c.Count(0), 12);
+}
+
+TEST(GdiExtremes, AMillionPointPolygonIsBoundedByItsOutput) {
+  Canvas c(64, 64);
+  std::vector<POINT> pts;
+  for (long long i = 0; i < 1000000; ++i)
+    pts.push_back({static_cast<LONG>((i * 7919) % 64), static_cast<LONG>((i * 104729) % 64)});
+  SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+  SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  EXPECT_TRUE(Polygon(c.dc(), pts.data(), static_cast<int>(pts.size())));
+  SelectObject(c.dc(), GetStockObject(WHITE_PEN));
+  EXPECT_TRUE(Polyline(c.dc(), pts.data(), 100000));
+  // Beyond the cap the call fails instead of growing without bound.
+  std::vector<POINT> tooMany(std::size_t{1} << 22);
+  EXPECT_FALSE(Polygon(c.dc(), tooMany.data(), static_cast<int>(tooMany.size())));
+}
+
+TEST(GdiExtremes, SaveDCDepthIsBounded) {
+  Canvas c;
+  int last = 0;
+  for (int i = 0; i < 10000; ++i) last = std::max(last, SaveDC(c.dc()));
+  EXPECT_LE(last, 4096);
+  EXPECT_EQ(SaveDC(c.dc()), 0);
+  EXPECT_TRUE(RestoreDC(c.dc(), 1));
+  EXPECT_EQ(SaveDC(c.dc()), 1);
+}
+
+TEST(GdiExtremes, BlitsFromOutsideTheSourceLeaveTheDestination) {
+  Canvas c(4, 4);
+  auto dib = std::make_shared<gdi::Dib>(2, 2);
+  HBITMAP bm = gdi::CreateBitmapFromDib(dib);
+  HDC src = CreateCompatibleDC(nullptr);
+  SelectObject(src, bm);
+  EXPECT_TRUE(BitBlt(c.dc(), 0, 0, 4, 4, src, 1000000, -1000000, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(c.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, 4, 4, src, 0, 0, INT_MAX, INT_MAX, SRCCOPY));
+  DeleteDC(src);
+  DeleteObject(bm);
+}
+
+TEST(GdiPaths, RecordedShapesFillAndConvertToRegions) {
+  Canvas c(10, 10);
+  HDC dc = c.dc();
+  EXPECT_FALSE(EndPath(dc));
+  BeginPath(dc);
+  MoveToEx(dc, 1, 1, nullptr);
+  LineTo(dc, 8, 1);
+  LineTo(dc, 8, 8);
+  LineTo(dc, 1, 8);
+  CloseFigure(dc);
+  EXPECT_EQ(c.Count(0), 0);  // nothing drawn while recording
+  EndPath(dc);
+  EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), 4);
+  POINT pts[4];
+  BYTE types[4];
+  EXPECT_EQ(GetPath(dc, pts, types, 4), 4);
+  EXPECT_EQ(types[0], PT_MOVETO);
+  EXPECT_EQ(types[3], PT_LINETO | PT_CLOSEFIGURE);
+  HRGN rgn = PathToRegion(dc);
+  ASSERT_NE(rgn, nullptr);
+  RECT box;
+  GetRgnBox(rgn, &box);
+  EXPECT_EQ(box, (RECT{1, 1, 8, 8}));
+  EXPECT_EQ(PathToRegion(dc), nullptr);  // the path is used up
+  BeginPath(dc);
+  Ellipse(dc, 0, 0, 10, 10);
+  EndPath(dc);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(FillPath(dc));
+  EXPECT_EQ(c.At(5, 5), 0u);
+  EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);
+  DeleteObject(rgn);
+}
+
+}  // namespace
