@@ -162,7 +162,12 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (!dc_) return;
   RequireFont();
   RequireBrush();
-  ::TextOutA(dc_, x, y, text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)));
+  int count = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+  ::TextOutA(dc_, x, y, text.data(), count);
+  // The pen ends after the text, so runs can follow one another.
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc_, text.data(), count, &size);
+  MoveTo(x + size.cx, y);
 }
 
 void TCanvas::TextRect(const RECT& r, int x, int y, std::string_view text) {

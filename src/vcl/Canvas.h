@@ -84,6 +84,7 @@ class TCanvas : public TPersistent {
   void DrawFocusRect(const RECT& r);
 
   // Text in the font's colour; behind it the brush colour unless the brush is bsClear.
+  // The pen moves to the end of the text.
   void TextOut(int x, int y, std::string_view text);
   // As TextOut, clipped to r, and r filled with the brush first unless bsClear.
   void TextRect(const RECT& r, int x, int y, std::string_view text);

@@ -153,6 +153,7 @@ TEST(Canvas, TextUsesTheFontColourAndTheBrushBehindIt) {
   ASSERT_GT(extent.cy, 0);
   EXPECT_EQ(canvas.TextWidth("HiHi"), 2 * extent.cx);
   canvas.TextOut(0, 0, "Hi");
+  EXPECT_EQ(canvas.PenPos().x, extent.cx);
   int red = 0, blue = 0, grey = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) {
