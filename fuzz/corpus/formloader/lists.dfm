@@ -1,0 +1,4 @@
+object A: TForm
+  X = (1 2 3)
+  Y = ('a' 'b')
+end
