@@ -107,6 +107,35 @@ TEST(Canvas, PenChangesAreRealisedBeforeTheNextLine) {
             "##..\n");
 }
 
+TEST(Canvas, PolygonWithAClearPenFillsItsInsideOnly) {
+  Surface s(6, 4);
+  TCanvas canvas(&s.dib);
+  canvas.Pen().SetStyle(psClear);
+  canvas.Brush().SetColor(clRed);
+  const POINT box[] = {{1, 1}, {4, 1}, {4, 3}, {1, 3}};
+  canvas.Polygon(box);
+  EXPECT_EQ(s.Map(kLegend),
+            "......\n"
+            ".rrr..\n"
+            ".rrr..\n"
+            "......\n");
+}
+
+TEST(Canvas, CopyRectStretchesWithTheCopyMode) {
+  Surface from(2, 1);
+  from.dib.Row(0)[0] = 0xFF000000u | kRed;
+  from.dib.Row(0)[1] = 0xFF000000u | kBlue;
+  TCanvas source(&from.dib);
+  Surface s(5, 2);
+  TCanvas canvas(&s.dib);
+  canvas.CopyRect(RECT{0, 0, 4, 2}, source, RECT{0, 0, 2, 1});
+  EXPECT_EQ(s.Map(kLegend), "rrbb.\nrrbb.\n");
+  // Source XOR destination: red over red is black, blue over blue black, white stays.
+  canvas.SetCopyMode(cmSrcInvert);
+  canvas.CopyRect(RECT{0, 0, 4, 1}, source, RECT{0, 0, 2, 1});
+  EXPECT_EQ(s.Map(kLegend), "####.\nrrbb.\n");
+}
+
 TEST(Canvas, PixelsReadAndWrite) {
   Surface s(3, 3);
   TCanvas canvas(&s.dib);
