@@ -1,0 +1,262 @@
+// TTabSet: layout through OnMeasureTab, a prepared canvas for OnDrawTab, edges, dithered background, arrows.
+#include "vcl/TabSet.h"
+
+#include <algorithm>
+
+#include "vcl/Canvas.h"
+#include "vcl/ClassRegistry.h"
+#include "vcl/PaintContext.h"
+
+namespace vcl {
+
+TTabSet::TTabSet(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetBounds(0, 0, 185, 21);
+  SetColor(clBtnFace);
+  measure_.SetSize(1, 1);
+}
+
+int TTabSet::AddTab(const std::string& caption, TObject* object) {
+  tabs_.push_back({caption, object});
+  Invalidate();
+  return TabCount() - 1;
+}
+
+void TTabSet::ClearTabs() {
+  tabs_.clear();
+  tabIndex_ = -1;
+  firstIndex_ = 0;
+  Invalidate();
+}
+
+const std::string& TTabSet::TabCaption(int index) const {
+  static const std::string none;
+  return index >= 0 && index < TabCount() ? tabs_[static_cast<std::size_t>(index)].caption : none;
+}
+
+TObject* TTabSet::TabObject(int index) const {
+  return index >= 0 && index < TabCount() ? tabs_[static_cast<std::size_t>(index)].object : nullptr;
+}
+
+void TTabSet::SetTabIndex(int index) {
+  if (index < -1 || index >= TabCount() || index == tabIndex_) return;
+  bool allow = true;
+  if (OnChange) OnChange(this, index, allow);
+  if (!allow) return;
+  tabIndex_ = index;
+  ScrollInView(index);
+  Invalidate();
+}
+
+void TTabSet::SetFirstIndex(int index) {
+  index = std::clamp(index, 0, std::max(0, TabCount() - 1));
+  if (index == firstIndex_) return;
+  firstIndex_ = index;
+  Invalidate();
+}
+
+void TTabSet::SetStyle(TTabStyle v) { if (v != style_) { style_ = v; Invalidate(); } }
+void TTabSet::SetTabHeight(int v) { v = std::max(v, 1); if (v != tabHeight_) { tabHeight_ = v; Invalidate(); } }
+void TTabSet::SetStartMargin(int v) { v = std::max(v, 0); if (v != startMargin_) { startMargin_ = v; Invalidate(); } }
+void TTabSet::SetEndMargin(int v) { v = std::max(v, 0); if (v != endMargin_) { endMargin_ = v; Invalidate(); } }
+void TTabSet::SetSelectedColor(TColor v) { if (v != selectedColor_) { selectedColor_ = v; Invalidate(); } }
+void TTabSet::SetUnselectedColor(TColor v) { if (v != unselectedColor_) { unselectedColor_ = v; Invalidate(); } }
+void TTabSet::SetBackgroundColor(TColor v) { if (v != backgroundColor_) { backgroundColor_ = v; Invalidate(); } }
+void TTabSet::SetDitherBackground(bool v) { if (v != ditherBackground_) { ditherBackground_ = v; Invalidate(); } }
+void TTabSet::SetAutoScroll(bool v) { if (v != autoScroll_) { autoScroll_ = v; firstIndex_ = 0; Invalidate(); } }
+
+int TTabSet::MeasureTab(TCanvas& canvas, int index) {
+  canvas.SetFont(Font());
+  int width = canvas.TextWidth(TabCaption(index));
+  if (style_ == tsOwnerDraw) {
+    if (OnMeasureTab) OnMeasureTab(this, index, width);
+  } else {
+    width += 8;
+  }
+  return std::max(width, 0);
+}
+
+std::vector<TTabSet::TTabPlace> TTabSet::Layout(TCanvas& canvas, int first, int limit, bool& allFit) {
+  std::vector<TTabPlace> placed;
+  allFit = first == 0;
+  int x = startMargin_ + kEdge;
+  for (int i = first; i < TabCount(); ++i) {
+    int w = MeasureTab(canvas, i);
+    TRect r{x, 0, x + w, tabHeight_};
+    if (r.right + kEdge > limit) {
+      allFit = false;
+      break;
+    }
+    placed.push_back({i, r});
+    x = r.right + kEdge;
+  }
+  return placed;
+}
+
+TRect TTabSet::RightArrowRect() const {
+  int w = ClientWidth();
+  int h = std::min(tabHeight_, ClientHeight());
+  return {w - kArrowWidth, 1, w, std::max(2, h - 2)};
+}
+
+TRect TTabSet::LeftArrowRect() const { return RightArrowRect().Offset(-kArrowWidth, 0); }
+
+bool TTabSet::ArrowsShown() {
+  if (!autoScroll_) return false;
+  bool allFit = false;
+  Layout(measure_.Canvas(), 0, ClientWidth() - endMargin_, allFit);
+  return !allFit;
+}
+
+std::vector<TTabSet::TTabPlace> TTabSet::VisibleTabs() {
+  bool allFit = false;
+  TCanvas& c = measure_.Canvas();
+  if (ArrowsShown()) return Layout(c, firstIndex_, LeftArrowRect().left - endMargin_, allFit);
+  return Layout(c, autoScroll_ ? 0 : firstIndex_, ClientWidth() - endMargin_, allFit);
+}
+
+void TTabSet::ScrollInView(int index) {
+  if (index < 0 || !ArrowsShown()) return;
+  if (index < firstIndex_) {
+    SetFirstIndex(index);
+    return;
+  }
+  // Move the row left until the tab is wholly in view, or it is the first one shown.
+  while (firstIndex_ < index) {
+    auto tabs = VisibleTabs();
+    if (!tabs.empty() && tabs.back().index >= index) break;
+    SetFirstIndex(firstIndex_ + 1);
+  }
+}
+
+void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (ArrowsShown()) {
+      if (LeftArrowRect().Contains(X, Y)) {
+        SetFirstIndex(firstIndex_ - 1);
+        return;
+      }
+      if (RightArrowRect().Contains(X, Y)) {
+        auto tabs = VisibleTabs();
+        if (tabs.empty() || tabs.back().index < TabCount() - 1) SetFirstIndex(firstIndex_ + 1);
+        return;
+      }
+    }
+    // The slanted sides overlap; each half belongs to the nearer tab.
+    for (const TTabPlace& t : VisibleTabs()) {
+      if (Y >= 0 && Y < tabHeight_ && X >= t.rect.left - kEdge / 2 && X < t.rect.right + (kEdge + 1) / 2) {
+        SetTabIndex(t.index);
+        break;
+      }
+    }
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+// ---- Painting ----
+
+void TTabSet::DrawEdges(TCanvas& c, const TRect& r, bool selected) {
+  int bottom = r.bottom - 1;
+  c.Pen().SetColor(clWindowFrame);
+  c.MoveTo(r.left - kEdge, 0);
+  c.LineTo(r.left, bottom);
+  c.LineTo(r.right, bottom);
+  c.LineTo(r.right + kEdge, -1);
+  if (!selected) return;
+  // The selected tab stands out: a light inner left side, a shadow inside the others.
+  c.Pen().SetColor(clBtnHighlight);
+  c.MoveTo(r.left - kEdge + 2, 0);
+  c.LineTo(r.left + 1, bottom - 1);
+  c.Pen().SetColor(clBtnShadow);
+  c.MoveTo(r.left + 1, bottom - 1);
+  c.LineTo(r.right, bottom - 1);
+  c.LineTo(r.right + kEdge - 1, -1);
+}
+
+void TTabSet::DrawArrow(TCanvas& c, const TRect& r, bool left, bool enabled) {
+  FillSolid(c, r, clBtnFace);
+  TRect e = r;
+  DrawEdge3D(c, e, true, true);
+  TColor ink = enabled ? clBtnText : clGrayText;
+  int cx = r.left + r.Width() / 2 - 1, cy = r.top + r.Height() / 2;
+  for (int i = 0; i < 4; ++i) {
+    int d = left ? i : 3 - i;
+    FillSolid(c, {cx - 1 + i, cy - d, cx + i, cy + d + 1}, ink);
+  }
+}
+
+void TTabSet::Paint() {
+  TCanvas& c = Canvas();
+  TRect client = ClientRect();
+  FillSolid(c, client, backgroundColor_);
+  if (ditherBackground_)
+    for (int y = client.top; y < client.bottom; ++y)
+      for (int x = client.left + (y & 1); x < client.right; x += 2) c.SetPixels(x, y, clBtnHighlight);
+
+  bool arrows = ArrowsShown();
+  std::vector<TTabPlace> tabs = VisibleTabs();
+  auto drawTab = [&](const TTabPlace& t) {
+    bool selected = t.index == tabIndex_;
+    TColor fill = selected ? selectedColor_ : unselectedColor_;
+    const TRect& r = t.rect;
+    POINT shape[4] = {{r.left - kEdge, 0}, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, {r.right + kEdge, 0}};
+    c.Pen().SetColor(fill);
+    c.Brush().SetColor(fill);
+    c.Brush().SetStyle(bsSolid);
+    c.Polygon(shape);
+    // The canvas as the handler gets it: the tab filled, the tab set's font.
+    c.FillRect(r);
+    c.SetFont(Font());
+    if (style_ == tsOwnerDraw) {
+      if (OnDrawTab) OnDrawTab(this, &c, r, t.index, selected);
+    } else {
+      c.TextOut(r.left + 4, r.top + (r.Height() - c.TextHeight("Ag")) / 2, TabCaption(t.index));
+    }
+    DrawEdges(c, r, selected);
+  };
+  const TTabPlace* chosen = nullptr;
+  for (const TTabPlace& t : tabs) {
+    if (t.index == tabIndex_) chosen = &t;
+    else drawTab(t);
+  }
+  // The edge the tabs hang from; the selected tab is open to the window above it.
+  Line(c, client.left, 0, client.right, 0, clWindowFrame);
+  if (chosen) drawTab(*chosen);
+  if (arrows) {
+    DrawArrow(c, LeftArrowRect(), true, firstIndex_ > 0);
+    DrawArrow(c, RightArrowRect(), false, tabs.empty() || tabs.back().index < TabCount() - 1);
+  }
+}
+
+namespace {
+
+const bool registered = [] {
+  TClassRegistry::Register<TTabSet>("TTabSet", "TWinControl")
+      .Enum<TTabSet>("Style", &TTabSet::SetStyle, {{"tsStandard", tsStandard}, {"tsOwnerDraw", tsOwnerDraw}})
+      .Int<TTabSet>("TabHeight", &TTabSet::SetTabHeight)
+      .Int<TTabSet>("StartMargin", &TTabSet::SetStartMargin)
+      .Int<TTabSet>("EndMargin", &TTabSet::SetEndMargin)
+      .Int<TTabSet>("TabIndex", &TTabSet::SetTabIndex)
+      .Bool<TTabSet>("DitherBackground", &TTabSet::SetDitherBackground)
+      .Bool<TTabSet>("AutoScroll", &TTabSet::SetAutoScroll)
+      .Property("SelectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
+        TClassInfo::Cast<TTabSet>(c).SetSelectedColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+      })
+      .Property("UnselectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
+        TClassInfo::Cast<TTabSet>(c).SetUnselectedColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+      })
+      .Property("BackgroundColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
+        TClassInfo::Cast<TTabSet>(c).SetBackgroundColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+      })
+      .Property("Tabs", [](TComponent& c, const TPropValue& v, TLoadContext&) {
+        if (v.kind != TPropValue::List || v.numberList) throw EPropertyError("invalid value " + v.Describe() + " for property 'Tabs'");
+        for (const std::string& s : v.items) TClassInfo::Cast<TTabSet>(c).AddTab(s);
+      })
+      .Evt<TTabSet>("OnChange", &TTabSet::OnChange)
+      .Evt<TTabSet>("OnDrawTab", &TTabSet::OnDrawTab)
+      .Evt<TTabSet>("OnMeasureTab", &TTabSet::OnMeasureTab);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace vcl
