@@ -17,7 +17,7 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), icon_(std::make_unique<TIcon>()) {
   // The program's icon is the resource MAINICON, as the platform loads it.
-  if (auto data = Resources::Find("MAINICON.ico")) {
+  if (auto data = Resources::Find("icons/mainicon.ico")) {
     try {
       icon_->LoadFromMemory({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
     } catch (const rtl::Exception&) {

@@ -2,12 +2,15 @@
 #include "vcl/MsgBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
 #include "vcl/Canvas.h"
+#include "vcl/Icon.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Resources.h"
 #include "vcl/Screen.h"
 
 namespace vcl {
@@ -229,9 +232,28 @@ void TMessageForm::Arrange() {
   SetClientHeight(buttonTop + kButtonHeight + kMargin);
 }
 
+// The stop sign from the resources, when the program carries one.
+const TIcon* StopIcon() {
+  static std::unique_ptr<TIcon> icon = [] {
+    auto loaded = std::make_unique<TIcon>();
+    if (auto data = Resources::Find("icons/stop.ico")) {
+      try {
+        loaded->LoadFromMemory({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
+      } catch (const rtl::Exception&) {
+        loaded.reset();
+      }
+    }
+    if (loaded && loaded->Empty()) loaded.reset();
+    return loaded;
+  }();
+  return icon.get();
+}
+
 void TMessageForm::Paint() {
   TCanvas& c = Canvas();
-  if (icon_ == TBoxIcon::Stop) {
+  if (icon_ == TBoxIcon::Stop && StopIcon()) {
+    c.Draw(kMargin, kMargin, *StopIcon());
+  } else if (icon_ == TBoxIcon::Stop) {
     c.Pen().SetColor(clBlack);
     c.Brush().SetColor(clRed);
     c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);

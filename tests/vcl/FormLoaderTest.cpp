@@ -7,6 +7,7 @@
 #include "vcl/Label.h"
 #include "vcl/Panel.h"
 #include "vcl/Font.h"
+#include "vcl/Resources.h"
 
 using namespace vcl;
 
@@ -180,4 +181,26 @@ TEST(FormLoader, ListsAndSets) {
   EXPECT_TRUE(obj.properties[2].value.items.empty());
   EXPECT_EQ(obj.properties[2].line, 5);
   EXPECT_THROW(TFormParser::Parse("object A: TB\n  X = ('a' 1)\nend\n", "L.dfm"), EFormError);
+}
+
+// The program's own descriptions use only properties and events that their classes
+// register (for the classes registered so far).
+TEST(FormLoader, ResourceDescriptionsUseRegisteredNames) {
+  for (const char* name : {"MainWnd.dfm", "AboutBox.dfm"}) {
+    auto text = Resources::Find(name);
+    ASSERT_TRUE(text.has_value()) << name;
+    TDfmObject top = TFormParser::Parse(*text, name);
+    std::vector<const TDfmObject*> stack{&top};
+    while (!stack.empty()) {
+      const TDfmObject* obj = stack.back();
+      stack.pop_back();
+      for (const TDfmObject& child : obj->children) stack.push_back(&child);
+      // The form classes themselves are the program's; their properties are TForm's.
+      const TClassInfo* info = TClassRegistry::Find(obj == &top ? "TForm" : obj->className);
+      if (!info) continue;
+      for (const TDfmProperty& p : obj->properties)
+        EXPECT_TRUE(info->FindProperty(p.name) || info->FindEvent(p.name))
+            << name << "(" << p.line << "): " << p.name << " of " << obj->className;
+    }
+  }
 }

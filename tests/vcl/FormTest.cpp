@@ -5,6 +5,7 @@
 #include "vcl/MenuBarHost.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ClassRegistry.h"
+#include "vcl/Font.h"
 #include "vcl/Panel.h"
 
 using namespace vcl;
@@ -264,4 +265,28 @@ TEST(DoubleClick, PlatformRule) {
   d.Press(1, 1, 0, 0, 0);
   EXPECT_TRUE(d.Press(1, 1, 0, 0, 10));
   EXPECT_FALSE(d.Press(1, 1, 0, 0, 20));  // a third press starts a new pair
+}
+
+// On a denser screen a form scales once at creation by the ratio of text heights; the
+// frame does not scale.
+TEST(FormScaling, ScalesByTextHeights) {
+  struct Case {
+    int ppi;
+    int width, clientWidth, panelWidth, fontHeight;
+  } cases[] = {{96, 308, 300, 100, -14}, {120, 383, 375, 125, -17}, {0, 308, 300, 100, -14}};
+  for (const Case& c : cases) {
+    vcl::StartApplication(std::make_unique<backend::THeadlessBackend>(1024, 768, c.ppi));
+    TForm* form = nullptr;
+    Application->CreateForm(form,
+                            "object F: TForm\n  ClientWidth = 300\n  ClientHeight = 200\n  PixelsPerInch = 96\n"
+                            "  TextHeight = 16\n  Font.Height = -14\n  object P: TPanel\n    Width = 100\n"
+                            "    Font.Height = -14\n  end\nend\n",
+                            "F.dfm");
+    auto* panel = dynamic_cast<TPanel*>(form->FindComponent("P"));
+    EXPECT_EQ(form->ClientWidth(), c.clientWidth) << c.ppi;
+    EXPECT_EQ(form->Width(), c.width) << c.ppi;
+    EXPECT_EQ(panel->Width(), c.panelWidth) << c.ppi;
+    EXPECT_EQ(form->Font().Height(), c.fontHeight) << c.ppi;
+    vcl::EndApplication();
+  }
 }

@@ -63,6 +63,9 @@ class TSdlBackend : public vcl::TBackend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A picture viewer does not hold off the screen saver; inhibiting it would also cost
+    // a session-bus connection on the way to the first frame.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
   }
