@@ -215,13 +215,14 @@ void Pillow(benchmark::State& state, const Variant* v) {
   SetBytes(state, path);
 }
 
-// The floor: the file read into a fresh page-aligned buffer.
+// The floor: the file read into a fresh page-aligned buffer, as the pictures' are.
 void AlignedRead(benchmark::State& state, const Variant* v) {
   const fs::path path = FileFor(*v);
   const std::size_t size = fs::file_size(path);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     void* buffer = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    madvise(buffer, size, MADV_HUGEPAGE);  // the same help the pictures' own buffers get
     std::size_t done = 0;
     while (done < size) {
       const ssize_t n = pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(done));

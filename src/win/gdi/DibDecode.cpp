@@ -68,6 +68,114 @@ bool ValidMasks(const DibInfo& info) {
   return true;
 }
 
+// The fixed fields. Fields past an OS/2 2.x header's end read as zero.
+DibStatus ReadFields(const BYTE* data, DWORD hs, DibInfo& info) {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  WORD planes = 0;
+  if (info.coreHeader) {
+    width = ReadLeWord(data + 4);
+    height = ReadLeWord(data + 6);
+    planes = ReadLeWord(data + 8);
+    info.bitCount = ReadLeWord(data + 10);
+  } else {
+    BYTE fields[40] = {};
+    std::memcpy(fields, data, std::min<std::size_t>(hs, sizeof fields));
+    width = ReadLeLong(fields + 4);
+    height = ReadLeLong(fields + 8);
+    planes = ReadLeWord(fields + 12);
+    info.bitCount = ReadLeWord(fields + 14);
+    info.compression = ReadLeDword(fields + 16);
+    info.sizeImage = ReadLeDword(fields + 20);
+    info.clrUsed = ReadLeDword(fields + 32);
+  }
+  if (planes != 1) return DibStatus::Invalid;
+  if (height < 0) {
+    info.topDown = true;
+    height = -height;
+  }
+  if (width <= 0 || height <= 0 || height > INT_MAX) return DibStatus::Invalid;
+  if (width > INT_MAX) return DibStatus::TooLarge;
+  info.width = static_cast<int>(width);
+  info.height = static_cast<int>(height);
+  return DibStatus::Ok;
+}
+
+// Bit count and compression together, as GDI accepts them.
+bool ValidScheme(const DibInfo& info, bool windows) {
+  const WORD bpp = info.bitCount;
+  const DWORD comp = info.compression;
+  if (info.coreHeader) return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24;
+  if (comp == BI_RGB) return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+  if (comp == BI_RLE8 || comp == BI_RLE4) return bpp == (comp == BI_RLE8 ? 8 : 4) && !info.topDown;
+  if (windows && (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS)) return bpp == 16 || bpp == 32;
+  return false;  // JPEG, PNG, Huffman 1D, RLE24 and unknown schemes
+}
+
+// The masks, from the header or right after a 40-byte one; `offset` moves past the latter.
+DibStatus ReadMasks(const BYTE* data, std::size_t size, bool windows, DibInfo& info, std::size_t& offset) {
+  const DWORD hs = info.headerSize;
+  const WORD bpp = info.bitCount;
+  if (info.compression == BI_BITFIELDS || info.compression == BI_ALPHABITFIELDS) {
+    const bool withAlpha = info.compression == BI_ALPHABITFIELDS;
+    if (hs == BITMAPINFOHEADER_SIZE) {
+      const std::size_t maskBytes = withAlpha ? 16 : 12;
+      if (size < offset + maskBytes) return DibStatus::Truncated;
+      offset += maskBytes;
+    }
+    info.redMask = ReadLeDword(data + 40);
+    info.greenMask = ReadLeDword(data + 44);
+    info.blueMask = ReadLeDword(data + 48);
+    if ((withAlpha && hs == BITMAPINFOHEADER_SIZE) || hs >= BITMAPV3INFOHEADER_SIZE) info.alphaMask = ReadLeDword(data + 52);
+    if (bpp != 32) info.alphaMask = 0;  // alpha is honoured for 32-bit pictures only
+    if (!ValidMasks(info)) return DibStatus::Invalid;
+    info.compression = BI_BITFIELDS;
+  } else if (bpp == 16) {
+    info.redMask = 0x7C00;
+    info.greenMask = 0x03E0;
+    info.blueMask = 0x001F;
+  } else if (bpp == 32) {
+    info.redMask = 0xFF0000;
+    info.greenMask = 0xFF00;
+    info.blueMask = 0xFF;
+    // A V3 to V5 header may declare the spare byte as alpha even without bit fields.
+    if (windows && hs >= BITMAPV3INFOHEADER_SIZE && ReadLeDword(data + 52) == 0xFF000000u) info.alphaMask = 0xFF000000u;
+  }
+  return DibStatus::Ok;
+}
+
+DibStatus ReadColorTable(const BYTE* data, std::size_t size, std::size_t offset, UINT usage,
+                         std::span<const COLORREF> palette, bool shortTableEnds, DibInfo& info) {
+  info.colorTableOffset = offset;
+  const std::size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : info.coreHeader ? 3 : 4;
+  std::uint64_t recorded = info.clrUsed;
+  std::uint32_t used = 0;
+  if (info.bitCount <= 8) {
+    const std::uint32_t most = 1u << info.bitCount;
+    info.colorCountImplied = recorded == 0;
+    used = recorded == 0 ? most : static_cast<std::uint32_t>(std::min<std::uint64_t>(recorded, most));
+    recorded = used;
+  }
+  info.infoBytes = offset + recorded * entryBytes;
+  const std::size_t available = size >= offset ? (size - offset) / entryBytes : 0;
+  if (available < used) {
+    if (!(shortTableEnds && info.colorCountImplied) || available == 0) return DibStatus::Truncated;
+    used = static_cast<std::uint32_t>(available);
+  }
+  info.colorCount = used;
+  for (std::uint32_t i = 0; i < used; ++i) {
+    const BYTE* e = data + offset + i * entryBytes;
+    if (usage == DIB_PAL_COLORS) {
+      const COLORREF c = palette.empty() ? 0 : palette[ReadLeWord(e) % palette.size()];
+      info.colors[i] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    } else {
+      info.colors[i] = (static_cast<std::uint32_t>(e[2]) << 16) | (e[1] << 8) | e[0];
+    }
+  }
+  info.parsedBytes = offset + used * entryBytes;
+  return DibStatus::Ok;
+}
+
 }  // namespace
 
 // Header families, told apart by their size:
@@ -85,122 +193,24 @@ DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span
   info.headerSize = ReadLeDword(data);
   const DWORD hs = info.headerSize;
   const bool windows = hs == 40 || hs == 52 || hs == 56 || hs == 108 || hs == 124;
-  const bool os2v2 = !windows && hs >= 16 && hs <= 64 && hs % 2 == 0;
+  const bool os2v2 = !windows && hs >= BITMAPCOREHEADER2_MIN_SIZE && hs <= BITMAPCOREHEADER2_SIZE && hs % 2 == 0;
   info.coreHeader = hs == BITMAPCOREHEADER_SIZE;
   if (!windows && !os2v2 && !info.coreHeader) return DibStatus::Invalid;
   if (size < hs) return DibStatus::Truncated;
   if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return DibStatus::Invalid;
 
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  WORD planes = 0;
-  if (info.coreHeader) {
-    width = ReadLeWord(data + 4);
-    height = ReadLeWord(data + 6);
-    planes = ReadLeWord(data + 8);
-    info.bitCount = ReadLeWord(data + 10);
-  } else {
-    // Fields past an OS/2 2.x header's end read as zero.
-    BYTE fields[40] = {};
-    std::memcpy(fields, data, std::min<std::size_t>(hs, sizeof fields));
-    width = ReadLeLong(fields + 4);
-    height = ReadLeLong(fields + 8);
-    planes = ReadLeWord(fields + 12);
-    info.bitCount = ReadLeWord(fields + 14);
-    info.compression = ReadLeDword(fields + 16);
-    info.sizeImage = ReadLeDword(fields + 20);
-    info.clrUsed = ReadLeDword(fields + 32);
-  }
-  if (planes != 1) return DibStatus::Invalid;
-  if (height < 0) {
-    info.topDown = true;
-    height = -height;
-  }
-  if (width <= 0 || height <= 0 || height > INT_MAX) return DibStatus::Invalid;
-
-  const WORD bpp = info.bitCount;
-  const DWORD comp = info.compression;
-  if (info.coreHeader) {
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return DibStatus::Invalid;
-  } else if (comp == BI_RGB) {
-    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return DibStatus::Invalid;
-  } else if (comp == BI_RLE8 || comp == BI_RLE4) {
-    if (bpp != (comp == BI_RLE8 ? 8 : 4) || info.topDown) return DibStatus::Invalid;
-  } else if (windows && (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS)) {
-    if (bpp != 16 && bpp != 32) return DibStatus::Invalid;
-  } else {
-    return DibStatus::Invalid;  // JPEG, PNG, Huffman 1D, RLE24 and unknown schemes
-  }
-
-  info.width = static_cast<int>(std::min<std::int64_t>(width, INT_MAX));
-  if (width > INT_MAX) return DibStatus::TooLarge;
-  info.height = static_cast<int>(height);
-  const std::uint64_t pixelBytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+  DibStatus status = ReadFields(data, hs, info);
+  if (status != DibStatus::Ok) return status;
+  if (!ValidScheme(info, windows)) return DibStatus::Invalid;
+  const std::uint64_t pixelBytes = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4;
   if (!FitsPictureLimit(pixelBytes)) return DibStatus::TooLarge;
-  info.stride = (static_cast<std::uint64_t>(width) * bpp + 31) / 32 * 4;
+  info.stride = (static_cast<std::uint64_t>(info.width) * info.bitCount + 31) / 32 * 4;
 
   std::size_t offset = hs;
-  if (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS) {
-    const bool withAlpha = comp == BI_ALPHABITFIELDS;
-    if (hs == 40) {
-      const std::size_t maskBytes = withAlpha ? 16 : 12;
-      if (size < offset + maskBytes) return DibStatus::Truncated;
-      info.redMask = ReadLeDword(data + 40);
-      info.greenMask = ReadLeDword(data + 44);
-      info.blueMask = ReadLeDword(data + 48);
-      if (withAlpha) info.alphaMask = ReadLeDword(data + 52);
-      offset += maskBytes;
-    } else {
-      info.redMask = ReadLeDword(data + 40);
-      info.greenMask = ReadLeDword(data + 44);
-      info.blueMask = ReadLeDword(data + 48);
-      if (hs >= 56) info.alphaMask = ReadLeDword(data + 52);
-    }
-    if (bpp != 32) info.alphaMask = 0;  // alpha is honoured for 32-bit pictures only
-    if (!ValidMasks(info)) return DibStatus::Invalid;
-    info.compression = BI_BITFIELDS;
-  } else if (bpp == 16) {
-    info.redMask = 0x7C00;
-    info.greenMask = 0x03E0;
-    info.blueMask = 0x001F;
-  } else if (bpp == 32) {
-    info.redMask = 0xFF0000;
-    info.greenMask = 0xFF00;
-    info.blueMask = 0xFF;
-    // A V3 to V5 header may declare the spare byte as alpha even without bit fields.
-    if (windows && hs >= 56 && ReadLeDword(data + 52) == 0xFF000000u) info.alphaMask = 0xFF000000u;
-  }
-
-  info.colorTableOffset = offset;
-  const std::size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : info.coreHeader ? 3 : 4;
-  std::uint64_t recorded = info.clrUsed;
-  std::uint32_t used = 0;
-  if (bpp <= 8) {
-    const std::uint32_t most = 1u << bpp;
-    info.colorCountImplied = recorded == 0;
-    used = recorded == 0 ? most : static_cast<std::uint32_t>(std::min<std::uint64_t>(recorded, most));
-    recorded = used;
-  }
-  info.infoBytes = offset + recorded * entryBytes;
-  std::size_t available = size >= offset ? (size - offset) / entryBytes : 0;
-  if (available < used) {
-    if (!(shortTableEnds && info.colorCountImplied) || available == 0) return DibStatus::Truncated;
-    used = static_cast<std::uint32_t>(available);
-  }
-  info.colorCount = used;
-  const BYTE* table = data + offset;
-  for (std::uint32_t i = 0; i < used; ++i) {
-    const BYTE* e = table + i * entryBytes;
-    if (usage == DIB_PAL_COLORS) {
-      const COLORREF c = palette.empty() ? 0 : palette[ReadLeWord(e) % palette.size()];
-      info.colors[i] = (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    } else {
-      info.colors[i] = (static_cast<std::uint32_t>(e[2]) << 16) | (e[1] << 8) | e[0];
-    }
-  }
-  info.parsedBytes = offset + used * entryBytes;
-  out = info;
-  return DibStatus::Ok;
+  status = ReadMasks(data, size, windows, info, offset);
+  if (status == DibStatus::Ok) status = ReadColorTable(data, size, offset, usage, palette, shortTableEnds, info);
+  if (status == DibStatus::Ok) out = info;
+  return status;
 }
 
 namespace {
