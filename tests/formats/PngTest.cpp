@@ -25,7 +25,7 @@ TEST(PngDecode, Refusals) {
   Bytes badCrc = good;
   badCrc[30] ^= 1;  // inside IHDR
   Bytes cut = good;
-  cut.resize(cut.size() - 20);
+  cut.erase(cut.end() - 20, cut.end());
   Bytes notPng = good;
   notPng[1] = 'X';
   struct Case {
