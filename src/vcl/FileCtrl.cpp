@@ -366,11 +366,12 @@ void TFileListBox::Paint() {
     if (i >= static_cast<int>(items_.size())) break;
     TRect r{0, row * itemHeight_, width, (row + 1) * itemHeight_};
     bool selected = i == itemIndex_;
-    c.Brush().SetColor(selected ? clHighlight : Color());
-    c.Brush().SetStyle(bsSolid);
+    FillSolid(c, r, selected ? clHighlight : Color());
+    c.Brush().SetStyle(bsClear);
     c.Font().SetColor(selected ? clHighlightText : Font().Color());
     // Names wider than the list are cut at its right edge.
     c.TextRect(r, r.left + 2, r.top, items_[static_cast<std::size_t>(i)]);
+    c.Brush().SetStyle(bsSolid);
   }
   if (Focused()) {
     int caret = itemIndex_ < 0 ? 0 : itemIndex_;

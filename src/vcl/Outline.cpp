@@ -452,11 +452,12 @@ void TCustomOutline::PaintRow(TCanvas& c, const TOutlineNode& node, int y) {
   int tw = TextWidth(node);
   TRect text{tx - 1, y + 1, tx + tw + 1, y + itemHeight_ - 1};
   bool selected = &node == selected_;
-  c.Brush().SetColor(selected ? clHighlight : Color());
-  c.Brush().SetStyle(bsSolid);
+  FillSolid(c, text, selected ? clHighlight : Color());
+  c.Brush().SetStyle(bsClear);
   c.Font().SetColor(selected ? clHighlightText : Font().Color());
   int ty = y + (itemHeight_ - c.TextHeight("Ag")) / 2;
   c.TextRect(text, tx, ty, node.text_);
+  c.Brush().SetStyle(bsSolid);
   if (selected && Focused() && options_.Contains(ooDrawFocusRect)) {
     c.Brush().SetColor(Color());
     c.Font().SetColor(Font().Color());

@@ -1,0 +1,105 @@
+// The browsing controls on a shown form: the era's look checked at a few pixels; PNG snapshots on request.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "FileCtrlTestFolder.h"
+#include "HeadlessFixture.h"
+#include "vcl/FileCtrl.h"
+#include "vcl/Header.h"
+#include "vcl/OutlineDirectory.h"
+#include "vcl/TabSet.h"
+
+using namespace vcl;
+
+namespace {
+
+std::uint32_t Rgb(TColor c) {
+  COLORREF v = ColorToRGB(c);
+  return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
+
+// LUMORA_SNAPSHOT_DIR=/some/folder keeps a PNG of what the test looked at.
+void Keep(const gdi::Dib& pixels, const std::string& name) {
+  if (const char* dir = std::getenv("LUMORA_SNAPSHOT_DIR")) backend::WritePng(pixels, std::string(dir) + "/" + name);
+}
+
+}  // namespace
+
+TEST_F(HeadlessTest, BrowsingControlsLook) {
+  FileCtrlTestFolder folder;
+  folder.Folder("pictures/old");
+  folder.Folder("pictures/new");
+  folder.Folder("music");
+  for (const char* n : {"apple.ico", "Mango.wmf", "Zebra.bmp", "a-very-long-name-cut-at-the-edge.bmp"})
+    folder.File(std::string("pictures/") + n);
+  SetCurrentDirectoryA("d:\\pictures");
+
+  TForm form(Application);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 400, 220);
+  auto* header = new THeader(&form);
+  header->SetParent(&form);
+  header->SetAlign(alTop);
+  header->SetHeight(20);
+  header->SetBorderStyle(bsNone);
+  header->SetSections({"path", "filename", "picture"});
+  header->SetSectionWidths({135, 121, 64});
+  auto* tabs = new TTabSet(&form);
+  tabs->SetParent(&form);
+  tabs->SetAlign(alBottom);
+  tabs->SetHeight(20);
+  tabs->SetStyle(tsOwnerDraw);
+  tabs->Font().SetStyle({fsBold});
+  for (const char* c : {"a", "c", "d"}) tabs->AddTab(c);
+  tabs->OnMeasureTab = [](TObject*, int, int& w) { w += 24; };
+  tabs->OnDrawTab = [](TObject*, TCanvas* c, TRect r, int i, bool) {
+    c->TextOut(r.left + 20, r.top, i == 0 ? "a" : i == 1 ? "c" : "d");
+  };
+  auto* tree = new TDirectoryOutline(&form);
+  tree->SetParent(&form);
+  tree->SetAlign(alLeft);
+  tree->SetWidth(135);
+  tree->SetOptions({ooDrawFocusRect});
+  auto* list = new TFileListBox(&form);
+  list->SetParent(&form);
+  list->SetAlign(alLeft);
+  list->SetWidth(121);
+  list->SetMask("*.bmp;*.ico;*.wmf");
+  tree->Loaded();
+  tree->Expand(tree->FindNode("d:\\music"));
+  tabs->SetTabIndex(2);
+  form.Show();
+  list->SetFocus();
+  WORD down = VK_DOWN;
+  list->DispatchKeyDown(down, {});
+  list->DispatchKeyDown(down, {});
+  form.PaintPending();
+  auto* surface = SurfaceOf(form);
+  ASSERT_NE(surface, nullptr);
+  Keep(surface->Pixels(), "browse-controls.png");
+
+  // The list: a sunken border (shadow outside at the top left), the second name selected.
+  TPoint l = list->ClientToWindow({0, 0});
+  EXPECT_EQ(surface->PixelAt(list->Left(), list->Top() + 5), Rgb(clBtnShadow));
+  EXPECT_EQ(surface->PixelAt(l.x + 1, l.y + 16 + 8), Rgb(clHighlight));
+  EXPECT_EQ(surface->PixelAt(l.x + 1, l.y + 8), Rgb(clWindow));
+  EXPECT_EQ(list->Items().size(), 4u);
+  // The tree: the selected folder's text on the highlight, dotted lines with gaps.
+  TRect sel = tree->TextRect(*tree->Selected());
+  TPoint t = tree->ClientToWindow({sel.left + 1, sel.top + 2});
+  EXPECT_EQ(surface->PixelAt(t.x, t.y), Rgb(clHighlight));
+  TPoint lineTop = tree->ClientToWindow({TCustomOutline::LineX(1), 18});
+  int dots = 0;
+  for (int y = 0; y < 18; ++y) dots += surface->PixelAt(lineTop.x, lineTop.y + y) == Rgb(clGray) ? 1 : 0;
+  EXPECT_GT(dots, 4);
+  EXPECT_LT(dots, 14);
+  // The header: a raised edge at each section's left.
+  EXPECT_EQ(surface->PixelAt(header->Left() + 135, header->Top() + 5), Rgb(clBtnHighlight));
+  // The tab set: the selected tab in the face colour, the others white.
+  auto placed = tabs->VisibleTabs();
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(surface->PixelAt(tabs->Left() + placed[0].rect.left + 2, tabs->Top() + 3), Rgb(clWindow));
+  EXPECT_EQ(surface->PixelAt(tabs->Left() + placed[2].rect.left + 2, tabs->Top() + 3), Rgb(clBtnFace));
+}
