@@ -208,7 +208,10 @@ void TApplication::ActivateModal() {
 }
 
 void TApplication::DestroyForms() {
-  // Newest first; each is hidden, then its OnDestroy runs, then it is freed.
+  // Drop-downs and tool tips go first, then the forms newest first; each is hidden,
+  // then its OnDestroy runs, then it is freed.
+  for (TForm* form : forms_) form->CancelMode();
+  timers_.clear();
   while (!forms_.empty()) {
     TForm* form = forms_.back();
     if (form->Visible()) form->Hide();

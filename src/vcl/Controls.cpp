@@ -276,7 +276,9 @@ void TControl::PaintControl(TCanvas& canvas) {
 }
 
 void TControl::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl) {
-  if (button == mbLeft) mouseDownHere_ = true;
+  // The second press of a double click is no click of its own, as on the platform: a
+  // double click gives Click then DblClick. Controls that count it twice say so in DblClick.
+  if (button == mbLeft) mouseDownHere_ = !dbl;
   if (dbl) shift.Include(ssDouble);
   MouseDown(button, shift, x, y);
   if (dbl && button == mbLeft) DblClick();

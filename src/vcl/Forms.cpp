@@ -252,10 +252,8 @@ void TForm::ShowWindow() {
   dirty_ = TRect{0, 0, Width(), Height()};
   PaintPending();
   surface_->Show(command);
-  if (command != scMinNoActive && command != scMinimized) {
-    if (!activeControl_) SelectNext(nullptr, true);
-    SetActive(true);
-  }
+  if (!activeControl_) SelectNext(nullptr, true);
+  if (command != scMinNoActive && command != scMinimized) SetActive(true);
 }
 
 void TForm::HideWindow() {

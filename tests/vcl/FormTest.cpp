@@ -290,3 +290,29 @@ TEST(FormScaling, ScalesByTextHeights) {
     vcl::EndApplication();
   }
 }
+
+// A double click is Click then DblClick: the second press is no click of its own.
+TEST_F(HeadlessTest, DoubleClickIsOneClickAndOneDoubleClick) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 100, 100);
+  int clicks = 0, doubles = 0;
+  panel->OnClick = [&](TObject*) { ++clicks; };
+  panel->OnDblClick = [&](TObject*) { ++doubles; };
+  form.Show();
+  TPoint p = panel->ClientToWindow({10, 10});
+  backend_->Click(Id(form), p.x, p.y);
+  backend_->Advance(200);
+  backend_->Click(Id(form), p.x + 1, p.y + 1);
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(doubles, 1);
+  // Released outside, a press is no click.
+  backend_->Advance(1000);
+  backend_->MouseDown(Id(form), p.x, p.y);
+  backend_->MouseUp(Id(form), p.x + 150, p.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+}

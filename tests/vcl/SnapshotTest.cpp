@@ -105,3 +105,26 @@ TEST_F(HeadlessTest, SampleFormSnapshot) {
     for (int x = 0; x < label->Width(); ++x) dark += s->PixelAt(l.x + x, l.y + y) == 0;
   EXPECT_GT(dark, 10);
 }
+
+// The error display as drawn: caption bar, stop sign, text, OK button.
+TEST_F(HeadlessTest, ErrorDisplaySnapshot) {
+  Application->SetTitle("Picture Viewer");
+  TForm* form = nullptr;
+  Application->CreateForm(form, kSample, "Sample.dfm");
+  form->Show();
+  bool taken = false;
+  backend_->SetIdleScript([&] {
+    TForm* box = Screen->ActiveForm();
+    if (!box || box == form || taken) return false;
+    Application->PaintAll();
+    backend::WritePng(SurfaceOf(*box)->Pixels(), std::string(LUMORA_BINARY_DIR) + "/error-display.png");
+    taken = true;
+    auto* s = SurfaceOf(*box);
+    EXPECT_EQ(s->PixelAt(40, 8), Rgb(clActiveCaption));
+    EXPECT_EQ(s->PixelAt(box->Width() / 2, box->Height() - 8), Rgb(clBtnFace));
+    backend_->Key(Id(*box), VK_RETURN);
+    return true;
+  });
+  Application->ShowException("Unknown picture file extension (.gif)");
+  EXPECT_TRUE(taken);
+}
