@@ -84,6 +84,13 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& q) {
 
   // The common copy: no pattern, no colour mapping, nothing to mix.
   if (q.mode == BlendMode::Rop && !q.mask && q.rop == SRCCOPY && !source->monochrome && !destMono) {
+    // The map is monotonic, so the columns that fall inside the source form one range.
+    int copyLeft = visible.right, copyRight = visible.left;
+    for (int x = visible.left; x < visible.right; ++x)
+      if (static_cast<unsigned>(xmap[static_cast<std::size_t>(x - visible.left)]) < static_cast<unsigned>(srcWidth)) {
+        copyLeft = std::min(copyLeft, x);
+        copyRight = std::max(copyRight, x + 1);
+      }
     int lastSrcRow = -1;
     std::uint32_t* lastRow = nullptr;
     const bool simple = clip.Kind() == SIMPLEREGION;
@@ -96,12 +103,29 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& q) {
         continue;
       }
       const std::uint32_t* in = src->Row(sy);
+      const std::uint32_t* next = nullptr;
+      if (y + 1 < visible.bottom && srcW > (visible.right - visible.left) * 4) {
+        const int ny = ymap[static_cast<std::size_t>(y + 1 - visible.top)];
+        if (ny >= 0 && ny < srcHeight && ny != sy) next = src->Row(ny);
+      }
       auto copy = [&](int x0, int x1) {
+        x0 = std::max(x0, copyLeft);
+        x1 = std::min(x1, copyRight);
         const int* map = xmap.data() - visible.left;
-        for (int x = x0; x < x1; ++x) {
-          const int sx = map[x];
-          if (static_cast<unsigned>(sx) < static_cast<unsigned>(srcWidth)) out[x] = in[sx] | 0xFF000000;
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+          // Shrinking touches a new cache line per pixel: fetch the next row's ahead of time.
+          if (next) {
+            __builtin_prefetch(next + map[x]);
+            __builtin_prefetch(next + map[x + 2]);
+          }
+          const std::uint32_t a = in[map[x]], b = in[map[x + 1]], c = in[map[x + 2]], d = in[map[x + 3]];
+          out[x] = a | 0xFF000000;
+          out[x + 1] = b | 0xFF000000;
+          out[x + 2] = c | 0xFF000000;
+          out[x + 3] = d | 0xFF000000;
         }
+        for (; x < x1; ++x) out[x] = in[map[x]] | 0xFF000000;
       };
       if (simple) {
         copy(visible.left, visible.right);

@@ -1,0 +1,83 @@
+// Nearest-neighbour picture drawing: our DrawPicture beside pixman's nearest filter, per frame.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "win/gdi/Gdi.h"
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+constexpr Size kSources[] = {{8000, 6000}, {8000, 6000}, {640, 480}};
+constexpr Size kTargets[] = {{1920, 1080}, {556, 300}, {1920, 1080}};
+
+// Pictures are made once per size: an 8000 x 6000 one is 192 MB.
+const gdi::Dib& Picture(int index) {
+  static std::unique_ptr<gdi::Dib> pictures[3];
+  auto& p = pictures[index];
+  if (!p) {
+    const Size s = kSources[index];
+    p = std::make_unique<gdi::Dib>(s.w, s.h, gdi::Dib::Fill::Uninitialized);
+    for (int y = 0; y < s.h; ++y) {
+      std::uint32_t* row = p->Row(y);
+      for (int x = 0; x < s.w; ++x) row[x] = 0xFF000000u | (static_cast<std::uint32_t>(x * 7) << 8) ^ (y * 13);
+    }
+  }
+  return *p;
+}
+
+void Label(benchmark::State& state, int index) {
+  const Size s = kSources[index], t = kTargets[index];
+  state.SetLabel(std::to_string(s.w) + "x" + std::to_string(s.h) + " -> " + std::to_string(t.w) + "x" +
+                 std::to_string(t.h));
+}
+
+void BM_DrawPictureNearest(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const gdi::Dib& picture = Picture(index);
+  const Size t = kTargets[index];
+  gdi::Dib target(t.w, t.h);
+  HDC dc = gdi::CreateDibDC(&target);
+  for (auto _ : state) {
+    gdi::DrawPicture(dc, RECT{0, 0, t.w, t.h}, picture);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  DeleteDC(dc);
+  Label(state, index);
+}
+
+void BM_PixmanNearest(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const gdi::Dib& picture = Picture(index);
+  const Size s = kSources[index], t = kTargets[index];
+  gdi::Dib target(t.w, t.h);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.w, s.h,
+                                                 const_cast<std::uint32_t*>(picture.Bits()), s.w * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, t.w, t.h, target.Bits(), t.w * 4);
+  pixman_transform_t transform;
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(s.w) / t.w),
+                              pixman_double_to_fixed(static_cast<double>(s.h) / t.h));
+  pixman_image_set_transform(src, &transform);
+  pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, t.w, t.h);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  Label(state, index);
+}
+
+// Side by side for each size, in one run.
+BENCHMARK(BM_DrawPictureNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
