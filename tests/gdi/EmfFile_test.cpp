@@ -189,3 +189,28 @@ TEST(EmfFile, NaturalSizeIsTheFrameThroughTheReferenceDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A STRETCHDIBITS record whose 40-byte header claims width x height at 8 bits, RLE8,
+// with one colour and four bytes of bits: tiny on disk, large decoded.
+std::vector<DWORD> StretchDIBitsOf(DWORD width, DWORD height) {
+  return {0,  0,     10,     10,         0, 0, 0, 0, 1, 1, 80, 44, 124, 4, 0, 0xCC0020, 10, 10,
+          40, width, height, 0x00080001, 1, 4, 0, 0, 1, 0, 0x00FF0000, 0x00010000};
+}
+
+TEST(EmfFile, EmbeddedBitmapsCountAgainstTheMemoryLimit) {
+  gdi::SetPictureMemoryLimit(64 << 20);
+  std::shared_ptr<const EmfFile> file;
+  std::vector<BYTE> small = EmfBuilder().Raw(EMR_STRETCHDIBITS, StretchDIBitsOf(1000, 1000)).Finish();
+  EXPECT_EQ(EmfFile::FromBits(small, file), MetafileStatus::Ok);
+  // 5,000 x 5,000 x 4 bytes is over 64 MiB; so are 20 records of 1,000 x 1,000.
+  std::vector<BYTE> huge = EmfBuilder().Raw(EMR_STRETCHDIBITS, StretchDIBitsOf(5000, 5000)).Finish();
+  EXPECT_EQ(EmfFile::FromBits(huge, file), MetafileStatus::TooLarge);
+  EmfBuilder many;
+  for (int i = 0; i < 20; ++i) many.Raw(EMR_STRETCHDIBITS, StretchDIBitsOf(1000, 1000));
+  EXPECT_EQ(EmfFile::FromBits(many.Finish(), file), MetafileStatus::TooLarge);
+  gdi::SetPictureMemoryLimit(0);
+}
+
+}  // namespace

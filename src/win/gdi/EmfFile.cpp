@@ -63,6 +63,7 @@ MetafileStatus EmfFile::FromBits(std::span<const BYTE> bytes, std::shared_ptr<co
   file->records_.push_back({EMR_HEADER, 0, h.nSize});
   std::uint64_t offset = h.nSize;
   bool sawEof = false;
+  std::uint64_t decoded = h.nBytes;
   while (offset < h.nBytes && !sawEof) {
     if (!all.Has(offset, 8)) return MetafileStatus::Invalid;
     DWORD type = all.U32(offset);
@@ -70,6 +71,8 @@ MetafileStatus EmfFile::FromBits(std::span<const BYTE> bytes, std::shared_ptr<co
     if (size < 8 || size % 4 != 0 || !all.Has(offset, size)) return MetafileStatus::Invalid;
     EmfRecord record{type, static_cast<std::uint32_t>(offset), size};
     if (type == EMR_HEADER || !CheckEmfRecord(type, file->RecordBytes(record))) return MetafileStatus::Invalid;
+    decoded += EmfRecordDibBytes(type, file->RecordBytes(record));
+    if (!FitsPictureLimit(decoded)) return MetafileStatus::TooLarge;
     file->records_.push_back(record);
     sawEof = type == EMR_EOF;
     offset += size;

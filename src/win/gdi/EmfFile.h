@@ -23,7 +23,9 @@ struct EmfRecord {
 
 // What SetEnhMetaFileBits makes of a buffer: the header and every record checked
 // (sizes, alignment, counts and offsets against the record), so that playback can
-// only meet records that are well formed.
+// only meet records that are well formed. The embedded DIBs' decoded sizes count
+// against the memory limit with the file's own (TooLarge), so a small file cannot
+// make playback decode gigabytes.
 class EmfFile {
  public:
   // `bytes` may run past the header's nBytes (the rest is ignored); shorter is Truncated.
@@ -53,5 +55,7 @@ class EmfFile {
 // True when a record of this type is well formed for its size; types not known here
 // are accepted (they are skipped at playback).
 bool CheckEmfRecord(DWORD type, const MetafileBytes& record);
+// What the record's embedded DIBs take decoded, in bytes (0 for records without).
+std::uint64_t EmfRecordDibBytes(DWORD type, const MetafileBytes& record);
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "win/gdi/EmfFile.h"
+#include "win/gdi/MetafileBlit.h"
 
 namespace gdi {
 
@@ -188,6 +189,23 @@ constexpr std::array<Rule, EMR_MAX + 1> MakeRules() {
 constexpr std::array<Rule, EMR_MAX + 1> kRules = MakeRules();
 
 }  // namespace
+
+std::uint64_t EmfRecordDibBytes(DWORD type, const MetafileBytes& r) {
+  // Where each kind of record names a DIB (offBmi, cbBmi) and its colour usage.
+  struct Dib {
+    DWORD type, bmiAt, usageAt;
+  };
+  static constexpr Dib kDibs[] = {
+      {EMR_BITBLT, 84, 80},        {EMR_STRETCHBLT, 84, 80},         {EMR_ALPHABLEND, 84, 80},
+      {EMR_TRANSPARENTBLT, 84, 80}, {EMR_MASKBLT, 84, 80},            {EMR_MASKBLT, 112, 108},
+      {EMR_PLGBLT, 96, 92},         {EMR_PLGBLT, 124, 120},           {EMR_SETDIBITSTODEVICE, 48, 64},
+      {EMR_STRETCHDIBITS, 48, 64},  {EMR_CREATEMONOBRUSH, 16, 12},    {EMR_CREATEDIBPATTERNBRUSHPT, 16, 12},
+  };
+  std::uint64_t total = 0;
+  for (const Dib& d : kDibs)
+    if (d.type == type) total += DecodedDibBytes(r.Span(r.U32(d.bmiAt), r.U32(d.bmiAt + 4)), r.U32(d.usageAt));
+  return total;
+}
 
 bool CheckEmfRecord(DWORD type, const MetafileBytes& record) {
   if (type > EMR_MAX) return true;

@@ -27,6 +27,16 @@ std::shared_ptr<const Dib> DecodeMetafilePackedDib(std::span<const BYTE> packed,
   return dib;
 }
 
+std::uint64_t DecodedDibBytes(std::span<const BYTE> info, UINT usage) {
+  DibInfo parsed;
+  std::size_t head = std::min(info.size(), kMaxDibInfoBytes);
+  if (head < 4) return 0;
+  DibStatus status = ParseDibInfo(info.data(), head, usage, kNoPalette, parsed, true);
+  if (status == DibStatus::TooLarge) return UINT64_MAX / 2;
+  if (status != DibStatus::Ok) return 0;
+  return std::uint64_t{static_cast<std::uint32_t>(parsed.width)} * static_cast<std::uint32_t>(parsed.height) * 4;
+}
+
 MetafileSourceDc::MetafileSourceDc(HDC dc, std::shared_ptr<const Dib> dib) {
   if (!dib) return;
   bitmap_ = CreateBitmapFromDib(std::move(dib));

@@ -15,6 +15,11 @@ std::shared_ptr<const Dib> DecodeMetafileDib(std::span<const BYTE> info, std::sp
 // decode. `bottomUp` tells whether its rows were stored bottom-up.
 std::shared_ptr<const Dib> DecodeMetafilePackedDib(std::span<const BYTE> packed, UINT usage, bool* bottomUp = nullptr);
 
+// The bytes a DIB whose header and colour table start `info` would take decoded
+// (width x height x 4), or 0 when the header does not parse; what a load counts
+// against the memory limit before anything is decoded.
+std::uint64_t DecodedDibBytes(std::span<const BYTE> info, UINT usage);
+
 // A memory DC holding `dib` for a blit, released with the object.
 class MetafileSourceDc {
  public:

@@ -20,6 +20,7 @@ MetafileStatus WmfFile::FromBits(std::span<const BYTE> bytes, std::shared_ptr<co
   file->bytes_.assign(bytes.begin(), bytes.end());
   MetafileBytes all(file->bytes_);
   std::uint64_t offset = METAHEADER_SIZE;
+  std::uint64_t decoded = bytes.size();
   // mtSize is often off by the placeable header or zero; the records decide the end.
   while (offset < all.Size()) {
     if (!all.Has(offset, 6)) return MetafileStatus::Invalid;
@@ -28,6 +29,8 @@ MetafileStatus WmfFile::FromBits(std::span<const BYTE> bytes, std::shared_ptr<co
     if (size < 6 || !all.Has(offset, size)) return MetafileStatus::Invalid;
     WmfRecord record{function, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
     if (!CheckWmfRecord(function, file->RecordBytes(record))) return MetafileStatus::Invalid;
+    decoded += WmfRecordDibBytes(function, file->RecordBytes(record));
+    if (!FitsPictureLimit(decoded)) return MetafileStatus::TooLarge;
     file->records_.push_back(record);
     if (function == META_EOF) break;
     offset += size;

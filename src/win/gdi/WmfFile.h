@@ -19,6 +19,7 @@ struct WmfRecord {
 // What SetMetaFileBitsEx makes of a buffer: the METAHEADER and every record checked
 // (sizes in words, counts and embedded bitmaps against the record). Like the platform,
 // mtSize is not trusted beyond the buffer: the records end at META_EOF or the buffer.
+// Decoded DIB sizes count against the memory limit with the file's (TooLarge).
 class WmfFile {
  public:
   static MetafileStatus FromBits(std::span<const BYTE> bytes, std::shared_ptr<const WmfFile>& out);
@@ -36,5 +37,7 @@ class WmfFile {
 };
 
 bool CheckWmfRecord(WORD function, const MetafileBytes& record);
+// What the record's DIB takes decoded, in bytes (0 for records without).
+std::uint64_t WmfRecordDibBytes(WORD function, const MetafileBytes& record);
 
 }  // namespace gdi

@@ -1,5 +1,6 @@
 // The load-time checks of Windows-metafile records: parameter counts, strings and bitmaps.
 #include "win/gdi/WmfFile.h"
+#include "win/gdi/MetafileBlit.h"
 
 namespace gdi {
 
@@ -97,6 +98,20 @@ constexpr Rule kRules[] = {
 };
 
 }  // namespace
+
+std::uint64_t WmfRecordDibBytes(WORD function, const MetafileBytes& r) {
+  auto from = [&r](std::uint64_t at, UINT usage) {
+    return at < r.Size() ? DecodedDibBytes(r.Span(at, r.Size() - at), usage) : 0;
+  };
+  switch (function) {
+    case META_DIBBITBLT: return r.Size() == (std::uint64_t{META_DIBBITBLT >> 8} + 3) * 2 ? 0 : from(P + 16, 0);
+    case META_DIBSTRETCHBLT: return r.Size() == (std::uint64_t{META_DIBSTRETCHBLT >> 8} + 3) * 2 ? 0 : from(P + 20, 0);
+    case META_STRETCHDIB: return from(P + 22, r.U16(P + 4));
+    case META_SETDIBTODEV: return from(P + 18, r.U16(P));
+    case META_DIBCREATEPATTERNBRUSH: return r.U16(P) == BS_PATTERN ? 0 : from(P + 4, r.U16(P + 2));
+    default: return 0;
+  }
+}
 
 bool CheckWmfRecord(WORD function, const MetafileBytes& record) {
   for (const Rule& rule : kRules) {
