@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 #include "vcl/MsgBox.h"
 #include "vcl/Panel.h"
+#include "vcl/Timer.h"
 
 using namespace vcl;
 
@@ -262,4 +263,31 @@ TEST_F(HeadlessTest, TimersFireOnTheClock) {
   backend_->Advance(1000);
   Application->ProcessMessages();
   EXPECT_EQ(fired, 3);
+}
+
+// TTimer follows Enabled and Interval, and stops when freed.
+TEST_F(HeadlessTest, TimerComponent) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  main->Show();
+  auto* timer = new TTimer(main);
+  timer->SetInterval(50);
+  int ticks = 0;
+  timer->OnTimer = [&](TObject* sender) {
+    EXPECT_EQ(sender, timer);
+    ++ticks;
+  };
+  while (ticks < 2) Application->HandleMessage();
+  timer->SetEnabled(false);
+  backend_->Advance(500);
+  Application->ProcessMessages();
+  EXPECT_EQ(ticks, 2);
+  timer->SetEnabled(true);
+  backend_->Advance(60);
+  Application->ProcessMessages();
+  EXPECT_EQ(ticks, 3);
+  delete timer;
+  backend_->Advance(500);
+  Application->ProcessMessages();
+  EXPECT_EQ(ticks, 3);
 }
