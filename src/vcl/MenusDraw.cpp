@@ -1,0 +1,157 @@
+// Menu geometry and drawing.
+#include "vcl/MenusDraw.h"
+
+#include <algorithm>
+
+#include "vcl/PaintContext.h"
+
+namespace vcl {
+
+void TMenuPainter::UseMenuFont(TCanvas& canvas) {
+  TFont& f = canvas.Font();
+  f.SetName("MS Sans Serif");
+  f.SetHeight(-11);
+  f.SetStyle({});
+  f.SetColor(clMenuText);
+}
+
+std::vector<TRect> TMenuPainter::BarLayout(TCanvas& canvas, const TMenuItem& root, const TRect& bar) {
+  UseMenuFont(canvas);
+  std::vector<TRect> rects(static_cast<std::size_t>(root.Count()));
+  int x = bar.left;
+  for (int i = 0; i < root.Count(); ++i) {
+    const TMenuItem& item = *root.Items(i);
+    if (!item.Visible()) continue;
+    int w = canvas.TextWidth(item.DisplayCaption()) + 2 * TMenuMetrics::kBarPadding;
+    if (x + w > bar.right) break;
+    rects[static_cast<std::size_t>(i)] = TRect{x, bar.top, x + w, bar.bottom};
+    x += w;
+  }
+  return rects;
+}
+
+TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu, TPoint origin, int windowWidth) {
+  UseMenuFont(canvas);
+  int captionWidth = 0, shortCutWidth = 0, height = 0;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& item = *menu.Items(i);
+    if (!item.Visible()) continue;
+    if (item.IsLine()) {
+      height += TMenuMetrics::kLineHeight;
+      continue;
+    }
+    height += TMenuMetrics::kRowHeight;
+    captionWidth = std::max(captionWidth, canvas.TextWidth(item.DisplayCaption()));
+    shortCutWidth = std::max(shortCutWidth, canvas.TextWidth(ShortCutToText(item.ShortCut())));
+  }
+  const int b = TMenuMetrics::kBorder;
+  int width = 2 * b + TMenuMetrics::kCheckColumn + captionWidth + TMenuMetrics::kRightMargin;
+  if (shortCutWidth > 0) width += TMenuMetrics::kShortCutGap + shortCutWidth;
+  TPopupLayout layout;
+  int left = std::max(0, std::min<int>(origin.x, windowWidth - width));
+  layout.bounds = TRect{left, origin.y, left + width, origin.y + height + 2 * b};
+  layout.shortCutLeft = b + TMenuMetrics::kCheckColumn + captionWidth + TMenuMetrics::kShortCutGap;
+  int y = layout.bounds.top + b;
+  layout.rows.resize(static_cast<std::size_t>(menu.Count()));
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& item = *menu.Items(i);
+    if (!item.Visible()) continue;
+    int h = item.IsLine() ? TMenuMetrics::kLineHeight : TMenuMetrics::kRowHeight;
+    layout.rows[static_cast<std::size_t>(i)] = TRect{left + b, y, left + width - b, y + h};
+    y += h;
+  }
+  return layout;
+}
+
+void TMenuPainter::DrawCaption(TCanvas& canvas, int x, int y, const TMenuItem& item, TColor color, bool embossed) {
+  if (embossed) DrawCaption(canvas, x + 1, y + 1, item, clBtnHighlight, false);
+  std::string shown = item.DisplayCaption();
+  std::size_t accel = item.AccelIndex();
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Font().SetColor(color);
+  canvas.TextOut(x, y, shown);
+  if (accel != std::string::npos && accel < shown.size()) {
+    // The underline is a line of the text's colour below the letter, as the font's
+    // underline would put it, drawn alone so kerning cannot shift the letter.
+    int from = x + canvas.TextWidth(shown.substr(0, accel));
+    int to = x + canvas.TextWidth(shown.substr(0, accel + 1));
+    int baseline = y + canvas.TextHeight(shown) - 2;
+    Line(canvas, from, baseline, to, baseline, color);
+  }
+  canvas.Brush().SetStyle(bsSolid);
+}
+
+void TMenuPainter::DrawCheckMark(TCanvas& canvas, int cx, int cy, bool radio, TColor color) {
+  if (radio) {
+    static const char* const kDot[] = {".XXXX.", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", ".XXXX."};
+    for (int row = 0; row < 6; ++row)
+      for (int col = 0; col < 6; ++col)
+        if (kDot[row][col] == 'X') canvas.SetPixels(cx - 3 + col, cy - 3 + row, color);
+    return;
+  }
+  // The era's seven by seven tick.
+  static const char* const kTick[] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 7; ++col)
+      if (kTick[row][col] == 'X') canvas.SetPixels(cx - 3 + col, cy - 3 + row, color);
+}
+
+void TMenuPainter::PaintBar(TCanvas& canvas, const TMenuItem& root, const std::vector<TRect>& rects, int selected) {
+  UseMenuFont(canvas);
+  for (int i = 0; i < root.Count() && i < static_cast<int>(rects.size()); ++i) {
+    const TRect& r = rects[static_cast<std::size_t>(i)];
+    if (r.IsEmpty()) continue;
+    const TMenuItem& item = *root.Items(i);
+    bool hot = i == selected;
+    FillSolid(canvas, r, hot ? clHighlight : clMenu);
+    int y = r.top + (r.Height() - canvas.TextHeight("Xg")) / 2;
+    int x = r.left + TMenuMetrics::kBarPadding;
+    if (!item.Enabled()) DrawCaption(canvas, x, y, item, hot ? clGrayText : clBtnShadow, !hot);
+    else DrawCaption(canvas, x, y, item, hot ? clHighlightText : clMenuText, false);
+  }
+}
+
+void TMenuPainter::PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPopupLayout& layout, int selected) {
+  UseMenuFont(canvas);
+  TRect frame = layout.bounds;
+  DrawEdge3D(canvas, frame, true, true);
+  FillSolid(canvas, frame, clMenu);
+  int textHeight = canvas.TextHeight("Xg");
+  for (int i = 0; i < menu.Count() && i < static_cast<int>(layout.rows.size()); ++i) {
+    const TRect& r = layout.rows[static_cast<std::size_t>(i)];
+    if (r.IsEmpty()) continue;
+    const TMenuItem& item = *menu.Items(i);
+    if (item.IsLine()) {
+      int mid = r.top + r.Height() / 2 - 1;
+      Line(canvas, r.left, mid, r.right, mid, clBtnShadow);
+      Line(canvas, r.left, mid + 1, r.right, mid + 1, clBtnHighlight);
+      continue;
+    }
+    bool hot = i == selected;
+    if (hot) FillSolid(canvas, r, clHighlight);
+    bool enabled = item.Enabled();
+    TColor ink = !enabled ? (hot ? clGrayText : clBtnShadow) : hot ? clHighlightText : clMenuText;
+    bool emboss = !enabled && !hot;
+    int y = r.top + (r.Height() - textHeight) / 2;
+    if (item.Checked()) {
+      int cx = r.left + TMenuMetrics::kCheckColumn / 2, cy = r.top + r.Height() / 2;
+      if (emboss) DrawCheckMark(canvas, cx + 1, cy + 1, item.RadioItem(), clBtnHighlight);
+      DrawCheckMark(canvas, cx, cy, item.RadioItem(), ink);
+    }
+    DrawCaption(canvas, r.left + TMenuMetrics::kCheckColumn, y, item, ink, emboss);
+    std::string keys = ShortCutToText(item.ShortCut());
+    if (!keys.empty()) {
+      int x = layout.bounds.left + layout.shortCutLeft;
+      canvas.Brush().SetStyle(bsClear);
+      if (emboss) {
+        canvas.Font().SetColor(clBtnHighlight);
+        canvas.TextOut(x + 1, y + 1, keys);
+      }
+      canvas.Font().SetColor(ink);
+      canvas.TextOut(x, y, keys);
+      canvas.Brush().SetStyle(bsSolid);
+    }
+  }
+}
+
+}  // namespace vcl
