@@ -124,6 +124,20 @@ TEST(GdiExtremes, AMillionPointPolygonIsBoundedByItsOutput) {
   EXPECT_FALSE(Polygon(c.dc(), tooMany.data(), static_cast<int>(tooMany.size())));
 }
 
+TEST(GdiExtremes, ATargetReallocatedSmallerIsNeverOverrun) {
+  gdi::Dib surface(64, 64);
+  HDC dc = gdi::CreateDibDC(&surface);
+  RECT all{0, 0, 64, 64};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  surface = gdi::Dib(4, 2);  // as a form's back buffer after its window shrank
+  EXPECT_TRUE(FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+  EXPECT_EQ(surface.Row(1)[3] & 0xFFFFFF, 0xFFFFFFu);
+  RECT box;
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box, (RECT{0, 0, 4, 2}));
+  DeleteDC(dc);
+}
+
 TEST(GdiExtremes, SaveDCDepthIsBounded) {
   Canvas c;
   int last = 0;

@@ -52,10 +52,12 @@ Dib* DcObject::Surface() {
 }
 
 const Region& DcObject::EffectiveClip() {
-  if (clipDirty || !effectiveClip) {
-    Dib* surface = memory ? (state.bitmap && state.bitmap->pixels ? const_cast<Dib*>(state.bitmap->pixels.get()) : nullptr)
-                          : target;
-    Region r(RECT{0, 0, surface ? surface->Width() : 0, surface ? surface->Height() : 0});
+  const Dib* surface = memory ? (state.bitmap ? state.bitmap->pixels.get() : nullptr) : target;
+  const SIZE size{surface ? surface->Width() : 0, surface ? surface->Height() : 0};
+  // A target Dib may be reallocated at another size between calls: the clip follows it.
+  if (clipDirty || !effectiveClip || size != clipSurface) {
+    clipSurface = size;
+    Region r(RECT{0, 0, size.cx, size.cy});
     if (state.clip) Region::Combine(r, *state.clip, RGN_AND, r);
     if (state.metaClip) Region::Combine(r, *state.metaClip, RGN_AND, r);
     effectiveClip = std::move(r);

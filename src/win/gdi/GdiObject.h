@@ -127,6 +127,7 @@ struct DcObject : GdiObject {
   // Cached: the clip actually applied (clip, meta clip and surface).
   std::optional<Region> effectiveClip;
   bool clipDirty = true;
+  SIZE clipSurface{};
 
   Dib* Surface();
   const Region& EffectiveClip();

@@ -114,6 +114,12 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
   const POINT ref = updateCp ? s.current : POINT{x, y};
   const PointF origin = ToDevice(s, ref);
+  // With ETO_PDY the spacing comes in (x, y) pairs; runs only advance along x here.
+  std::vector<INT> xOnly;
+  if (dx && (options & ETO_PDY)) {
+    for (UINT i = 0; i < count; ++i) xOnly.push_back(dx[2 * i]);
+    dx = xOnly.data();
+  }
   const std::vector<int> adv = DeviceAdvances(s, f, run, dx);
   long long width = 0;
   for (int a : adv) width += a;
