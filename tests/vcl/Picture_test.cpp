@@ -148,6 +148,32 @@ TEST(PictureLoad, FromMemoryFollowsTheSameRules) {
   EXPECT_EQ(picture.Width(), 3);
 }
 
+// A graphic whose reader runs out of memory half way.
+class HungryGraphic : public vcl::TBitmap {
+ protected:
+  void ReadDescriptor(int) override { throw std::bad_alloc(); }
+};
+
+TEST(PictureLoad, ExhaustedMemoryIsOutOfMemory) {
+  HungryGraphic graphic;
+  graphic.SetSize(2, 2);
+  int changes = 0;
+  graphic.SetOnChange([&](vcl::TObject*) { ++changes; });
+  Bytes bmp = SmallBmp();
+  EXPECT_THROW(
+      {
+        try {
+          graphic.LoadFromMemory(bmp);
+        } catch (const rtl::EOutOfMemory& e) {
+          EXPECT_EQ(e.Message(), "Out of memory");
+          throw;
+        }
+      },
+      rtl::EOutOfMemory);
+  EXPECT_EQ(graphic.Width(), 2);
+  EXPECT_EQ(changes, 0);
+}
+
 struct SizeCase {
   const char* name;
   Bytes content;
