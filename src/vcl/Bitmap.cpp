@@ -29,7 +29,7 @@ TBitmap::TBitmap(const TBitmap& other)
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this == &other) return *this;
   dib_ = other.dib_;
-  if (canvas_) canvas_->SetTarget(dib_.get());
+  Retarget();
   transparent_ = other.transparent_;
   transparentMode_ = other.transparentMode_;
   transparentColor_ = other.transparentColor_;
@@ -57,13 +57,13 @@ void TBitmap::SetSize(int width, int height) {
     resized->SetHasAlpha(dib_->HasAlpha());
   }
   dib_ = std::move(resized);
-  if (canvas_) canvas_->SetTarget(dib_.get());
+  Retarget();
   Changed();
 }
 
 void TBitmap::SetDib(std::shared_ptr<gdi::Dib> dib) {
   dib_ = dib ? std::move(dib) : std::make_shared<gdi::Dib>();
-  if (canvas_) canvas_->SetTarget(dib_.get());
+  Retarget();
   Changed();
 }
 
@@ -76,13 +76,20 @@ void TBitmap::Unshare() {
     copy->SetHasAlpha(dib_->HasAlpha());
   }
   dib_ = std::move(copy);
-  if (canvas_) canvas_->SetTarget(dib_.get());
+}
+
+// A canvas that exists may be drawn on at any time, so it never draws on shared pixels.
+void TBitmap::Retarget() {
+  if (!canvas_) return;
+  Unshare();
+  if (canvas_->Target() != dib_.get()) canvas_->SetTarget(dib_.get());
 }
 
 TCanvas& TBitmap::Canvas() {
   // Whoever asks for the canvas may draw: the pixels become this bitmap's own.
   Unshare();
   if (!canvas_) canvas_ = std::make_unique<TCanvas>(dib_.get());
+  else if (canvas_->Target() != dib_.get()) canvas_->SetTarget(dib_.get());
   return *canvas_;
 }
 
@@ -132,7 +139,7 @@ void TBitmap::Draw(TCanvas& canvas, const RECT& rect) const {
 void TBitmap::ReadDescriptor(int fd) {
   auto dib = std::make_shared<gdi::Dib>(formats::ReadBmp(fd));
   dib_ = std::move(dib);
-  if (canvas_) canvas_->SetTarget(dib_.get());
+  Retarget();
 }
 
 }  // namespace vcl

@@ -60,6 +60,7 @@ class TBitmap : public TGraphic {
 
  private:
   void Unshare();
+  void Retarget();
   std::shared_ptr<gdi::Dib> dib_;
   std::unique_ptr<TCanvas> canvas_;
   bool transparent_ = false;

@@ -324,8 +324,14 @@ TEST(BitmapCanvas, DrawingOnACopyLeavesTheOriginal) {
   copy.SetSize(3, 1);
   EXPECT_EQ(copy.Dib().Row(0)[0] & 0xFFFFFF, kRed);
   EXPECT_EQ(copy.Dib().Row(0)[2] & 0xFFFFFF, kWhite);
-  copy.Canvas().SetPixels(2, 0, clBlue);
+  TCanvas& canvas = copy.Canvas();
+  canvas.SetPixels(2, 0, clBlue);
   EXPECT_EQ(copy.Dib().Row(0)[2] & 0xFFFFFF, kBlue);
+  // Assigned pixels are shared, yet the canvas already held draws on this bitmap's own.
+  copy = original;
+  canvas.SetPixels(1, 1, clRed);
+  EXPECT_EQ(copy.Dib().Row(1)[1] & 0xFFFFFF, kRed);
+  EXPECT_EQ(original.Dib().Row(1)[1] & 0xFFFFFF, kWhite);
 }
 
 }  // namespace
