@@ -134,4 +134,45 @@ bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& p
   return SetWorldTransform(dc, &x) != FALSE;
 }
 
+namespace {
+
+// A fresh DC's attributes, so that nothing of the caller's drawing leaks into the picture.
+void ResetAttributes(HDC dc) {
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SetBkColor(dc, RGB(255, 255, 255));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, OPAQUE);
+  SetROP2(dc, R2_COPYPEN);
+  SetPolyFillMode(dc, ALTERNATE);
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  SetStretchBltMode(dc, BLACKONWHITE);
+  SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+  SetMiterLimit(dc, 10, nullptr);
+  SetTextCharacterExtra(dc, 0);
+  MoveToEx(dc, 0, 0, nullptr);
+}
+
+}  // namespace
+
+// The caller's rectangle becomes device pixels and its clip the metafile's meta region;
+// from there the players set the transform through ApplyMetafileTransform.
+bool BeginMetafilePlayback(HDC dc, const RECT& rect, RECT& device, int& savedDc) {
+  savedDc = SaveDC(dc);
+  if (savedDc == 0) return false;
+  POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+  LPtoDP(dc, corners, 2);
+  device = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  SetMetaRgn(dc);
+  SetGraphicsMode(dc, GM_ADVANCED);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  SetMapMode(dc, MM_TEXT);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  ResetAttributes(dc);
+  return true;
+}
+
 }  // namespace gdi
