@@ -314,6 +314,20 @@ TEST(CanvasDraw, IconMaskKeepsOrInvertsTheBackground) {
   EXPECT_EQ(s.At(2, 0), 0xFFFF00u);
 }
 
+TEST(Canvas, BrushBitmapTilesFromTheOrigin) {
+  TBitmap pattern = MakeBitmap(2, 2, {kRed, kBlue, kBlue, kRed});
+  Surface s(5, 3);
+  TCanvas canvas(&s.dib);
+  canvas.Brush().SetBitmap(&pattern);
+  canvas.FillRect(RECT{0, 0, 5, 3});
+  EXPECT_EQ(s.Map(kLegend), "rbrbr\nbrbrb\nrbrbr\n");
+  // Without the bitmap the brush is its colour again.
+  canvas.Brush().SetBitmap(nullptr);
+  canvas.Brush().SetColor(clBlack);
+  canvas.FillRect(RECT{0, 0, 1, 1});
+  EXPECT_EQ(s.At(0, 0), kBlack);
+}
+
 TEST(BitmapCanvas, DrawingOnACopyLeavesTheOriginal) {
   TBitmap original = MakeBitmap(2, 2, {kWhite, kWhite, kWhite, kWhite});
   TBitmap copy(original);
