@@ -73,7 +73,7 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
     while (dirent* e = readdir(dir.get())) {
       unsigned char type = e->d_type;
       if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
-      if (win::IsDosName(e->d_name)) names_.emplace_back(e->d_name);
+      names_.append(e->d_name).push_back('\0');
     }
     ++reads_;
     // Racy folder: changed so recently that a later change could carry the same time.
@@ -90,12 +90,15 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   std::string path;
   bool xattrs = true;
-  for (const std::string& name : names_) {
+  for (std::size_t at = 0; at < names_.size();) {
+    const char* cname = names_.c_str() + at;
+    std::string_view name(cname);
+    at += name.size() + 1;
     int matched = 0;
     for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
-    if (matched == 0) continue;
+    if (matched == 0 || !win::IsDosName(name)) continue;
     struct stat fileStat;
-    if (fstatat(fd, name.c_str(), &fileStat, 0) != 0 || !S_ISREG(fileStat.st_mode)) continue;
+    if (fstatat(fd, cname, &fileStat, 0) != 0 || !S_ISREG(fileStat.st_mode)) continue;
     DWORD bits = 0;
     bool has = false;
     if (xattrs) {
@@ -105,7 +108,7 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
       // A file system without user attributes says so once; stop asking.
       if (!has && errno == ENOTSUP) xattrs = false;
     }
-    entries.push_back({name, win::AttributesFrom(fileStat, name, has, bits), matched});
+    entries.push_back({std::string(name), win::AttributesFrom(fileStat, name, has, bits), matched});
   }
   std::sort(entries.begin(), entries.end(), [](const win::ScanEntry& a, const win::ScanEntry& b) {
     int c = win::CompareFileNames(a.name, b.name);

@@ -36,7 +36,9 @@ class TFileCtrlFolderCache {
   ino_t ino_ = 0;
   struct timespec mtime_ {}, ctime_ {};
   std::int64_t readAtMs_ = 0;
-  std::vector<std::string> names_;  // regular files, links and unknown types with DOS names
+  // Names of regular files, links and unknown types, NUL-terminated one after another:
+  // one allocation for a folder of any size.
+  std::string names_;
   int reads_ = 0;
 };
 
