@@ -150,6 +150,30 @@ TEST(EmfPlayer, ClipRegionsAreInReferenceDeviceUnits) {
   EXPECT_EQ(At(out, 40, 45), kGreen);
 }
 
+// UTF-16 text in a font of 20 reference pixels, from its top-left corner at (20, 40).
+TEST(EmfPlayer, WideTextIsDrawnFromItsReferencePoint) {
+  EmfBuilder b = Builder();
+  std::vector<DWORD> font = {1, static_cast<DWORD>(-20), 0, 0, 0, 700, 0, 0, 0};  // index, LOGFONTW numbers
+  font.resize(1 + 7 + 16, 0);
+  font[8] = 'A' | ('r' << 16);  // face "Arial" from byte 40 of the record
+  font[9] = 'i' | ('a' << 16);
+  font[10] = 'l';
+  b.Raw(EMR_EXTCREATEFONTINDIRECTW, font).Record(EMR_SELECTOBJECT, {1}).Record(EMR_SETBKMODE, {TRANSPARENT});
+  // rclBounds, iGraphicsMode, exScale, eyScale; EMRTEXT: reference, 3 characters at 76,
+  // no options, no rectangle, no dx; then "HHH".
+  b.Record(EMR_EXTTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 20, 40, 3, 76, 0, 0, 0, 0, 0, 0,
+                             'H' | ('H' << 16), 'H'});
+  gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      bool ink = At(out, x, y) != kWhite;
+      (x >= 20 && x < 80 && y >= 40 && y < 60 ? inside : outside) += ink;
+    }
+  EXPECT_GT(inside, 40);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST(EmfPlayer, TheCallersDcIsLeftAsItWas) {
   gdi::Dib target(20, 20);
   HDC dc = gdi::CreateDibDC(&target);
