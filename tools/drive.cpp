@@ -1,0 +1,679 @@
+// lumora-drive: runs the viewer's program body headless and follows a scenario script (docs/driver.md).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "app/Lumora.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "drive/Driver.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Application.h"
+#include "vcl/MsgBox.h"
+#include "vcl/Screen.h"
+
+namespace drive {
+
+using namespace vcl;
+
+namespace {
+
+// Handlers of the two forms as the trace names them. Those the tab set calls at every
+// paint (DriveTabsMeasureTab, DriveTabsDrawTab) stay out of it.
+const char* const kTracedHandlers[] = {"FormCreate", "FormDestroy", "MnuFileExitClick", "MnuHelpAboutClick",
+                                       "MnuOptToolbarClick", "MnuOptSizebarClick", "SetFileType", "MnuOptZoomClick",
+                                       "FileListChange", "DirListChange", "SizeBarSized", "DriveTabsChange",
+                                       "FileListDblClick", "FileListKeyPress", "MnuHelpClick", "EmailClick", "URLClick"};
+
+template <class... Args>
+bool WrapAs(std::any& handler, std::vector<std::string>& trace, const std::string& name) {
+  auto* f = std::any_cast<std::function<void(Args...)>>(&handler);
+  if (!f) return false;
+  std::function<void(Args...)> inner = *f;
+  handler = std::function<void(Args...)>([inner, &trace, name](Args... args) {
+    trace.push_back(name);
+    inner(std::forward<Args>(args)...);
+  });
+  return true;
+}
+
+std::string StripAmpersands(const std::string& caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      if (caption[i + 1] == '&') out += '&';
+      ++i;
+      if (caption[i] == '&') continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& words, std::size_t from = 0) {
+  std::string s;
+  for (std::size_t i = from; i < words.size(); ++i) s += (i > from ? " " : "") + words[i];
+  return s;
+}
+
+std::vector<std::string> SplitDots(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
+UINT DriveType(const Command& c, const std::string& word) {
+  static const struct {
+    const char* name;
+    UINT type;
+  } types[] = {{"unknown", DRIVE_UNKNOWN}, {"noroot", DRIVE_NO_ROOT_DIR}, {"removable", DRIVE_REMOVABLE},
+               {"fixed", DRIVE_FIXED}, {"remote", DRIVE_REMOTE}, {"cdrom", DRIVE_CDROM}, {"ramdisk", DRIVE_RAMDISK}};
+  for (const auto& t : types)
+    if (Lower(word) == t.name) return t.type;
+  try {
+    return static_cast<UINT>(std::stoul(word));
+  } catch (const std::exception&) {
+    c.Fail("unknown drive type '" + word + "'");
+  }
+}
+
+}  // namespace
+
+Driver::Driver(std::string scriptPath, std::vector<Command> commands, std::string startFolder, std::string snapshotFolder)
+    : script_(std::move(scriptPath)), commands_(std::move(commands)), startFolder_(std::move(startFolder)),
+      snapshotFolder_(std::move(snapshotFolder)) {}
+
+int Driver::Run() {
+  try {
+    while (next_ < commands_.size() && !started_ && result_ == 0) RunOutside(commands_[next_++]);
+  } catch (const EScriptError& e) {
+    ReportScriptError(e.what());
+  } catch (const EFailure& e) {
+    std::fprintf(stderr, "%s:%s\n", script_.c_str(), e.what());
+    result_ = 1;
+  }
+  if (result_ != 0 || !started_) return result_;
+  // The program has ended; what is left checks what it left behind.
+  try {
+    while (next_ < commands_.size() && result_ == 0) RunOutside(commands_[next_++]);
+  } catch (const EScriptError& e) {
+    ReportScriptError(e.what());
+  } catch (const EFailure& e) {
+    std::fprintf(stderr, "%s:%s\n", script_.c_str(), e.what());
+    result_ = 1;
+  }
+  return result_;
+}
+
+void Driver::ReportScriptError(const std::string& message) {
+  std::fprintf(stderr, "%s: script error: %s\n", script_.c_str(), message.c_str());
+  result_ = 2;
+}
+
+void Driver::Fail(const Command& c, const std::string& expected, const std::string& found) {
+  throw EFailure(std::to_string(c.line) + ": expected " + expected + ", found " + found + "\n    " + c.source);
+}
+
+std::string Driver::Resolve(const std::string& path, const std::string& base) const {
+  if (!path.empty() && path[0] == '/') return path;
+  return base + "/" + path;
+}
+
+void Driver::RunShell(const Command& c) {
+  // In the start folder, whatever folder the program has entered since.
+  std::string quotedFolder = "'";
+  for (char ch : startFolder_) quotedFolder += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  quotedFolder += "'";
+  std::string command = "cd " + quotedFolder + " && " + c.StringAt(1);
+  int status = std::system(command.c_str());
+  if (status != 0) c.Fail("the command ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status));
+}
+
+void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
+  handled = true;
+  const std::string& verb = c.Verb();
+  if (verb == "sh") {
+    RunShell(c);
+  } else if (verb == "env") {
+    setenv(c.StringAt(1).c_str(), c.StringAt(2).c_str(), 1);
+    tzset();
+  } else if (verb == "shell-result") {
+    shell_.result = c.IntAt(1);
+  } else if (verb == "expect" && c.Is(1, "request")) {
+    CollectRequests();
+    bool contains = c.Is(2, "contains");
+    std::string want = c.StringAt(contains ? 3 : 2);
+    if (requestsRead_ >= requests_.size()) Fail(c, "a request " + Value::Quote(want), "none");
+    const std::string& got = requests_[requestsRead_++];
+    if (contains ? got.find(want) == std::string::npos : got != want)
+      Fail(c, std::string(contains ? "a request containing " : "the request ") + Value::Quote(want), Value::Quote(got));
+  } else if (verb == "expect" && c.Is(1, "no") && c.Is(2, "request")) {
+    CollectRequests();
+    if (requestsRead_ < requests_.size()) Fail(c, "no request", Value::Quote(requests_[requestsRead_]));
+  } else if (verb == "expect" && c.Is(1, "handlers")) {
+    std::string got = Join(handlers_);
+    handlers_.clear();
+    if (got != c.StringAt(2)) Fail(c, "the handlers " + Value::Quote(c.StringAt(2)), Value::Quote(got));
+  } else {
+    handled = false;
+  }
+}
+
+void Driver::RunOutside(const Command& c) {
+  bool handled = false;
+  ExecuteAnywhere(c, handled);
+  if (handled) return;
+  const std::string& verb = c.Verb();
+  if (ended_) {
+    if (verb == "expect" && c.Is(1, "exit")) {
+      int want = c.IntAt(2);
+      if (!exitCode_) Fail(c, "exit " + std::to_string(want), "the program failed: " + endFailure_);
+      if (*exitCode_ != want) Fail(c, "exit " + std::to_string(want), "exit " + std::to_string(*exitCode_));
+      return;
+    }
+    c.Fail("the program has ended");
+  }
+  if (verb == "drives") {
+    // drives LETTER TYPE ROOT [notready] ...; ROOT '-' for a drive without a medium.
+    drivesGiven_ = true;
+    for (std::size_t i = 1; i < c.Size();) {
+      win::Drive d;
+      std::string letter = Lower(c.StringAt(i));
+      if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z') c.Fail("'" + letter + "' is no drive letter");
+      d.letter = letter[0];
+      d.type = DriveType(c, c.StringAt(i + 1));
+      std::string root = c.StringAt(i + 2);
+      d.root = root == "-" ? std::string() : std::filesystem::weakly_canonical(Resolve(root, startFolder_)).string();
+      if (d.root.size() > 1 && d.root.back() == '/') d.root.pop_back();
+      i += 3;
+      if (c.Is(i, "notready")) {
+        d.ready = false;
+        ++i;
+      }
+      drives_.push_back(d);
+    }
+  } else if (verb == "show") {
+    showCommand_ = c.IntAt(1);
+  } else if (verb == "cd") {
+    if (chdir(Resolve(c.StringAt(1), startFolder_).c_str()) != 0) c.Fail("cannot enter the folder");
+  } else if (verb == "start") {
+    started_ = true;
+    if (!drivesGiven_) drives_.push_back(win::Drive{'c', DRIVE_FIXED, startFolder_, true});
+    win::DriveTable::Use(drives_);
+    win::UseRecordingShell(&shell_);
+    win::UseRecordingHelp(&help_);
+    TraceHandlers();
+    auto backend = std::make_unique<backend::THeadlessBackend>(1024, 768);
+    backend_ = backend.get();
+    backend_->SetIdleScript([this] { return Step(); });
+    try {
+      exitCode_ = Lumora(std::move(backend), showCommand_);
+    } catch (const std::exception& e) {
+      endFailure_ = e.what();
+    }
+    ended_ = true;
+    backend_ = nullptr;
+    CollectRequests();
+    win::UseRecordingShell(nullptr);
+    win::UseRecordingHelp(nullptr);
+    if (stopping_) return;
+    if (!exitCode_ && result_ == 0) {
+      std::fprintf(stderr, "%s: the program failed: %s\n", script_.c_str(), endFailure_.c_str());
+    }
+  } else {
+    c.Fail("needs the program running (start first)");
+  }
+}
+
+bool Driver::Step() {
+  CollectRequests();
+  NameWindows();
+  if (stopping_ || Application->Terminated()) {
+    Application->Terminate();
+    // Loops that ask again after the end are given a few chances to notice it.
+    return ++idleAfterStop_ < 1000;
+  }
+  try {
+    if (continuation_) {
+      Continuation next = std::move(continuation_);
+      continuation_ = nullptr;
+      next();
+      return true;
+    }
+    if (next_ >= commands_.size()) {
+      // The script ended with the program still up: it is closed as a person would.
+      if (closing_) return false;
+      closing_ = true;
+      backend_->CloseRequest(Application->MainForm()->Surface()->Id());
+      return true;
+    }
+    const Command& c = commands_[next_++];
+    if (c.Verb() == "expect" && c.Is(1, "exit")) {
+      --next_;
+      Fail(c, "the program to have ended", "it is still running");
+    }
+    Execute(c);
+  } catch (const EScriptError& e) {
+    ReportScriptError(e.what());
+    stopping_ = true;
+  } catch (const EFailure& e) {
+    std::fprintf(stderr, "%s:%s\n", script_.c_str(), e.what());
+    result_ = 1;
+    stopping_ = true;
+  }
+  if (stopping_) Application->Terminate();
+  return true;
+}
+
+void Driver::Execute(const Command& c) {
+  bool handled = false;
+  ExecuteAnywhere(c, handled);
+  if (handled) return;
+  const std::string& verb = c.Verb();
+  if (verb == "close") {
+    backend_->CloseRequest(Application->MainForm()->Surface()->Id());
+  } else if (verb == "click" || verb == "dblclick") {
+    TControl& control = Control(c, c.StringAt(1));
+    TPoint at(control.ClientWidth() / 2, control.ClientHeight() / 2);
+    if (c.Size() >= 4) at = TPoint(c.IntAt(2), c.IntAt(3));
+    Click(control, at, verb == "dblclick");
+  } else if (verb == "drag") {
+    TControl& control = Control(c, c.StringAt(1));
+    Drag(control, TPoint(c.IntAt(2), c.IntAt(3)), TPoint(c.IntAt(4), c.IntAt(5)));
+  } else if (verb == "key") {
+    Key(c);
+  } else if (verb == "type") {
+    backend_->Text(ActiveForm().Surface()->Id(), c.StringAt(1));
+  } else if (verb == "select") {
+    Select(c);
+  } else if (verb == "menu") {
+    Menu(c);
+  } else if (verb == "resize") {
+    TForm& form = *Application->MainForm();
+    RECT b = form.Surface()->Bounds();
+    form.Surface()->SetBounds(b.left, b.top, c.IntAt(1), c.IntAt(2));
+    TBackendEvent e;
+    e.kind = TEventKind::Resize;
+    e.surface = form.Surface()->Id();
+    e.width = c.IntAt(1);
+    e.height = c.IntAt(2);
+    backend_->Push(e);
+  } else if (verb == "wait") {
+    backend_->Advance(c.IntAt(1));
+  } else if (verb == "snapshot") {
+    TForm* form = Application->MainForm();
+    std::size_t file = 1;
+    if (c.Size() >= 3) {
+      form = dynamic_cast<TForm*>(&Control(c, c.StringAt(1)));
+      if (!form) c.Fail("'" + c.StringAt(1) + "' is not a window");
+      file = 2;
+    }
+    if (!form->Surface()) Fail(c, c.StringAt(file) + " of a window that shows", "a window never shown");
+    std::string path = Resolve(c.StringAt(file), snapshotFolder_);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    backend::WritePng(form->Surface()->Pixels(), path);
+  } else if (verb == "expect") {
+    Expect(c);
+  } else {
+    c.Fail("unknown command");
+  }
+}
+
+void Driver::Expect(const Command& c) {
+  if (c.Is(1, "dialog")) {
+    TForm* box = Dialog();
+    std::string want = Value::Quote(c.StringAt(2)) + " " + Value::Quote(c.StringAt(3));
+    if (!box) Fail(c, "a dialog " + want, "no dialog");
+    auto* message = dynamic_cast<TMessageForm*>(box);
+    std::string got = Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : std::string());
+    if (got != want) Fail(c, "the dialog " + want, "the dialog " + got);
+  } else if (c.Is(1, "no") && c.Is(2, "dialog")) {
+    if (TForm* box = Dialog()) {
+      auto* message = dynamic_cast<TMessageForm*>(box);
+      Fail(c, "no dialog", "the dialog " + Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : ""));
+    }
+  } else if (c.Is(1, "focus")) {
+    TForm& form = ActiveForm();
+    std::string got = form.ActiveControl() ? form.ActiveControl()->Name() : "nil";
+    if (Lower(got) != Lower(c.StringAt(2))) Fail(c, "the focus on " + c.StringAt(2), "the focus on " + got);
+  } else if (c.Is(1, "cursor")) {
+    // The shape a person sees with the pointer over the control.
+    TControl& control = Control(c, c.StringAt(2));
+    TCursor want;
+    if (!CursorValue(c.StringAt(3), want)) c.Fail("unknown pointer '" + c.StringAt(3) + "'");
+    TForm* form = control.GetParentForm();
+    if (!form) form = dynamic_cast<TForm*>(&control);
+    TPoint p = control.ClientToWindow(TPoint(control.ClientWidth() / 2, control.ClientHeight() / 2));
+    backend_->MouseMove(form->Surface()->Id(), p.x, p.y);
+    std::uint32_t id = form->Surface()->Id();
+    continuation_ = [this, &c, id, want] {
+      backend::THeadlessSurface* s = backend_->FindSurface(id);
+      TSystemCursor got = s->Cursor();
+      if (got != TScreen::Cursors(want)) {
+        std::string name = "shape " + std::to_string(static_cast<int>(got));
+        for (int cr = 0; cr >= -21; --cr)
+          if (TScreen::Cursors(cr) == got) { name = CursorName(cr); break; }
+        Fail(c, "the pointer " + CursorName(want), "the pointer " + name);
+      }
+    };
+  } else {
+    ExpectProperty(c);
+  }
+}
+
+void Driver::ExpectProperty(const Command& c) {
+  std::string path = c.StringAt(1);
+  std::string op = c.StringAt(2);
+  if (op != "==" && op != "!=") c.Fail("expected == or !=");
+  const Token& want = c.At(3);
+  if (c.Size() > 4) c.Fail("one value after " + op);
+  Value got = Read(c, path);
+  bool same = Matches(got, want);
+  std::string wantText = want.kind == Token::String ? Value::Quote(want.text) : want.kind == Token::Set ? Value::OfSet(want.items).Describe() : want.text;
+  if (op == "==" && !same) Fail(c, path + " == " + wantText, got.Describe());
+  if (op == "!=" && same) Fail(c, path + " != " + wantText, got.Describe());
+}
+
+Value Driver::Read(const Command& c, const std::string& path) const {
+  std::vector<std::string> parts = SplitDots(path);
+  if (parts.size() < 2) c.Fail("NAME.Property expected");
+  const std::string property = Join(std::vector<std::string>(parts.begin() + 1, parts.end()));
+  if (parts[0] == "Screen") {
+    std::string prop = Lower(path.substr(7));
+    if (prop == "cursor") return Value::OfIdent(CursorName(Screen->Cursor()));
+    if (prop == "activeform") return Value::OfIdent(Screen->ActiveForm() ? Screen->ActiveForm()->Name() : "nil");
+    if (prop == "activecontrol") return Value::OfIdent(Screen->ActiveControl() ? Screen->ActiveControl()->Name() : "nil");
+    if (prop == "width") return Value::Of(Screen->Width());
+    if (prop == "height") return Value::Of(Screen->Height());
+    if (prop == "formcount") return Value::Of(Screen->FormCount());
+    c.Fail("unknown property of Screen");
+  }
+  if (parts[0] == "Application") {
+    std::string prop = Lower(path.substr(12));
+    if (prop == "title") return Value::OfString(Application->Title());
+    if (prop == "helpfile") return Value::OfString(Application->HelpFile());
+    if (prop == "mainform") return Value::OfIdent(Application->MainForm() ? Application->MainForm()->Name() : "nil");
+    c.Fail("unknown property of Application");
+  }
+  std::size_t used = 0;
+  TComponent* component = FindComponent(parts, used);
+  if (!component) c.Fail("no component named " + parts[0]);
+  std::string rest;
+  for (std::size_t i = used; i < parts.size(); ++i) rest += (i > used ? "." : "") + parts[i];
+  if (rest.empty()) c.Fail("a property of " + component->Name() + " expected");
+  const Getter* get = properties_.Find(component->ClassName(), rest);
+  if (!get) c.Fail("no property " + rest + " of " + component->ClassName());
+  return (*get)(*component);
+}
+
+TForm* Driver::Dialog() const {
+  const auto& forms = Application->Forms();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    if (dynamic_cast<TMessageForm*>(*it) && (*it)->Visible()) return *it;
+  return nullptr;
+}
+
+TForm& Driver::ActiveForm() const {
+  if (TForm* f = Screen->ActiveForm()) return *f;
+  return *Application->MainForm();
+}
+
+TComponent* Driver::FindComponent(const std::vector<std::string>& parts, std::size_t& used) const {
+  const auto& forms = Application->Forms();
+  for (TForm* form : forms) {
+    if (!SameText(form->Name(), parts[0])) continue;
+    if (parts.size() > 1)
+      if (TComponent* c = form->FindComponent(parts[1])) {
+        used = 2;
+        return c;
+      }
+    used = 1;
+    return form;
+  }
+  used = 1;
+  for (TForm* form : forms)
+    if (TComponent* c = form->FindComponent(parts[0])) return c;
+  return nullptr;
+}
+
+TControl& Driver::Control(const Command& c, const std::string& name) const {
+  std::vector<std::string> parts = SplitDots(name);
+  std::size_t used = 0;
+  TComponent* found = FindComponent(parts, used);
+  if (found && used == parts.size()) {
+    auto* control = dynamic_cast<TControl*>(found);
+    if (!control) c.Fail(name + " is not a control");
+    return *control;
+  }
+  // A button of the window that is up, by its caption ("OK").
+  std::vector<TControl*> stack{&ActiveForm()};
+  while (!stack.empty()) {
+    TControl* ctl = stack.back();
+    stack.pop_back();
+    if (ctl != &ActiveForm() && StripAmpersands(ctl->Caption()) == name) return *ctl;
+    if (auto* win = dynamic_cast<TWinControl*>(ctl))
+      for (TControl* child : win->ControlsList()) stack.push_back(child);
+  }
+  c.Fail("no control named " + name);
+}
+
+// A person's clicks come apart in time: the clock moves on first, so two clicks of the
+// script never make a double click by accident.
+constexpr int kPause = 600;
+
+void Driver::PressAt(TForm& form, TPoint window, bool dbl) {
+  if (!form.IsShowing() || !form.Surface()) throw EFailure("the window " + form.Name() + " is not showing");
+  std::uint32_t id = form.Surface()->Id();
+  backend_->Advance(kPause);
+  backend_->MouseMove(id, window.x, window.y);
+  for (int i = 0; i < (dbl ? 2 : 1); ++i) {
+    backend_->MouseDown(id, window.x, window.y);
+    backend_->MouseUp(id, window.x, window.y);
+  }
+}
+
+void Driver::Click(TControl& control, TPoint client, bool dbl) {
+  if (!control.IsShowing()) throw EFailure(" " + control.Name() + " is not showing, so it cannot be clicked");
+  TForm* form = control.GetParentForm();
+  if (!form) form = dynamic_cast<TForm*>(&control);
+  PressAt(*form, control.ClientToWindow(client), dbl);
+}
+
+void Driver::Drag(TControl& control, TPoint from, TPoint to) {
+  if (!control.IsShowing()) throw EFailure(" " + control.Name() + " is not showing, so it cannot be dragged");
+  TForm* form = control.GetParentForm();
+  std::uint32_t id = form->Surface()->Id();
+  TPoint a = control.ClientToWindow(from), b = control.ClientToWindow(to);
+  backend_->Advance(kPause);
+  backend_->MouseMove(id, a.x, a.y);
+  backend_->MouseDown(id, a.x, a.y);
+  const int steps = 4;
+  for (int i = 1; i <= steps; ++i)
+    backend_->MouseMove(id, a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps, kmLeft);
+  backend_->MouseUp(id, b.x, b.y);
+}
+
+void Driver::Key(const Command& c) {
+  Chord chord;
+  if (!ParseChord(c.StringAt(1), chord)) c.Fail("unknown key '" + c.StringAt(1) + "'");
+  backend_->Key(ActiveForm().Surface()->Id(), chord.key, chord.modifiers);
+}
+
+void Driver::Select(const Command& c) {
+  TControl& control = Control(c, c.StringAt(1));
+  const Token& row = c.At(2);
+  auto index = [&](const std::vector<std::string>& texts) {
+    if (row.kind == Token::Word && !row.text.empty() && std::isdigit(static_cast<unsigned char>(row.text[0]))) {
+      int i = c.IntAt(2);
+      if (i < 0 || i >= static_cast<int>(texts.size())) Fail(c, "a row " + row.text, std::to_string(texts.size()) + " rows");
+      return i;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (texts[i] == row.text) return static_cast<int>(i);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (Lower(texts[i]) == Lower(row.text)) return static_cast<int>(i);
+    Fail(c, "a row " + Value::Quote(row.text), Value::Quote(Value::OfList(texts).text));
+  };
+  if (auto* list = dynamic_cast<TFileListBox*>(&control)) {
+    int i = index(list->Items());
+    int rows = std::max(1, list->ClientHeight() / list->ItemHeight());
+    if (i < list->TopIndex() || i >= list->TopIndex() + rows) Fail(c, "row " + std::to_string(i) + " in view", "rows " + std::to_string(list->TopIndex()) + " to " + std::to_string(list->TopIndex() + rows - 1));
+    Click(*list, TPoint(8, (i - list->TopIndex()) * list->ItemHeight() + list->ItemHeight() / 2), false);
+  } else if (auto* tree = dynamic_cast<TDirectoryOutline*>(&control)) {
+    std::vector<std::string> texts, paths;
+    for (const TOutlineNode* n : tree->VisibleRows()) {
+      texts.push_back(n->Text());
+      paths.push_back(n->FullPath());
+    }
+    int i = -1;
+    for (std::size_t k = 0; k < paths.size() && row.kind == Token::String; ++k)
+      if (Lower(paths[k]) == Lower(row.text)) i = static_cast<int>(k);
+    if (i < 0) i = index(texts);
+    TOutlineNode* node = tree->VisibleRows()[static_cast<std::size_t>(i)];
+    TRect r = tree->TextRect(*node).Offset(-tree->LeftPixel(), -tree->TopRow() * tree->ItemHeight());
+    if (r.top < 0 || r.bottom > tree->ClientHeight()) Fail(c, "the node " + node->FullPath() + " in view", "it scrolled away");
+    Click(*tree, TPoint(r.left + 2, (r.top + r.bottom) / 2), false);
+  } else if (auto* tabs = dynamic_cast<TTabSet*>(&control)) {
+    std::vector<std::string> captions;
+    for (int k = 0; k < tabs->TabCount(); ++k) captions.push_back(tabs->TabCaption(k));
+    int i = index(captions);
+    for (const auto& place : tabs->VisibleTabs())
+      if (place.index == i) {
+        Click(*tabs, TPoint((place.rect.left + place.rect.right) / 2, (place.rect.top + place.rect.bottom) / 2), false);
+        return;
+      }
+    Fail(c, "the tab " + captions[static_cast<std::size_t>(i)] + " in view", "it scrolled away");
+  } else {
+    c.Fail(c.StringAt(1) + " has no rows to select");
+  }
+}
+
+void Driver::Menu(const Command& c) {
+  // The title is clicked, then the item in the menu that drops down.
+  TForm& form = *Application->MainForm();
+  auto* menu = dynamic_cast<TMainMenu*>(form.Menu());
+  if (!menu) c.Fail("the main window has no menu");
+  auto find = [&](TMenuItem& parent, const std::string& caption) {
+    for (int i = 0; i < parent.Count(); ++i)
+      if (Lower(StripAmpersands(parent.Items(i)->Caption())) == Lower(caption)) return i;
+    std::vector<std::string> captions;
+    for (int i = 0; i < parent.Count(); ++i) captions.push_back(StripAmpersands(parent.Items(i)->Caption()));
+    Fail(c, "a menu item " + Value::Quote(caption), Value::Quote(Value::OfList(captions).text));
+  };
+  int top = find(*menu->Items(), c.StringAt(1));
+  int row = c.Size() > 2 ? find(*menu->Items()->Items(top), c.StringAt(2)) : -1;
+  TRect title = menu->BarItemRect(top);
+  PressAt(form, TPoint((title.left + title.right) / 2, (title.top + title.bottom) / 2), false);
+  if (row < 0) return;
+  continuation_ = [this, menu, row, &form] {
+    TRect r = menu->PopupRowRect(row);
+    if (r.IsEmpty()) throw EFailure(" the menu did not drop down");
+    PressAt(form, TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), false);
+  };
+}
+
+void Driver::TraceHandlers() {
+  for (const char* cls : {"TMainWnd", "TAboutBox"}) {
+    TClassInfo* info = TClassRegistry::FindMutable(cls);
+    if (!info) throw EScriptError(std::string("the program has no class ") + cls);
+    for (const char* name : kTracedHandlers) {
+      const THandlerFactory* factory = info->FindHandler(name);
+      if (!factory) continue;
+      THandlerFactory original = *factory;
+      // The About box's handlers carry its name: both forms have a FormCreate.
+      std::string traced = std::string(cls) == "TAboutBox" ? std::string("AboutBox.") + name : std::string(name);
+      info->Handler(name, [this, original, traced](TComponent& form) {
+        std::any handler = original(form);
+        WrapAs<TObject*>(handler, handlers_, traced) || WrapAs<TObject*, char&>(handler, handlers_, traced) ||
+            WrapAs<TObject*, int, int>(handler, handlers_, traced) ||
+            WrapAs<TObject*, int, bool&>(handler, handlers_, traced);
+        return handler;
+      });
+    }
+  }
+}
+
+void Driver::CollectRequests() {
+  // Only one of the two is asked within one handler, so polling keeps their order.
+  for (; shellSeen_ < shell_.records.size(); ++shellSeen_) requests_.push_back(shell_.records[shellSeen_]);
+  for (; helpSeen_ < help_.records.size(); ++helpSeen_) requests_.push_back(help_.records[helpSeen_]);
+}
+
+void Driver::NameWindows() {
+  for (TForm* form : Application->Forms())
+    if (form->Surface() && !form->Name().empty()) win::SetWindowName(form->Handle(), form->Name());
+}
+
+}  // namespace drive
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: lumora-drive [--fresh] SCRIPT\n"
+                       "  --fresh  run in a new empty folder under $TMPDIR, removed when all expectations hold\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool fresh = false;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--fresh") fresh = true;
+    else if (!a.empty() && a[0] == '-') return Usage();
+    else if (script.empty()) script = a;
+    else return Usage();
+  }
+  if (script.empty()) return Usage();
+  namespace fs = std::filesystem;
+  std::vector<drive::Command> commands;
+  try {
+    script = fs::absolute(script).string();
+    commands = drive::ReadScript(script);
+  } catch (const drive::EScriptError& e) {
+    std::fprintf(stderr, "%s: script error: %s\n", script.c_str(), e.what());
+    return 2;
+  }
+  std::string folder;
+  if (fresh) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumora-drive-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()) || chdir(buffer.data()) != 0) {
+      std::perror("lumora-drive: temporary folder");
+      return 2;
+    }
+    folder = buffer.data();
+  } else {
+    folder = fs::current_path().string();
+  }
+  const char* shots = std::getenv("LUMORA_SNAPSHOT_DIR");
+  drive::Driver driver(script, std::move(commands), folder, shots && *shots ? shots : folder);
+  int result = driver.Run();
+  if (fresh) {
+    if (result == 0) {
+      std::error_code ignored;
+      fs::current_path("/", ignored);
+      // Folders a scenario locked are opened again so they can go.
+      std::string quoted = "'";
+      for (char ch : folder) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+      std::system(("chmod -R u+rwx " + quoted + "' 2>/dev/null").c_str());
+      fs::remove_all(folder, ignored);
+    } else {
+      std::fprintf(stderr, "the scenario's folder is kept: %s\n", folder.c_str());
+    }
+  }
+  return result;
+}
