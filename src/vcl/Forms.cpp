@@ -246,6 +246,9 @@ void TForm::ShowWindow() {
     } else {
       surface_->SetBounds(Left(), Top(), Width(), Height());
     }
+  } else {
+    // Shown again where it was when it was hidden, wherever the user had moved it.
+    surface_->SetBounds(Left(), Top(), Width(), Height());
   }
   TShowCommand command = windowState_ == wsMaximized ? scMaximized : windowState_ == wsMinimized ? scMinimized : scNormal;
   if (this == Application->MainForm() && Application->StartShowCommand() == scMinNoActive) command = scMinNoActive;
@@ -773,6 +776,7 @@ void TForm::KeyEvent(const TBackendEvent& event) {
   WORD key = static_cast<WORD>(event.key);
   TWinControl* target = activeControl_ ? activeControl_ : this;
   if (event.kind == TEventKind::KeyUp) {
+    if (menuBar_ && menuBar_->KeyUp(key, shift)) return;
     target->DispatchKeyUp(key, shift);
     return;
   }

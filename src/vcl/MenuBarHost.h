@@ -26,6 +26,8 @@ class TMenuBarHost {
   virtual bool MouseUp(int x, int y, TMouseButton button) { return false; }
   // Keys while tracking, and Alt+letter or F10 to open a menu. True when consumed.
   virtual bool KeyDown(WORD key, TShiftState shift) { return false; }
+  // Key releases, for Alt pressed and released alone. True when consumed.
+  virtual bool KeyUp(WORD key, TShiftState shift) { return false; }
   // Menu shortcuts: looked up before the focused control sees the key. Runs the item's
   // command when the item and its menus are enabled. True when the key is a shortcut
   // of an item (consumed even when nothing runs).

@@ -291,3 +291,54 @@ TEST_F(HeadlessTest, TimerComponent) {
   Application->ProcessMessages();
   EXPECT_EQ(ticks, 3);
 }
+
+// The two explicit boxes: the message dialog captioned by its kind, and the plain box
+// with the title; an OK box closes by Enter and by Esc.
+TEST_F(HeadlessTest, MessageDialogAndPlainBox) {
+  Application->SetTitle("Picture Viewer");
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  main->Show();
+  struct Seen {
+    std::string caption, text;
+    TBoxIcon icon;
+    std::vector<std::string> buttons;
+  } seen;
+  int key = VK_RETURN;
+  backend_->SetIdleScript([&] {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    if (!box) return false;
+    seen = {box->Caption(), box->MessageText(), box->IconKind(), box->ButtonCaptions()};
+    backend_->Key(box->Surface()->Id(), key);
+    return true;
+  });
+  EXPECT_EQ(MessageDlg("No application is associated with this file", mtError, {mbOK}, 0), mrOk);
+  EXPECT_EQ(seen.caption, "Error");
+  EXPECT_EQ(seen.icon, TBoxIcon::Stop);
+  EXPECT_EQ(seen.text, "No application is associated with this file");  // no full stop added here
+  key = VK_ESCAPE;
+  EXPECT_EQ(Application->MessageBox("failed to launch web browser", Application->Title(), MB_OK), IDOK);
+  EXPECT_EQ(seen.caption, "Picture Viewer");
+  EXPECT_EQ(seen.icon, TBoxIcon::None);
+  EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(Screen->ActiveForm(), main);
+}
+
+// A long text wraps so the box is at most about half the screen wide.
+TEST_F(HeadlessTest, MessageBoxWrapsLongText) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "word" + std::to_string(i) + " ";
+  int width = 0;
+  std::size_t lines = 0;
+  backend_->SetIdleScript([&] {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    if (!box) return false;
+    width = box->Width();
+    lines = box->Lines().size();
+    backend_->Key(box->Surface()->Id(), VK_RETURN);
+    return true;
+  });
+  vcl::MessageBox(text, "T", MB_OK);
+  EXPECT_GT(lines, 1u);
+  EXPECT_LE(width, 1024 / 2 + 2 * 12 + 2 * TFrameMetrics::kDialogFrame);
+}

@@ -316,3 +316,24 @@ TEST_F(HeadlessTest, DoubleClickIsOneClickAndOneDoubleClick) {
   Application->ProcessMessages();
   EXPECT_EQ(clicks, 1);
 }
+
+// A centred form is centred the first time only; moved, it comes back where it was left.
+TEST_F(HeadlessTest, CentredOnceThenWhereLeft) {
+  TForm* box = nullptr;
+  Application->CreateForm(box, "object B: TForm\n  Position = poScreenCenter\n  BorderStyle = bsDialog\n  ClientWidth = 298\n  ClientHeight = 281\nend\n", "B.dfm");
+  box->Show();
+  EXPECT_EQ(box->Left(), (1024 - 304) / 2);
+  EXPECT_EQ(box->Top(), (768 - 306) / 2);
+  TBackendEvent moved;
+  moved.kind = TEventKind::Move;
+  moved.surface = Id(*box);
+  moved.x = 40;
+  moved.y = 30;
+  backend_->Push(moved);
+  Application->ProcessMessages();
+  box->Hide();
+  box->Show();
+  EXPECT_EQ(box->Left(), 40);
+  EXPECT_EQ(SurfaceOf(*box)->Bounds().left, 40);
+  EXPECT_EQ(SurfaceOf(*box)->Bounds().top, 30);
+}
