@@ -53,7 +53,11 @@ void DeviceBox(const DcState& state, int x, int y, int width, int height, BlitRe
   out.height = RoundCoord(b.y) - out.y;
 }
 
-bool Blit(Target& t, const BlitSource* source, const BlitRequest& q) {
+bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
+  // Coordinates from records may be anything: bounded here, all sums below stay in range.
+  BlitRequest q = request;
+  for (int* v : {&q.x, &q.y, &q.width, &q.height, &q.sx, &q.sy, &q.sw, &q.sh, &q.maskX, &q.maskY})
+    *v = std::clamp(*v, -(1 << 29), 1 << 29);
   if (q.width == 0 || q.height == 0) return true;
   const std::uint8_t rop = static_cast<std::uint8_t>(q.rop >> 16);
   const bool usesSource = q.mode != BlendMode::Rop || q.mask || RopUsesSource(rop);

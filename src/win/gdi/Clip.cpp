@@ -86,7 +86,7 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
   if (f.Empty()) return NewRegion(Region());
   f.right += 1;
   f.bottom += 1;
-  return PolygonsRegion({RoundRectPoints(f, std::abs(width), std::abs(height))}, ALTERNATE);
+  return PolygonsRegion({RoundRectPoints(f, std::fabs(static_cast<double>(width)), std::fabs(static_cast<double>(height)))}, ALTERNATE);
 }
 
 HRGN CreatePolygonRgn(const POINT* pts, int count, int fillMode) {

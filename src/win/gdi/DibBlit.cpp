@@ -81,7 +81,7 @@ int StretchDIBitsSized(HDC dc, int x, int y, int width, int height, int xSrc, in
   DeviceBox(t.dc->state, x, y, width, height, q);
   if (!RopUsesSource(static_cast<std::uint8_t>(rop >> 16))) {
     if (!t.ok) return height;
-    return Blit(t, nullptr, q) ? std::abs(height) : 0;
+    return Blit(t, nullptr, q) ? (height < 0 ? 1 : height) : 0;
   }
   DibInfo parsed;
   Dib dib;

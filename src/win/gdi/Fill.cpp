@@ -109,7 +109,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
   if (f.Empty()) return TRUE;
   InsideFrame(d->state, f);
   // The corner ellipse's size is logical; in a device frame it is scaled like the box.
-  double ew = std::abs(width), eh = std::abs(height);
+  double ew = std::fabs(static_cast<double>(width)), eh = std::fabs(static_cast<double>(height));
   if (f.toDevice.Rectilinear()) {
     ew *= std::fabs(f.fromLogical.m11);
     eh *= std::fabs(f.fromLogical.m22);

@@ -2,6 +2,7 @@
 #include "win/gdi/GdiObject.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -173,7 +174,7 @@ HGDIOBJ GetStockObject(int index) {
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
-  if (width < 0) width = -width;
+  if (width < 0) width = width == INT_MIN ? INT_MAX : -width;
   // A wide pen is a geometric pen with round ends and joins.
   DWORD full = static_cast<DWORD>(style);
   if (width > 1) full |= PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;

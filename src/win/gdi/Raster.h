@@ -59,7 +59,7 @@ class SpanPainter {
   void Raw(int y, int x0, int x1);
   Dib& surface_;
   const Region& clip_;
-  const Ink& ink_;
+  Ink ink_;  // a copy: callers may pass a temporary
   Rop2Masks solid_;
   RECT box_;
   bool simple_;

@@ -33,7 +33,7 @@ RealizedFont Realize(const DcState& s) {
   q.height = static_cast<int>(std::clamp(std::lround(lf.lfHeight * r.scaleY), -static_cast<long>(kMaxFontPixels),
                                          static_cast<long>(kMaxFontPixels)));
   if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
-  q.width = static_cast<int>(std::clamp(std::lround(std::abs(lf.lfWidth) * r.scaleX), 0L,
+  q.width = static_cast<int>(std::clamp(std::lround(std::fabs(static_cast<double>(lf.lfWidth)) * r.scaleX), 0L,
                                         static_cast<long>(kMaxFontPixels)));
   // A world rotation turns the run as well; a flipped y axis does not reverse it.
   int escapement = lf.lfEscapement;
