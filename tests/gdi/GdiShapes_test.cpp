@@ -260,6 +260,21 @@ TEST(GdiPens, WideGeometricPenScalesWithTheMapping) {
   DeleteObject(pen);
 }
 
+TEST(GdiPens, WidthOneScalesButWidthZeroDoesNot) {
+  Canvas c(20, 20);
+  SetMapMode(c.dc(), MM_ANISOTROPIC);
+  SetViewportExtEx(c.dc(), 4, 4, nullptr);
+  HPEN one = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  SelectObject(c.dc(), one);
+  MoveToEx(c.dc(), 0, 2, nullptr);
+  LineTo(c.dc(), 4, 2);
+  int column = 0;
+  for (int y = 0; y < 20; ++y) column += c.At(8, y) == 0;
+  EXPECT_EQ(column, 4);
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(one);
+}
+
 TEST(GdiPens, CosmeticPenStaysOnePixelWhenScaled) {
   Canvas c(20, 20);
   SetMapMode(c.dc(), MM_ANISOTROPIC);

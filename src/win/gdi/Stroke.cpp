@@ -214,7 +214,8 @@ void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Fig
 
 double PenDeviceWidth(const DcState& state) {
   const PenObject& pen = *state.pen;
-  if (!pen.Geometric() || pen.width <= 1) return 1;
+  // Only width 0 (and cosmetic extended pens) stay one pixel whatever the transform.
+  if (pen.width <= 0 || (pen.extended && !pen.Geometric())) return 1;
   const double scale = std::sqrt(std::fabs(DeviceMatrix(state).Determinant()));
   return std::max(1.0, pen.width * scale);
 }
@@ -223,7 +224,8 @@ bool PenVisible(const DcState& state) { return state.pen && state.pen->Style() !
 
 bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<PolygonF>& out) {
   const PenObject& pen = *state.pen;
-  const std::vector<double> pattern = StylePattern(pen, width, false);
+  // Wide pens from CreatePen draw their dashes solid, as the platform does.
+  const std::vector<double> pattern = pen.extended ? StylePattern(pen, width, false) : std::vector<double>{};
   std::vector<Figure> pieces;
   const std::vector<Figure>* use = &figures;
   if (!pattern.empty()) {
