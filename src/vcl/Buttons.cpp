@@ -136,8 +136,11 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (THintManager* hints = THintManager::Get()) hints->MouseMoved(this, ClientToWindow({X, Y}));
-  if (!dragging_) return;
+  if (!dragging_) {
+    // While the button is held no tip comes back: only the pointer resting again does.
+    if (THintManager* hints = THintManager::Get()) hints->MouseMoved(this, ClientToWindow({X, Y}));
+    return;
+  }
   bool inside = ClientRect().Contains(X, Y);
   if (inside != pressedLook_) {
     pressedLook_ = inside;
