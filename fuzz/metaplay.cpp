@@ -9,6 +9,9 @@
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
 
+// fontconfig keeps its caches for the life of the process; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gdi::SetPictureMemoryLimit(256u << 20);
   return 0;
