@@ -95,9 +95,38 @@ TEST(GdiBlit, StretchIsNearestNeighbourAndNegativeExtentsMirror) {
   };
   for (const Case& k : cases) {
     Canvas c(8, 1);
+    SetStretchBltMode(c.dc(), COLORONCOLOR);
     EXPECT_TRUE(StretchBlt(c.dc(), k.x, 0, k.w, 1, src, k.sx, 0, k.sw, 1, SRCCOPY));
     EXPECT_EQ(c.Picture(), std::string(k.row) + "\n") << k.x << " " << k.w << " " << k.sx << " " << k.sw;
   }
+  DeleteDC(src);
+  DeleteObject(bm);
+}
+
+// One black pixel among white ones, shrunk 4:1: the AND mode keeps it, OR and deletion lose it.
+TEST(GdiBlit, StretchModesCombineTheRowsAndColumnsAShrinkDrops) {
+  auto dib = std::make_shared<gdi::Dib>(4, 4);
+  for (std::size_t i = 0; i < 16; ++i) dib->Bits()[i] = 0xFFFFFFFF;
+  dib->Row(3)[3] = 0xFF000000;
+  HBITMAP bm = gdi::CreateBitmapFromDib(dib);
+  HDC src = CreateCompatibleDC(nullptr);
+  SelectObject(src, bm);
+  struct Case {
+    int mode;
+    std::uint32_t expected;
+  };
+  for (const Case& k : {Case{BLACKONWHITE, 0x000000}, Case{WHITEONBLACK, 0xFFFFFF}, Case{COLORONCOLOR, 0xFFFFFF}}) {
+    Canvas c(1, 1, 0xFF00FF00);
+    SetStretchBltMode(c.dc(), k.mode);
+    StretchBlt(c.dc(), 0, 0, 1, 1, src, 0, 0, 4, 4, SRCCOPY);
+    EXPECT_EQ(c.At(0, 0), k.expected) << k.mode;
+  }
+  // Mirrored and shrunk in one axis: the black column lands on the left.
+  Canvas m(2, 4);
+  StretchBlt(m.dc(), 0, 0, 2, 4, src, 4, 0, -4, 4, SRCCOPY);
+  EXPECT_EQ(m.At(0, 3), 0u);
+  EXPECT_EQ(m.At(1, 3), 0xFFFFFFu);
+  EXPECT_EQ(m.At(0, 2), 0xFFFFFFu);
   DeleteDC(src);
   DeleteObject(bm);
 }

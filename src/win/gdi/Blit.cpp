@@ -42,6 +42,51 @@ std::uint32_t BlendPremultiplied(std::uint32_t s, std::uint32_t d, unsigned cons
   return 0xFF000000 | channel(16) | channel(8) | channel(0);
 }
 
+// For the AND and OR stretch modes: a source shrunk to the destination's size, each
+// pixel the combination of the source pixels it stands for. Then the blit maps 1:1.
+bool Reduce(const BlitSource& source, BlitRequest& q, Dib& out) {
+  if (q.stretchMode != BLACKONWHITE && q.stretchMode != WHITEONBLACK) return false;
+  const long long dw = std::abs(q.width), dh = std::abs(q.height), sw = std::abs(q.sw), sh = std::abs(q.sh);
+  if (dw >= sw && dh >= sh) return false;
+  const int sl = std::min(q.sx, q.sx + q.sw), st = std::min(q.sy, q.sy + q.sh);
+  const Dib& src = *source.dib;
+  if (sl < 0 || st < 0 || sl + sw > src.Width() || st + sh > src.Height()) return false;
+  const int ow = static_cast<int>(std::min(dw, sw)), oh = static_cast<int>(std::min(dh, sh));
+  out = Dib(ow, oh, Dib::Fill::Uninitialized);
+  const bool useAnd = q.stretchMode == BLACKONWHITE;
+  // A shrunk axis takes every source index in its group; an enlarged one keeps all.
+  auto range = [](long long i, long long n, long long d, long long& a, long long& b) {
+    if (n <= d) {
+      a = i;
+      b = i + 1;
+    } else {
+      a = i * n / d;
+      b = std::max(a + 1, (i + 1) * n / d);
+    }
+  };
+  for (int oy = 0; oy < oh; ++oy) {
+    long long y0, y1;
+    range(oy, sh, dh, y0, y1);
+    std::uint32_t* row = out.Row(oy);
+    for (int ox = 0; ox < ow; ++ox) {
+      long long x0, x1;
+      range(ox, sw, dw, x0, x1);
+      std::uint32_t v = useAnd ? 0xFFFFFFFF : 0;
+      for (long long y = y0; y < y1; ++y) {
+        const std::uint32_t* in = src.Row(static_cast<int>(st + y)) + sl;
+        for (long long x = x0; x < x1; ++x) v = useAnd ? (v & in[x]) : (v | in[x]);
+      }
+      row[ox] = v | 0xFF000000;
+    }
+  }
+  // Mirroring stays with the signs of the extents.
+  q.sx = q.sw < 0 ? ow : 0;
+  q.sy = q.sh < 0 ? oh : 0;
+  q.sw = q.sw < 0 ? -ow : ow;
+  q.sh = q.sh < 0 ? -oh : oh;
+  return true;
+}
+
 }  // namespace
 
 void DeviceBox(const DcState& state, int x, int y, int width, int height, BlitRequest& out) {
@@ -62,6 +107,13 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   const std::uint8_t rop = static_cast<std::uint8_t>(q.rop >> 16);
   const bool usesSource = q.mode != BlendMode::Rop || q.mask || RopUsesSource(rop);
   if (usesSource && (!source || !source->dib || source->dib->Empty() || q.sw == 0 || q.sh == 0)) return false;
+  BlitSource reducedSource;
+  Dib reduced;
+  if (usesSource && q.mode == BlendMode::Rop && !q.mask && Reduce(*source, q, reduced)) {
+    reducedSource = *source;
+    reducedSource.dib = &reduced;
+    source = &reducedSource;
+  }
   const RECT dest = NormalizeRect({q.x, q.y, q.x + q.width, q.y + q.height});
   const Region& clip = *t.clip;
   RECT visible;
@@ -240,6 +292,7 @@ BOOL StretchFromDc(HDC dc, int x, int y, int w, int h, HDC srcDc, int sx, int sy
   Target t = Resolve(dc);
   if (!t.dc) return FALSE;
   DeviceBox(t.dc->state, x, y, w, h, q);
+  q.stretchMode = t.dc->state.stretchMode;
   BlitSource source;
   std::shared_ptr<DcObject> keep;
   const bool needsSource = q.mode != BlendMode::Rop || q.mask || RopUsesSource(static_cast<std::uint8_t>(q.rop >> 16));

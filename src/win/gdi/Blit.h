@@ -37,6 +37,9 @@ struct BlitRequest {
   std::uint32_t transparent = 0;  // Transparent: source pixels of this colour are skipped
   const Dib* mask = nullptr;      // MaskBlt: 1 (white) bits use the foreground operation
   int maskX = 0, maskY = 0;
+  // The DC's stretch mode: BLACKONWHITE and WHITEONBLACK keep the pixels that a shrink
+  // drops by ANDing or ORing them into the ones kept.
+  int stretchMode = COLORONCOLOR;
 };
 
 bool Blit(Target& target, const BlitSource* source, const BlitRequest& request);

@@ -78,6 +78,7 @@ int StretchDIBitsSized(HDC dc, int x, int y, int width, int height, int xSrc, in
   if (!t.dc) return 0;
   BlitRequest q;
   q.rop = rop;
+  q.stretchMode = t.dc->state.stretchMode;
   DeviceBox(t.dc->state, x, y, width, height, q);
   if (!RopUsesSource(static_cast<std::uint8_t>(rop >> 16))) {
     if (!t.ok) return height;
