@@ -263,6 +263,17 @@ TEST(GdiDib, DibPatternBrushTilesFromTheBrushOrigin) {
   DeleteObject(brush);
 }
 
+TEST(GdiBlit, MaskBltTakesTheForegroundOperationWhereTheMaskIsSet) {
+  Source s(0xFF0000FF, 4, 1);
+  const BYTE maskBits[] = {0x50, 0x00};  // 0 1 0 1
+  HBITMAP mask = CreateBitmap(4, 1, 1, 1, maskBits);
+  Canvas c(4, 1);
+  // Foreground: copy the source; background: leave the destination (0xAA).
+  EXPECT_TRUE(MaskBlt(c.dc(), 0, 0, 4, 1, s.dc, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+  EXPECT_EQ(c.Picture(), ".b.b\n");
+  DeleteObject(mask);
+}
+
 TEST(GdiBlit, TransparentBltSkipsTheKeyColour) {
   Source s(0xFFFF0000, 2, 1);
   gdi::Dib* pixels = const_cast<gdi::Dib*>(gdi::GetBitmapDib(s.bitmap));
