@@ -373,10 +373,14 @@ void Driver::Expect(const Command& c) {
 void Driver::ExpectProperty(const Command& c) {
   std::string path = c.StringAt(1);
   std::string op = c.StringAt(2);
-  if (op != "==" && op != "!=") c.Fail("expected == or !=");
+  if (op != "==" && op != "!=" && op != "contains") c.Fail("expected ==, != or contains");
   const Token& want = c.At(3);
   if (c.Size() > 4) c.Fail("one value after " + op);
   Value got = Read(c, path);
+  if (op == "contains") {
+    if (got.text.find(want.text) == std::string::npos) Fail(c, path + " containing " + Value::Quote(want.text), got.Describe());
+    return;
+  }
   bool same = Matches(got, want);
   std::string wantText = want.kind == Token::String ? Value::Quote(want.text) : want.kind == Token::Set ? Value::OfSet(want.items).Describe() : want.text;
   if (op == "==" && !same) Fail(c, path + " == " + wantText, got.Describe());
