@@ -20,7 +20,7 @@ void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<Point
   // Enough steps that no chord strays a quarter pixel; bounded for absurd control points.
   const double d = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                    std::hypot(p3.x - p2.x, p3.y - p2.y);
-  const int steps = std::isfinite(d) ? std::clamp(static_cast<int>(std::sqrt(d) * 2), 1, 1024) : 1;
+  const int steps = ClampCount(std::sqrt(d) * 2, 1, 1024);
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
@@ -242,7 +242,7 @@ BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepA
   const Matrix m = DeviceMatrix(s);
   const double rad = 3.14159265358979323846 / 180;
   const double sweep = std::clamp<double>(sweepAngle, -3600, 3600);
-  const int steps = std::clamp(static_cast<int>(std::fabs(sweep) / 360 * std::max(8.0, radius * ScaleX(m) * 2)), 2, 4096);
+  const int steps = ClampCount(std::fabs(sweep) / 360 * std::max(8.0, radius * ScaleX(m) * 2), 2, 4096);
   std::vector<PointF> pts{m.Apply(s.current.x, s.current.y)};
   for (int i = 0; i <= steps; ++i) {
     const double a = (startAngle + sweep * i / steps) * rad;

@@ -14,7 +14,7 @@ int TurnSteps(const ShapeFrame& f) {
   const PointF a = f.toDevice.ApplyVector(f.right - f.left, 0), b = f.toDevice.ApplyVector(0, f.bottom - f.top);
   const double size = std::hypot(a.x, a.y) + std::hypot(b.x, b.y);
   if (!std::isfinite(size)) return 8;
-  return std::clamp(static_cast<int>(size * 1.6), 8, 8192);
+  return ClampCount(size * 1.6, 8, 8192);
 }
 
 PointF OnEllipse(const ShapeFrame& f, double t) {
@@ -73,7 +73,7 @@ bool ArcPoints(const DcState& state, int l, int t, int r, int b, int xs, int ys,
   if (state.arcDirection == AD_CLOCKWISE) sign = -sign;
   double sweep = sign > 0 ? std::fmod(a1 - a0 + 2 * kTwoPi, kTwoPi) : -std::fmod(a0 - a1 + 2 * kTwoPi, kTwoPi);
   if (sweep == 0) sweep = sign * kTwoPi;
-  const int steps = std::max(2, static_cast<int>(TurnSteps(f) * std::fabs(sweep) / kTwoPi));
+  const int steps = ClampCount(TurnSteps(f) * std::fabs(sweep) / kTwoPi, 2, 8192);
   out.clear();
   for (int i = 0; i <= steps; ++i) out.push_back(OnEllipse(f, a0 + sweep * i / steps));
   return true;

@@ -101,7 +101,7 @@ void AddOriented(std::vector<PolygonF>& out, PolygonF p) {
 }
 
 void AddCircle(std::vector<PolygonF>& out, PointF c, double r) {
-  const int n = std::clamp(static_cast<int>(std::ceil(r * 2)), 8, 256);
+  const int n = ClampCount(std::ceil(r * 2), 8, 256);
   PolygonF p;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * kPi * i / n;

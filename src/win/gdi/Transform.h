@@ -34,4 +34,11 @@ double ScaleY(const Matrix& m);
 // Rounds a device coordinate to the pixel grid, clamped so later arithmetic cannot overflow.
 int RoundCoord(double v);
 
+// A count from a double that may be huge or not a number, within [lo, hi].
+inline int ClampCount(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (!(v < hi)) return hi;
+  return static_cast<int>(v);
+}
+
 }  // namespace gdi
