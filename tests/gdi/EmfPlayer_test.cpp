@@ -174,6 +174,25 @@ TEST(EmfPlayer, WideTextIsDrawnFromItsReferencePoint) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST(EmfPlayer, GradientFillShadesRectanglesAndSkipsBadIndices) {
+  EmfBuilder b = Builder();
+  // Two vertices (x, y, then 16-bit red, green, blue, alpha): red at the left, blue at
+  // the right; one horizontal rectangle, then one naming a vertex that does not exist.
+  b.Record(EMR_GRADIENTFILL, {0, 0, 100, 100, 2, 2, 0,                  // bounds, nVer, nTri, RECT_H
+                              0, 0, 0xFF00, 0x0000,                     // (0, 0) red
+                              100, 50, 0x0000, 0xFF00,                  // (100, 50) blue
+                              0, 1, 0, 7});
+  gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
+  std::uint32_t left = At(out, 2, 20), middle = At(out, 50, 20), right = At(out, 97, 20);
+  EXPECT_GT(left >> 16, 240u);
+  EXPECT_LT(left & 0xFF, 15u);
+  EXPECT_GT(right & 0xFF, 240u);
+  EXPECT_LT(right >> 16, 15u);
+  EXPECT_NEAR(static_cast<int>(middle >> 16), 128, 8);
+  EXPECT_NEAR(static_cast<int>(middle & 0xFF), 128, 8);
+  EXPECT_EQ(At(out, 50, 70), kWhite);  // below the rectangle
+}
+
 TEST(EmfPlayer, TheCallersDcIsLeftAsItWas) {
   gdi::Dib target(20, 20);
   HDC dc = gdi::CreateDibDC(&target);

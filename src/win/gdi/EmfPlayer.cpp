@@ -16,6 +16,7 @@ const EmfHandlerTable& Handlers() {
     AddEmfTextHandlers(t);
     AddEmfBitmapHandlers(t);
     AddEmfClipHandlers(t);
+    AddEmfGradientHandlers(t);
     return t;
   }();
   return table;

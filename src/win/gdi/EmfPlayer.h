@@ -20,6 +20,7 @@ void AddEmfShapeHandlers(EmfHandlerTable& table);
 void AddEmfTextHandlers(EmfHandlerTable& table);
 void AddEmfBitmapHandlers(EmfHandlerTable& table);
 void AddEmfClipHandlers(EmfHandlerTable& table);
+void AddEmfGradientHandlers(EmfHandlerTable& table);
 
 // One playback: the target DC, the metafile's own DC state and its object table.
 // Records that cannot act (an index that names no object, zero extents, a restore
