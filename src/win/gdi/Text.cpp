@@ -154,7 +154,8 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   }
   const std::uint32_t back = ResolveColor(s, s.bkColor);
   if (deviceRect && (options & ETO_OPAQUE)) {
-    SpanPainter painter(*t.surface, *t.clip, SolidInk(back, R2_COPYPEN));
+    const Ink ink = SolidInk(back, R2_COPYPEN);  // the painter keeps a reference
+    SpanPainter painter(*t.surface, *t.clip, ink);
     RECT r;
     if (IntersectRects(*deviceRect, painter.ClipBox(), r))
       for (int row = r.top; row < r.bottom; ++row) painter.Span(row, r.left, r.right);
