@@ -13,7 +13,6 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), measureDib_(1, 1) {
 }
 
 TMainMenu::~TMainMenu() {
-  if (altTimer_ && Application) Application->KillTimer(altTimer_);
   if (form_ && !form_->IsDestroying() && form_->Menu() == this) form_->SetMenu(nullptr);
 }
 
@@ -262,7 +261,7 @@ bool TMainMenu::KeyDown(WORD key, TShiftState shift) {
   if (!form_) return false;
   if (!IsTracking()) {
     if (key == VK_MENU) {
-      AltPressed();
+      altPending_ = true;
       return false;
     }
     if (key == VK_F10 && !shift.Contains(ssShift) && !shift.Contains(ssCtrl)) {
@@ -321,19 +320,13 @@ bool TMainMenu::KeyDown(WORD key, TShiftState shift) {
   return true;
 }
 
-void TMainMenu::AltPressed() {
-  altPending_ = true;
-  if (altTimer_ || !Application) return;
-  // The bar is entered when Alt comes up again with no other key in between; the form
-  // reports key releases only to the focused control, so the key's state is watched.
-  altTimer_ = Application->SetTimer(30, [this] {
-    if (altPending_ && HasBackend() && CurrentBackend().KeyDown(VK_MENU)) return;
-    Application->KillTimer(altTimer_);
-    altTimer_ = 0;
-    bool enter = altPending_;
-    altPending_ = false;
-    if (enter && form_ && form_->Active() && form_->WindowEnabled() && !IsTracking()) EnterBar(NextTop(-1, 1));
-  });
+bool TMainMenu::KeyUp(WORD key, TShiftState shift) {
+  // Alt pressed and released with no other key in between enters the bar.
+  if (key != VK_MENU || !altPending_) return false;
+  altPending_ = false;
+  if (!form_ || IsTracking() || !form_->WindowEnabled()) return false;
+  EnterBar(NextTop(-1, 1));
+  return IsTracking();
 }
 
 bool TMainMenu::IsShortCut(WORD key, TShiftState shift) {

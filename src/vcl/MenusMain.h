@@ -25,6 +25,7 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   bool MouseMove(int x, int y) override;
   bool MouseUp(int x, int y, TMouseButton button) override;
   bool KeyDown(WORD key, TShiftState shift) override;
+  bool KeyUp(WORD key, TShiftState shift) override;
   bool IsShortCut(WORD key, TShiftState shift) override;
   void CancelMenu() override;
   void MenuChanged(TMenuItem* item) override;
@@ -58,7 +59,6 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   void Choose(TMenuItem* item);
   bool AccessKey(WORD key);
   void InvalidateMenu();
-  void AltPressed();
 
   TForm* form_ = nullptr;
   TState state_ = TState::Idle;
@@ -66,7 +66,6 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   int row_ = -1;  // index among the open top item's children
   bool dragging_ = false;
   bool altPending_ = false;  // Alt went down alone: its release enters the bar
-  int altTimer_ = 0;
   TRect shownPopup_;  // last drawn drop-down, so that it is repainted when it goes
   gdi::Dib measureDib_;
   std::unique_ptr<TCanvas> measure_;

@@ -361,16 +361,15 @@ TEST_F(MenuTest, ArrowsSkipSeparators) {
 // Alt pressed and released alone enters the bar; Alt held with a letter does not.
 TEST_F(MenuTest, AltAloneEntersTheBar) {
   Key(VK_MENU, kmAlt);
-  backend_->Advance(50);
-  Application->ProcessMessages();
   EXPECT_TRUE(menu_->IsTracking());
+  EXPECT_FALSE(menu_->DroppedDown());
   EXPECT_EQ(menu_->SelectedTopItem()->Name(), "MnuFile");
   Key(VK_MENU, kmAlt);
   EXPECT_FALSE(menu_->IsTracking());
 
   backend_->Push({.kind = TEventKind::KeyDown, .surface = Id(*form_), .modifiers = kmAlt, .key = VK_MENU});
   Key('X', kmAlt);
-  backend_->Advance(50);
+  backend_->Push({.kind = TEventKind::KeyUp, .surface = Id(*form_), .key = VK_MENU});
   Application->ProcessMessages();
   EXPECT_FALSE(menu_->IsTracking());
   EXPECT_EQ(clicked_, (std::vector<std::string>{"MnuFileExit"}));
