@@ -275,6 +275,24 @@ TEST(GdiPens, WidthOneScalesButWidthZeroDoesNot) {
   DeleteObject(one);
 }
 
+TEST(GdiPens, GeometricPenWithAHatchBrush) {
+  Canvas c(16, 16);
+  LOGBRUSH hatch{BS_HATCHED, RGB(0, 0, 0), HS_VERTICAL};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 8, &hatch, 0, nullptr);
+  ASSERT_NE(pen, nullptr);
+  SelectObject(c.dc(), pen);
+  SetBkMode(c.dc(), TRANSPARENT);
+  MoveToEx(c.dc(), 0, 8, nullptr);
+  LineTo(c.dc(), 16, 8);
+  // Vertical hatch lines every 8 pixels, only inside the 8-pixel band.
+  EXPECT_EQ(c.At(4, 8), 0u);
+  EXPECT_EQ(c.At(5, 8), 0xFFFFFFu);
+  EXPECT_EQ(c.At(4, 1), 0xFFFFFFu);
+  EXPECT_EQ(c.Count(0), 16);
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
 TEST(GdiPens, CosmeticPenStaysOnePixelWhenScaled) {
   Canvas c(20, 20);
   SetMapMode(c.dc(), MM_ANISOTROPIC);

@@ -202,6 +202,11 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
   pen->extended = true;
   if (brush->lbStyle == BS_NULL) pen->style = (style & ~PS_STYLE_MASK) | PS_NULL;
   if (kind == PS_USERSTYLE) pen->user.assign(styles, styles + styleCount);
+  if (geometric && brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL) {
+    HBRUSH fill = CreateBrushIndirect(brush);
+    pen->brush = LookupAs<BrushObject>(fill, ObjectKind::Brush);
+    DeleteObject(fill);  // the pen keeps the brush itself
+  }
   return static_cast<HPEN>(Make(std::move(pen)));
 }
 

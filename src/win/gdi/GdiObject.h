@@ -39,6 +39,7 @@ struct PenObject : GdiObject {
   bool extended = false;
   bool dcPen = false;      // DC_PEN: the colour comes from the DC
   std::vector<DWORD> user;  // PS_USERSTYLE dash lengths
+  std::shared_ptr<struct BrushObject> brush;  // geometric pens drawn with a hatch or pattern
   int Style() const { return static_cast<int>(style & PS_STYLE_MASK); }
   bool Geometric() const { return (style & PS_TYPE_MASK) == PS_GEOMETRIC; }
 };

@@ -256,9 +256,12 @@ bool StrokeFigures(Target& target, const std::vector<Figure>& figures) {
   if (width > 1.5) {
     std::vector<PolygonF> outline;
     if (!WidenFigures(state, figures, width, outline)) return false;
-    const RECT& box = painter.ClipBox();
+    Ink patterned;
+    if (pen.brush) patterned = BrushInk(state, *pen.brush);
+    SpanPainter filler(*target.surface, *target.clip, pen.brush ? patterned : ink);
+    const RECT& box = filler.ClipBox();
     ScanPolygons(outline, WINDING, box.top, box.bottom, box.left, box.right,
-                 [&](int y, int x0, int x1) { painter.Span(y, x0, x1); });
+                 [&](int y, int x0, int x1) { filler.Span(y, x0, x1); });
     return true;
   }
   const std::vector<double> pattern = StylePattern(pen, 1, true);
