@@ -198,7 +198,7 @@ BOOL PolyDraw(HDC dc, const POINT* pts, const BYTE* types, int count) {
 
 namespace {
 
-BOOL ArcCommon(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye, ArcKind kind, bool moveCurrent) {
+BOOL ArcCommon(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye, bool moveCurrent) {
   auto d = LookupDC(dc);
   if (!d) return FALSE;
   DcState& s = d->state;
@@ -221,18 +221,17 @@ BOOL ArcCommon(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int y
     return TRUE;
   }
   s.current = end;
-  (void)kind;
   return StrokeOrRecord(dc, {Figure{std::move(pts), false}}) ? TRUE : FALSE;
 }
 
 }  // namespace
 
 BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Open, false);
+  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, false);
 }
 
 BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, ArcKind::Open, true);
+  return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, true);
 }
 
 BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepAngle) {

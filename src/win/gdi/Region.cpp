@@ -128,7 +128,6 @@ void Region::Offset(int dx, int dy) {
       if (band.x[i] >= band.x[i + 1]) degenerate = true;
   }
   if (degenerate) {
-    Region empty;
     Region copy;
     copy.bands_ = std::move(bands_);
     bands_.clear();

@@ -7,8 +7,6 @@
 
 namespace gdi {
 
-enum class ArcKind { Open, Chord, Pie };
-
 // The shape's box in the space where it is generated, and the map from there to device.
 // Without rotation or shear the box is in device pixels with the right and bottom
 // edges already excluded, as GM_COMPATIBLE draws.

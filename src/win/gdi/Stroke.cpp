@@ -173,8 +173,6 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
 
 // Splits a figure into its dashes.
 void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Figure>& out) {
-  double total = 0;
-  for (double v : pattern) total += v;
   std::vector<PointF> pts = f.points;
   if (f.closed && !pts.empty()) pts.push_back(pts.front());
   std::size_t index = 0;
@@ -207,7 +205,6 @@ void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Fig
     if (on) current.points.push_back(b);
   }
   if (on && current.points.size() > 1) out.push_back(std::move(current));
-  (void)total;
 }
 
 }  // namespace
