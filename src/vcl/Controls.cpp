@@ -190,15 +190,17 @@ void TControl::ParentFontChanged() {
   fontFromParent_ = false;
 }
 
+bool TControl::ShowHint() const {
+  if (parentShowHint_ && parent_) return parent_->ShowHint();
+  return showHint_;
+}
+
 void TControl::SetShowHint(bool v) {
   showHint_ = v;
   parentShowHint_ = false;
 }
 
-void TControl::SetParentShowHint(bool v) {
-  parentShowHint_ = v;
-  if (v && parent_) showHint_ = parent_->showHint_;
-}
+void TControl::SetParentShowHint(bool v) { parentShowHint_ = v; }
 
 void TControl::SetCtl3D(bool v) {
   parentCtl3D_ = false;

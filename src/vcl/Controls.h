@@ -87,7 +87,8 @@ class TControl : public TComponent {
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
-  bool ShowHint() const { return showHint_; }
+  // With ParentShowHint, the parent's setting as it is now.
+  bool ShowHint() const;
   void SetShowHint(bool v);
   bool ParentShowHint() const { return parentShowHint_; }
   void SetParentShowHint(bool v);

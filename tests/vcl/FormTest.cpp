@@ -337,3 +337,19 @@ TEST_F(HeadlessTest, CentredOnceThenWhereLeft) {
   EXPECT_EQ(SurfaceOf(*box)->Bounds().left, 40);
   EXPECT_EQ(SurfaceOf(*box)->Bounds().top, 30);
 }
+
+// ShowHint follows the parent while ParentShowHint holds; setting it ends that.
+TEST_F(HeadlessTest, ParentShowHint) {
+  TForm form(Application);
+  auto* bar = new TPanel(&form);
+  bar->SetParent(&form);
+  auto* button = new TPanel(&form);
+  button->SetParent(bar);
+  EXPECT_FALSE(button->ShowHint());
+  bar->SetShowHint(true);
+  EXPECT_TRUE(button->ShowHint());
+  button->SetShowHint(false);
+  bar->SetShowHint(true);
+  EXPECT_FALSE(button->ShowHint());
+  EXPECT_FALSE(button->ParentShowHint());
+}
