@@ -687,7 +687,8 @@ Dib* GetDibOfDC(HDC dc);
 HBITMAP CreateBitmapFromDib(std::shared_ptr<const Dib> dib);
 // A bitmap that owns a new Dib of its own (zeroed, black).
 HBITMAP CreateDibBitmap(int width, int height);
-// The pixels of a bitmap, read-only, or nullptr for a bad handle.
+// The pixels of a bitmap, read-only, or nullptr for a bad handle. Valid until the
+// bitmap is deleted or drawn into (drawing into a shared picture copies it first).
 const Dib* GetBitmapDib(HBITMAP bitmap);
 
 // Packed-DIB calls with the byte counts the metafile records give: nothing is read
@@ -705,9 +706,10 @@ HBRUSH CreateDIBPatternBrushSized(const BYTE* packed, std::size_t size, UINT usa
 // height by nearest neighbour, through the DC's transform and clip. A picture with
 // HasAlpha() is blended over the destination (straight alpha); others are copied.
 BOOL DrawPicture(HDC dc, const RECT& dest, const Dib& picture);
-// Draws an icon at (x, y), unscaled. With `mask` (1 bit per pixel, as a Dib whose
-// non-black pixels are set bits): the destination is ANDed with the mask and XORed
-// with `color`. Without: `color` is blended by its alpha (or copied if it has none).
+// Draws an icon at (x, y), unscaled. A `color` with HasAlpha() is blended by its alpha
+// (the mask is then ignored, as the platform does for 32-bit icons). Otherwise, with
+// `mask` (black and white pixels, white = transparent): the destination is ANDed with
+// the mask, then XORed with `color`; without a mask `color` is copied.
 BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask);
 
 }  // namespace gdi
