@@ -13,7 +13,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TSpeedButton::~TSpeedButton() {
-  if (THintManager* hints = THintManager::Get()) hints->ControlGone(this);
+  if (THintManager* hints = THintManager::Current()) hints->ControlGone(this);
 }
 
 TButtonState TSpeedButton::State() const {
@@ -109,7 +109,7 @@ void TSpeedButton::SetSpacing(int v) {
 void TSpeedButton::EnabledChanged() {
   if (!Enabled()) {
     dragging_ = pressedLook_ = false;
-    if (THintManager* hints = THintManager::Get()) hints->ControlGone(this);
+    if (THintManager* hints = THintManager::Current()) hints->ControlGone(this);
   }
   Invalidate();
 }
@@ -124,7 +124,7 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   // The click is raised here on release, after Down has flipped; the library's own
   // click on release would come without that.
   mouseDownHere_ = false;
-  if (THintManager* hints = THintManager::Get()) hints->Cancel();
+  if (THintManager* hints = THintManager::Current()) hints->Cancel();
   if (Button == mbLeft && Enabled()) {
     // A second press of a double click is one more press: a double click counts twice.
     dragging_ = true;
@@ -166,7 +166,7 @@ void TSpeedButton::MouseEnter() {
 
 void TSpeedButton::MouseLeave() {
   TGraphicControl::MouseLeave();
-  if (THintManager* hints = THintManager::Get()) hints->MouseLeft(this);
+  if (THintManager* hints = THintManager::Current()) hints->MouseLeft(this);
 }
 
 void TSpeedButton::Paint() {

@@ -63,6 +63,8 @@ THintManager* THintManager::Get() {
   return instance;
 }
 
+THintManager* THintManager::Current() { return instance; }
+
 bool THintManager::ShowsHint(const TControl* control) {
   if (!control || control->Hint().empty()) return false;
   const TControl* c = control;

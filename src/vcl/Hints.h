@@ -32,6 +32,8 @@ class THintManager : public TComponent {
 
   // The application's manager, made on first use; null without an application.
   static THintManager* Get();
+  // The manager if there is one: for news that need none made (a control going away).
+  static THintManager* Current();
   ~THintManager() override;
 
   void MouseEntered(TControl* control);
