@@ -229,6 +229,14 @@ void TTabSet::Paint() {
 
 namespace {
 
+// clBtnFace, a number or "$00BBGGRR", as descriptions write colours.
+TColor ColorValue(const TPropValue& v) {
+  if (v.kind == TPropValue::Integer) return static_cast<TColor>(v.integer);
+  TColor color;
+  if (v.kind == TPropValue::Ident && IdentToColor(v.text, color)) return color;
+  throw EPropertyError("invalid colour " + v.Describe());
+}
+
 const bool registered = [] {
   TClassRegistry::Register<TTabSet>("TTabSet", "TWinControl")
       .Enum<TTabSet>("Style", &TTabSet::SetStyle, {{"tsStandard", tsStandard}, {"tsOwnerDraw", tsOwnerDraw}})
@@ -239,13 +247,13 @@ const bool registered = [] {
       .Bool<TTabSet>("DitherBackground", &TTabSet::SetDitherBackground)
       .Bool<TTabSet>("AutoScroll", &TTabSet::SetAutoScroll)
       .Property("SelectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetSelectedColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+        TClassInfo::Cast<TTabSet>(c).SetSelectedColor(ColorValue(v));
       })
       .Property("UnselectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetUnselectedColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+        TClassInfo::Cast<TTabSet>(c).SetUnselectedColor(ColorValue(v));
       })
       .Property("BackgroundColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetBackgroundColor(StringToColor(v.kind == TPropValue::Integer ? std::to_string(v.integer) : v.text));
+        TClassInfo::Cast<TTabSet>(c).SetBackgroundColor(ColorValue(v));
       })
       .Property("Tabs", [](TComponent& c, const TPropValue& v, TLoadContext&) {
         if (v.kind != TPropValue::List || v.numberList) throw EPropertyError("invalid value " + v.Describe() + " for property 'Tabs'");

@@ -103,3 +103,50 @@ TEST_F(HeadlessTest, BrowsingControlsLook) {
   EXPECT_EQ(surface->PixelAt(tabs->Left() + placed[0].rect.left + 2, tabs->Top() + 3), Rgb(clWindow));
   EXPECT_EQ(surface->PixelAt(tabs->Left() + placed[2].rect.left + 2, tabs->Top() + 3), Rgb(clBtnFace));
 }
+
+// Too much for the room: the list and the tree show scroll bars, the tabs their arrows.
+TEST_F(HeadlessTest, BrowsingControlsCrowded) {
+  FileCtrlTestFolder folder;
+  for (int i = 0; i < 30; ++i) {
+    folder.Folder("albums/roll number " + std::to_string(100 + i));
+    folder.File("albums/picture-with-a-long-name-" + std::to_string(100 + i) + ".bmp");
+  }
+  SetCurrentDirectoryA("d:\\albums");
+  TForm form(Application);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 260, 160);
+  auto* tabs = new TTabSet(&form);
+  tabs->SetParent(&form);
+  tabs->SetAlign(alBottom);
+  tabs->SetHeight(20);
+  for (const char* c : {"a", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s"})
+    tabs->AddTab(c);
+  auto* tree = new TDirectoryOutline(&form);
+  tree->SetParent(&form);
+  tree->SetAlign(alLeft);
+  tree->SetWidth(135);
+  auto* list = new TFileListBox(&form);
+  list->SetParent(&form);
+  list->SetAlign(alClient);
+  list->SetMask("*.bmp");
+  tree->Loaded();
+  tree->Expand(tree->Selected());
+  tabs->SetTabIndex(1);
+  form.Show();
+  tree->SetFocus();
+  form.PaintPending();
+  auto* surface = SurfaceOf(form);
+  ASSERT_NE(surface, nullptr);
+  Keep(surface->Pixels(), "browse-crowded.png");
+
+  EXPECT_TRUE(tree->VScrollShown());
+  EXPECT_TRUE(tree->HScrollShown());
+  EXPECT_TRUE(tabs->ArrowsShown());
+  EXPECT_EQ(list->ClientWidth(), list->Width() - 4 - TFileCtrlScrollBar::kSize);
+  // The bars' arrow buttons are raised faces; the corner between the tree's bars is filled.
+  int barX = tree->Left() + tree->Width() - 2 - TFileCtrlScrollBar::kSize / 2;
+  EXPECT_EQ(surface->PixelAt(barX, tree->Top() + 2 + 4), Rgb(clBtnFace));
+  EXPECT_EQ(surface->PixelAt(tree->Left() + tree->Width() - 4, tree->Top() + tree->Height() - 4), Rgb(clBtnFace));
+  TRect arrow = tabs->RightArrowRect();
+  EXPECT_EQ(surface->PixelAt(tabs->Left() + arrow.left + 3, tabs->Top() + arrow.top + 3), Rgb(clBtnFace));
+}
