@@ -66,6 +66,9 @@ class TSdlBackend : public vcl::TBackend {
     // A picture viewer does not hold off the screen saver; inhibiting it would also cost
     // a session-bus connection on the way to the first frame.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SIGTERM and SIGINT keep their default meaning; SDL would turn them into a quit
+    // event that no window asked for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
   }
