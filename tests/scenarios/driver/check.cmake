@@ -1,0 +1,21 @@
+# Runs one driver check: DRIVE on SCRIPT must end with the exit code and print the text
+# that the script's "# exit:" and "# output:" lines give.
+file(STRINGS ${SCRIPT} wantExit REGEX "^# exit: ")
+file(STRINGS ${SCRIPT} wantOutput REGEX "^# output: ")
+string(REGEX REPLACE "^# exit: " "" wantExit "${wantExit}")
+string(REGEX REPLACE "^# output: " "" wantOutput "${wantOutput}")
+# Failing scripts keep their folders; these go with the check's own folder.
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(folder ${CMAKE_CURRENT_BINARY_DIR}/driver-check-${name})
+file(REMOVE_RECURSE ${folder})
+file(MAKE_DIRECTORY ${folder})
+set(ENV{TMPDIR} ${folder})
+execute_process(COMMAND ${DRIVE} --fresh ${SCRIPT} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+file(REMOVE_RECURSE ${folder})
+if(NOT rc STREQUAL wantExit)
+  message(FATAL_ERROR "exit ${rc}, expected ${wantExit}:\n${err}")
+endif()
+string(FIND "${err}" "${wantOutput}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the output lacks '${wantOutput}':\n${err}")
+endif()
