@@ -6,6 +6,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/PaintContext.h"
 #include "vcl/Resources.h"
+#include "win/FileNameCase.h"
 
 namespace vcl {
 
@@ -387,6 +388,24 @@ void TCustomOutline::KeyDown(WORD& Key, TShiftState Shift) {
     case 0x6B: case 0xBB: if (selected_) Expand(selected_); break;    // VK_ADD, VK_OEM_PLUS
     case 0x6D: case 0xBD: if (selected_) Collapse(selected_); break;  // VK_SUBTRACT, VK_OEM_MINUS
     default: break;
+  }
+}
+
+void TCustomOutline::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  unsigned char c = static_cast<unsigned char>(Key);
+  if (c <= 32 || c == 127 || c == '+' || c == '-') return;
+  const auto& rows = VisibleRows();
+  int count = static_cast<int>(rows.size());
+  int at = selected_ ? RowOf(selected_) : -1;
+  std::string typed = c < 0x80 ? std::string(1, Key)
+                               : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  for (int step = 1; step <= count; ++step) {
+    TOutlineNode* n = rows[static_cast<std::size_t>((at + step + count) % count)];
+    if (n->text_.size() >= typed.size() && win::SameFileName(std::string_view(n->text_).substr(0, typed.size()), typed)) {
+      SelectByUser(n);
+      return;
+    }
   }
 }
 

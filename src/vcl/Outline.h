@@ -117,6 +117,8 @@ class TCustomOutline : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DblClick() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
+  // A typed letter moves to the next visible node whose text begins with it.
+  void KeyPress(char& Key) override;
   void DoEnter() override;
   void DoExit() override;
   void BoundsChanged() override;

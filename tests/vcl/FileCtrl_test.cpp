@@ -323,3 +323,10 @@ TEST(FileListBox, AFolderThatJustChangedIsReadEveryTime) {
   f.list.SetMask("*.ico;*.bmp");
   EXPECT_EQ(f.list.DirectoryReads(), 2);
 }
+
+TEST(FileListBox, NamesThatCannotBeDosNamesAreNeverListed) {
+  FileCtrlTestFolder folder;
+  for (const char* n : {"good.bmp", "bad\xff.bmp", "back\\slash.bmp", "co:lon.bmp"}) folder.File(n);
+  ListFixture f;
+  EXPECT_EQ(f.list.Items(), Names{"good.bmp"});
+}

@@ -99,3 +99,13 @@ TEST(Header, ACancelledDragIsUndoneWithoutEvent) {
   f.header.DispatchMouseUp(mbLeft, {}, 100, 10);
   EXPECT_TRUE(f.sized.empty());
 }
+
+TEST(Header, ThePointerShowsWhereADividerCanBeGrabbed) {
+  HeaderFixture f;
+  f.header.DispatchMouseMove({}, 44, 10);
+  EXPECT_EQ(f.header.Cursor(), crHSplit);
+  f.header.DispatchMouseMove({}, 20, 10);
+  EXPECT_EQ(f.header.Cursor(), crDefault);
+  f.header.DispatchMouseMove({}, 44 + 76 + 64, 10);  // the last section's end is no divider
+  EXPECT_EQ(f.header.Cursor(), crDefault);
+}

@@ -209,3 +209,32 @@ TEST(DirectoryOutline, AStartFolderTheListingLeavesOutIsShownAndSelected) {
   ASSERT_NE(f.tree.Selected(), nullptr);
   EXPECT_EQ(f.tree.Selected()->FullPath(), "d:\\.cache\\thumbs");
 }
+
+TEST(DirectoryOutline, TypingALetterChoosesTheNextVisibleFolderWithIt) {
+  FileCtrlTestFolder folder;
+  for (const char* n : {"Maps", "misc", "zoo"}) folder.Folder(n);
+  TreeFixture f;
+  f.Load();
+  f.tree.Expand(f.tree.Root());
+  char m = 'M';
+  f.tree.DispatchKeyPress(m);
+  EXPECT_EQ(f.tree.Directory(), "d:\\maps");
+  f.tree.DispatchKeyPress(m);
+  EXPECT_EQ(f.tree.Directory(), "d:\\misc");
+  char z = 'z';
+  f.tree.DispatchKeyPress(z);
+  EXPECT_EQ(f.tree.Directory(), "d:\\zoo");
+  EXPECT_EQ(f.changes, 4);
+}
+
+TEST(DirectoryOutline, NamesThatCannotBeDosNamesAreNeverShown) {
+  FileCtrlTestFolder folder;
+  folder.Folder("good");
+  folder.Folder("bad\xff");
+  folder.Folder("back\\slash");
+  folder.Folder("co:lon");
+  TreeFixture f;
+  f.Load();
+  f.tree.Expand(f.tree.Root());
+  EXPECT_EQ(f.Texts(f.tree.Root()), Names{"good"});
+}
