@@ -97,8 +97,23 @@ void TApplication::Dispatch(const TBackendEvent& event) {
   for (TForm* form : forms_) {
     if (form->Surface() && form->Surface()->Id() == event.surface) {
       Guard([form, &event] { form->HandleBackendEvent(event); });
-      return;
+      break;
     }
+  }
+  FreePending();
+}
+
+void TApplication::FreeLater(TForm* form) {
+  if (std::find(toFree_.begin(), toFree_.end(), form) == toFree_.end()) toFree_.push_back(form);
+}
+
+void TApplication::FreePending() {
+  std::vector<TForm*> pending;
+  pending.swap(toFree_);
+  for (TForm* form : pending) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) continue;
+    form->DoDestroy();
+    delete form;
   }
 }
 
@@ -212,6 +227,7 @@ void TApplication::DestroyForms() {
   // then its OnDestroy runs, then it is freed.
   for (TForm* form : forms_) form->CancelMode();
   timers_.clear();
+  toFree_.clear();
   while (!forms_.empty()) {
     TForm* form = forms_.back();
     if (form->Visible()) form->Hide();

@@ -87,6 +87,8 @@ class TApplication : public TComponent {
   void EnableWindows(const std::vector<TForm*>& windows);
   // Runs the message loop until done() says so or the program ends.
   void ModalLoop(const std::function<bool()>& done);
+  // Frees a form after the event being dispatched (TForm::Release).
+  void FreeLater(TForm* form);
   // Destroys the forms newest first; the main form last.
   void DestroyForms();
   // Paints every form that has something invalid.
@@ -113,6 +115,8 @@ class TApplication : public TComponent {
   int startShowCommand_ = 1;
   bool terminated_ = false;
   bool running_ = false;
+  void FreePending();
+  std::vector<TForm*> toFree_;
   std::map<int, Timer> timers_;
   int nextTimerId_ = 1;
   bool inException_ = false;

@@ -379,7 +379,13 @@ void TForm::Close() {
     return;
   }
   if (action == caMinimize) SetWindowState(wsMinimized);
+  else if (action == caFree) Release();
   else Hide();
+}
+
+void TForm::Release() {
+  Hide();
+  if (Application) Application->FreeLater(this);
 }
 
 void TForm::SetCaptureControl(TControl* control) {

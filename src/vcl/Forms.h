@@ -84,6 +84,8 @@ class TForm : public TWinControl {
   bool InModalLoop() const { return inModal_; }
   // A close request: for the main form it ends the program.
   void Close();
+  // Frees the form once the event being handled has ended.
+  void Release();
   bool Active() const { return active_; }
   // A disabled window takes no input but still paints.
   bool WindowEnabled() const { return windowEnabled_; }

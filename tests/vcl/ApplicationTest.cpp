@@ -342,3 +342,21 @@ TEST_F(HeadlessTest, MessageBoxWrapsLongText) {
   EXPECT_GT(lines, 1u);
   EXPECT_LE(width, 1024 / 2 + 2 * 12 + 2 * TFrameMetrics::kDialogFrame);
 }
+
+// A form whose OnClose asks to be freed is freed after the event, with its OnDestroy.
+TEST_F(HeadlessTest, CloseWithCaFreeReleases) {
+  TForm* main = nullptr;
+  TForm* other = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  Application->CreateForm(other, kOther, "Other.dfm");
+  main->Show();
+  other->Show();
+  bool destroyed = false;
+  other->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  other->OnDestroy = [&](TObject*) { destroyed = true; };
+  backend_->CloseRequest(Id(*other));
+  Application->ProcessMessages();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Application->Forms().size(), 1u);
+  EXPECT_FALSE(Application->Terminated());
+}
