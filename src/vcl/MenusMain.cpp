@@ -38,6 +38,7 @@ TRect TMainMenu::BarItemRect(int index) {
 bool TMainMenu::HasPopup(int top) const {
   if (top < 0 || top >= Items()->Count()) return false;
   const TMenuItem& menu = *Items()->Items(top);
+  if (!menu.Enabled()) return false;  // a grey title does not drop down
   for (int i = 0; i < menu.Count(); ++i)
     if (menu.Items(i)->Visible()) return true;
   return false;

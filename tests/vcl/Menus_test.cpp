@@ -469,3 +469,58 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   EXPECT_TRUE(menu_->PopupRect().IsEmpty());
   EXPECT_EQ(Surface().PixelAt(popup.right - 1, popup.top + 5), Rgb(clBtnFace));  // the drop-down is gone
 }
+
+// Items sharing a letter are lit in turn instead of chosen; hidden items are skipped.
+TEST_F(MenuTest, SharedLettersAndHiddenItems) {
+  auto* invert = new TMenuItem(form_);
+  invert->SetCaption("&Invert");
+  Item("MnuOptions").Add(invert);
+  Item("MnuOptBitmaps").SetVisible(false);
+  Key('O', kmAlt);
+  EXPECT_EQ(Selected(), "MnuOptIcons");
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(), "MnuOptMetafiles");  // Bitmaps is hidden
+  EXPECT_TRUE(menu_->PopupRowRect(1).IsEmpty());
+  Key('I');
+  EXPECT_EQ(menu_->SelectedItem(), invert);
+  Key('I');
+  EXPECT_EQ(Selected(), "MnuOptIcons");
+  EXPECT_TRUE(menu_->DroppedDown());
+  EXPECT_TRUE(clicked_.empty());
+  Key(VK_RETURN);
+  EXPECT_EQ(clicked_, (std::vector<std::string>{"MnuOptIcons"}));
+}
+
+// An item freed while its menu is open closes the menu; the rest of the menu still works.
+TEST_F(MenuTest, ItemFreedWhileOpen) {
+  Key('O', kmAlt);
+  Key(VK_UP);
+  ASSERT_EQ(Selected(), "MnuOptZoom");
+  delete &Item("MnuOptZoom");
+  EXPECT_FALSE(menu_->IsTracking());
+  EXPECT_EQ(Item("MnuOptions").Count(), 7);
+  Application->ProcessMessages();
+  Key('Z', kmCtrl);  // its shortcut went with it
+  EXPECT_EQ(probe_->keys, (std::vector<WORD>{'Z'}));
+  Key('T', kmCtrl);
+  EXPECT_EQ(clicked_, (std::vector<std::string>{"MnuOptToolbar"}));
+}
+
+// A disabled menu title is grey and does not drop down, by mouse or by its letter.
+TEST_F(MenuTest, DisabledTitle) {
+  Item("MnuFile").SetEnabled(false);
+  Press(menu_->BarItemRect(0));
+  EXPECT_TRUE(menu_->PopupRect().IsEmpty());
+  Release(menu_->BarItemRect(0));
+  Key('F', kmAlt);
+  EXPECT_TRUE(menu_->PopupRect().IsEmpty());
+  Key('X');
+  Key(VK_ESCAPE);
+  EXPECT_TRUE(clicked_.empty());
+  EXPECT_FALSE(menu_->IsTracking());
+  TRect title = menu_->BarItemRect(0);
+  int grey = 0;
+  for (int y = title.top; y < title.bottom; ++y)
+    for (int x = title.left; x < title.right; ++x) grey += Surface().PixelAt(x, y) == Rgb(clBtnShadow);
+  EXPECT_GT(grey, 5);
+}
