@@ -57,6 +57,20 @@ inline std::string Lower(std::string s) {
   return s;
 }
 
+// A caption without its "&" marks ("&&" stands for one "&").
+inline std::string StripAmpersands(const std::string& caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      if (caption[i + 1] == '&') out += '&';
+      ++i;
+      if (caption[i] == '&') continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 // Identifiers and truth values compare without regard to case, strings exactly, sets
 // without regard to order. A number is also accepted written as a string.
 inline bool Matches(const Value& actual, const Token& expected) {
