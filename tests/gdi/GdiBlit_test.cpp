@@ -199,6 +199,18 @@ TEST(GdiPicture, IconMaskAndsThenColourXors) {
   EXPECT_EQ(c.At(0, 0), 0x00FF00u);
 }
 
+TEST(GdiPicture, IconDrawnAtAGivenSize) {
+  gdi::Dib color(2, 2), mask(2, 2);
+  for (std::size_t i = 0; i < 4; ++i) {
+    color.Bits()[i] = 0xFF000000;
+    mask.Bits()[i] = 0xFF000000;
+  }
+  mask.Row(0)[1] = 0xFFFFFFFF;  // top right transparent
+  Canvas c(5, 4);
+  EXPECT_TRUE(gdi::DrawIcon(c.dc(), 0, 0, color, &mask, 4, 4));
+  EXPECT_EQ(c.Picture(), Rows({"##...", "##...", "####.", "####."}));
+}
+
 // A 2 x 2 bottom-up 24-bit DIB: bottom row red, blue; top row green, black.
 std::vector<BYTE> SmallDib() {
   std::vector<BYTE> info(40, 0);

@@ -374,16 +374,18 @@ BOOL DrawPicture(HDC dc, const RECT& dest, const Dib& picture) {
   return Blit(t, &source, q) ? TRUE : FALSE;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask) {
+BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask, int width, int height) {
   Target t = Resolve(dc);
   if (!t.dc) return FALSE;
   if (!t.ok || color.Empty()) return TRUE;
   BlitRequest q;
   DeviceBox(t.dc->state, x, y, 0, 0, q);
-  q.width = color.Width();
-  q.height = color.Height();
-  q.sw = q.width;
-  q.sh = q.height;
+  q.width = width > 0 ? width : color.Width();
+  q.height = height > 0 ? height : color.Height();
+  q.sw = color.Width();
+  q.sh = color.Height();
+  // A mask of another size than the colour image is not one the platform would draw.
+  if (mask && (mask->Width() != color.Width() || mask->Height() != color.Height())) mask = nullptr;
   BlitSource source;
   source.dib = &color;
   if (color.HasAlpha() || !mask) {

@@ -709,7 +709,9 @@ BOOL DrawPicture(HDC dc, const RECT& dest, const Dib& picture);
 // Draws an icon at (x, y), unscaled. A `color` with HasAlpha() is blended by its alpha
 // (the mask is then ignored, as the platform does for 32-bit icons). Otherwise, with
 // `mask` (black and white pixels, white = transparent): the destination is ANDed with
-// the mask, then XORed with `color`; without a mask `color` is copied.
-BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask);
+// the mask, then XORed with `color`; without a mask `color` is copied. A width and
+// height above 0 draw the image at that size in device pixels (nearest neighbour), so
+// an icon file without a 32 x 32 image still shows at the standard size.
+BOOL DrawIcon(HDC dc, int x, int y, const Dib& color, const Dib* mask, int width = 0, int height = 0);
 
 }  // namespace gdi
