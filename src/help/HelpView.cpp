@@ -1,0 +1,288 @@
+// THelpView: word wrap into pieces, painting them, links, scrolling by bar, wheel and keys.
+#include "help/HelpView.h"
+
+#include <algorithm>
+
+#include "help/AnsiText.h"
+#include "vcl/ClassRegistry.h"
+#include "vcl/Forms.h"
+
+using namespace vcl;
+
+namespace help {
+
+namespace {
+
+struct TToken {
+  std::string text;
+  const HelpRun* run;
+  bool spaceBefore;
+};
+
+// Words of a paragraph with whether a space stood before each; a line breaks only there.
+std::vector<TToken> Tokens(const HelpParagraph& paragraph) {
+  std::vector<TToken> tokens;
+  bool space = false;
+  for (auto& run : paragraph.runs) {
+    const std::string& t = run.text;
+    std::size_t i = 0;
+    while (i < t.size()) {
+      if (t[i] == ' ') {
+        space = true;
+        ++i;
+        continue;
+      }
+      std::size_t j = t.find(' ', i);
+      if (j == std::string::npos) j = t.size();
+      tokens.push_back({Utf8ToAnsi(t.substr(i, j - i)), &run, space && !tokens.empty()});
+      space = false;
+      i = j;
+    }
+  }
+  return tokens;
+}
+
+TFontStyles StyleOf(const HelpRun& run, bool heading) {
+  TFontStyles style;
+  if (run.bold || heading) style = style + TFontStyles{fsBold};
+  if (run.italic) style = style + TFontStyles{fsItalic};
+  if (!run.link.empty()) style = style + TFontStyles{fsUnderline};
+  return style;
+}
+
+}  // namespace
+
+THelpView::THelpView(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  bar_.OnScroll = [this](int) { Invalidate(); };
+}
+
+THelpView::~THelpView() = default;
+
+void THelpView::SetTopic(const HelpTopic& topic) {
+  topic_ = topic;
+  pressedLink_.reset();
+  Relayout();
+  bar_.SetPosition(0);
+  Invalidate();
+}
+
+void THelpView::Measure(const TFontStyles& style, int height) {
+  measure_.Font().Assign(Font());
+  measure_.Font().SetHeight(height);
+  measure_.Font().SetStyle(style);
+}
+
+int THelpView::LineHeight() const {
+  int h = Font().Height();
+  return std::max(8, (h < 0 ? -h : h) + 4);
+}
+
+void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int width, int& y) {
+  const bool heading = paragraph.kind == HelpParagraphKind::Heading;
+  const int base = Font().Height();
+  const int height = heading ? base - 2 : base;
+  Measure({}, height);
+  const int lineHeight = measure_.TextHeight("Ag") + 2;
+  int x = left;
+  bool lineStarted = false;
+  auto tokens = Tokens(paragraph);
+  std::size_t i = 0;
+  while (i < tokens.size()) {
+    // A unit is the words glued together without a space; it never breaks.
+    std::size_t end = i + 1;
+    while (end < tokens.size() && !tokens[end].spaceBefore) ++end;
+    int unitWidth = 0;
+    for (std::size_t k = i; k < end; ++k) {
+      Measure(StyleOf(*tokens[k].run, heading), height);
+      unitWidth += measure_.TextWidth(tokens[k].text);
+    }
+    Measure(StyleOf(*tokens[i].run, heading), height);
+    int space = tokens[i].spaceBefore && lineStarted ? measure_.TextWidth(" ") : 0;
+    if (lineStarted && x + space + unitWidth > left + width) {
+      y += lineHeight;
+      x = left;
+      space = 0;
+    }
+    for (std::size_t k = i; k < end; ++k) {
+      const HelpRun& run = *tokens[k].run;
+      TFontStyles style = StyleOf(run, heading);
+      Measure(style, height);
+      int w = measure_.TextWidth(tokens[k].text);
+      int gap = k == i ? space : 0;
+      // Words of one style and link on one line make one piece, so a link's
+      // underline runs on under the spaces between its words.
+      if (!pieces_.empty() && gap > 0 && lineStarted) {
+        TPiece& last = pieces_.back();
+        if (last.box.top == y && last.style == style && last.link == run.link && last.height == height &&
+            last.box.right == x) {
+          last.text += " " + tokens[k].text;
+          last.box.right = x + gap + w;
+          x += gap + w;
+          continue;
+        }
+      }
+      x += gap;
+      pieces_.push_back({TRect(x, y, x + w, y + lineHeight), tokens[k].text, style, height, run.link});
+      x += w;
+      lineStarted = true;
+    }
+    i = end;
+  }
+  if (lineStarted || tokens.empty()) y += lineHeight;
+}
+
+void THelpView::Layout(int width) {
+  pieces_.clear();
+  int y = kMargin;
+  const int left = kMargin;
+  const int textWidth = std::max(40, width - 2 * kMargin);
+  // The title, larger, as the topic's first heading.
+  if (!topic_.title.empty()) {
+    const int height = Font().Height() * 4 / 3;
+    TFontStyles bold{fsBold};
+    Measure(bold, height);
+    int lineHeight = measure_.TextHeight("Ag") + 2;
+    std::string title = Utf8ToAnsi(topic_.title);
+    pieces_.push_back({TRect(left, y, left + measure_.TextWidth(title), y + lineHeight), title, bold, height, {}});
+    y += lineHeight + LineHeight() / 2;
+  }
+  HelpParagraphKind previous = HelpParagraphKind::Text;
+  bool first = true;
+  for (auto& paragraph : topic_.paragraphs) {
+    if (!first) {
+      bool list = paragraph.kind == HelpParagraphKind::Item && previous == HelpParagraphKind::Item;
+      y += list ? 2 : LineHeight() / 2;
+      if (paragraph.kind == HelpParagraphKind::Heading) y += LineHeight() / 3;
+    }
+    first = false;
+    previous = paragraph.kind;
+    if (paragraph.kind == HelpParagraphKind::Item) {
+      Measure({}, Font().Height());
+      const std::string bullet = "\x95";  // U+2022 in the canvas's code page
+      pieces_.push_back({TRect(left + 4, y, left + 4 + measure_.TextWidth(bullet), y + measure_.TextHeight("Ag") + 2),
+                         bullet, {}, Font().Height(), {}});
+      LayoutParagraph(paragraph, left + kItemIndent, textWidth - kItemIndent, y);
+    } else {
+      LayoutParagraph(paragraph, left, textWidth, y);
+    }
+  }
+  contentHeight_ = y + kMargin;
+}
+
+void THelpView::Relayout() {
+  const int width = Width(), height = Height();
+  Layout(width);
+  if (contentHeight_ > height && width > TFileCtrlScrollBar::kSize * 3) {
+    Layout(width - TFileCtrlScrollBar::kSize);
+    bar_.SetBar(TRect(width - TFileCtrlScrollBar::kSize, 0, width, height));
+  } else {
+    bar_.SetBar(TRect(0, 0, 0, 0));
+  }
+  bar_.SetParams(contentHeight_, std::max(1, height), LineHeight());
+}
+
+void THelpView::BoundsChanged() {
+  TCustomControl::BoundsChanged();
+  Relayout();
+  Invalidate();
+}
+
+void THelpView::SetScrollPos(int position) {
+  if (bar_.SetPosition(position)) Invalidate();
+}
+
+void THelpView::Paint() {
+  TCanvas& canvas = Canvas();
+  const int scroll = bar_.Position();
+  const int textRight = bar_.Visible() ? bar_.Bar().left : Width();
+  canvas.Brush().SetStyle(bsClear);
+  for (auto& piece : pieces_) {
+    if (piece.box.bottom <= scroll || piece.box.top >= scroll + Height() || piece.box.left >= textRight) continue;
+    canvas.Font().Assign(Font());
+    canvas.Font().SetHeight(piece.height);
+    canvas.Font().SetStyle(piece.style);
+    canvas.Font().SetColor(piece.link.empty() ? Font().Color() : kLinkColor);
+    canvas.TextRect(TRect(piece.box.left, piece.box.top - scroll, std::min<int>(piece.box.right, textRight), piece.box.bottom - scroll),
+                    piece.box.left, piece.box.top - scroll, piece.text);
+  }
+  canvas.Brush().SetStyle(bsSolid);
+  if (bar_.Visible()) bar_.Paint(canvas);
+}
+
+std::optional<std::string> THelpView::LinkAt(int x, int y) const {
+  if (bar_.Visible() && bar_.Bar().Contains(x, y)) return std::nullopt;
+  for (auto& piece : pieces_)
+    if (!piece.link.empty() && piece.box.Contains(x, y + bar_.Position())) return piece.link;
+  return std::nullopt;
+}
+
+void THelpView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && bar_.MouseDown(X, Y)) {
+    Invalidate();
+  } else if (Button == mbLeft) {
+    pressedLink_ = LinkAt(X, Y);
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void THelpView::MouseMove(TShiftState Shift, int X, int Y) {
+  if (bar_.Tracking()) {
+    bar_.MouseMove(X, Y);
+    Invalidate();
+  } else {
+    SetCursor(LinkAt(X, Y) ? crHandPoint : crDefault);
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void THelpView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (bar_.Tracking()) {
+    bar_.MouseUp();
+    Invalidate();
+  } else if (Button == mbLeft && pressedLink_) {
+    // A link goes only when the button comes up over the link it went down on.
+    auto link = LinkAt(X, Y);
+    std::string target = *pressedLink_;
+    pressedLink_.reset();
+    if (link && *link == target && OnLink) OnLink(target);
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void THelpView::CancelMode() {
+  bar_.Cancel();
+  pressedLink_.reset();
+  TCustomControl::CancelMode();
+}
+
+bool THelpView::DoMouseWheel(TShiftState, int delta, TPoint) {
+  SetScrollPos(ScrollPos() - delta / 120 * 3 * LineHeight());
+  return true;
+}
+
+void THelpView::KeyDown(WORD& Key, TShiftState Shift) {
+  const int page = std::max(LineHeight(), Height() - LineHeight());
+  switch (Key) {
+    case VK_UP: SetScrollPos(ScrollPos() - LineHeight()); break;
+    case VK_DOWN: SetScrollPos(ScrollPos() + LineHeight()); break;
+    case VK_PRIOR: SetScrollPos(ScrollPos() - page); break;
+    case VK_NEXT: SetScrollPos(ScrollPos() + page); break;
+    case VK_HOME: SetScrollPos(0); break;
+    case VK_END: SetScrollPos(contentHeight_); break;
+    default: TCustomControl::KeyDown(Key, Shift); return;
+  }
+  Key = 0;
+}
+
+namespace {
+
+const bool registered = [] {
+  TClassRegistry::Register<THelpView>("THelpView", "TWinControl");
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace help

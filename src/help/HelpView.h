@@ -1,0 +1,77 @@
+// THelpView: one help topic laid out with word wrap, emphasis and links, with a vertical scroll bar.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/HelpFile.h"
+#include "vcl/Canvas.h"
+#include "vcl/Controls.h"
+#include "vcl/FileCtrlScrollBar.h"
+
+namespace help {
+
+class THelpView : public vcl::TCustomControl {
+ public:
+  static constexpr int kMargin = 10;
+  static constexpr int kItemIndent = 18;
+  static constexpr vcl::TColor kLinkColor = vcl::clGreen;
+
+  explicit THelpView(vcl::TComponent* AOwner);
+  ~THelpView() override;
+
+  // Shows a topic from its top; the view keeps its own copy.
+  void SetTopic(const HelpTopic& topic);
+  const HelpTopic& Topic() const { return topic_; }
+
+  // A stretch of text placed on one line, in content coordinates (0 is the top of the
+  // topic, not of the window); the text in Windows-1252, as the canvas draws it.
+  struct TPiece {
+    vcl::TRect box;
+    std::string text;
+    vcl::TFontStyles style;
+    int height = 0;  // font height (negative: character height)
+    std::string link;
+  };
+  const std::vector<TPiece>& Pieces() const { return pieces_; }
+  int ContentHeight() const { return contentHeight_; }
+  int ScrollPos() const { return bar_.Position(); }
+  void SetScrollPos(int position);
+  bool ScrollBarShown() const { return bar_.Visible(); }
+  // The link target under a client point, if any.
+  std::optional<std::string> LinkAt(int x, int y) const;
+
+  // A link was clicked; the argument is its target as the file writes it.
+  std::function<void(const std::string& target)> OnLink;
+
+  bool DoMouseWheel(vcl::TShiftState shift, int delta, vcl::TPoint mousePos) override;
+  void CancelMode() override;
+
+ protected:
+  void Paint() override;
+  void BoundsChanged() override;
+  void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+  void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+  void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
+
+ private:
+  // Word wrap of the whole topic into pieces for a text column of the given width.
+  void Layout(int width);
+  void Relayout();
+  void LayoutParagraph(const HelpParagraph& paragraph, int left, int width, int& y);
+  void Measure(const vcl::TFontStyles& style, int height);
+  int LineHeight() const;
+
+  HelpTopic topic_;
+  std::vector<TPiece> pieces_;
+  int contentHeight_ = 0;
+  vcl::TFileCtrlScrollBar bar_{false};
+  std::optional<std::string> pressedLink_;
+  gdi::Dib measureDib_{1, 1};
+  vcl::TCanvas measure_{&measureDib_};
+};
+
+}  // namespace help

@@ -1,0 +1,153 @@
+// THelpWnd: topics, messages, Contents and Back, and the caption from the file's title.
+#include "help/HelpWnd.h"
+
+#include <charconv>
+
+#include "help/HelpView.h"
+#include "vcl/ButtonsBitBtn.h"
+#include "vcl/ClassRegistry.h"
+#include "vcl/Panel.h"
+
+using namespace vcl;
+
+namespace help {
+
+THelpWnd* HelpWnd = nullptr;
+
+namespace {
+
+HelpRun Plain(std::string text, std::string link = {}) {
+  HelpRun run;
+  run.text = std::move(text);
+  run.link = std::move(link);
+  return run;
+}
+
+// Deep enough for any reading session, small enough that a loop of links stays cheap.
+constexpr std::size_t kMaxHistory = 200;
+}  // namespace
+
+THelpWnd::THelpWnd(TComponent* AOwner) : TForm(AOwner) {}
+
+THelpWnd::~THelpWnd() = default;
+
+void THelpWnd::FormCreate(TObject*) {
+  if (View) View->OnLink = [this](const std::string& target) { FollowLink(target); };
+  UpdateButtons();
+}
+
+void THelpWnd::SetHelpFile(std::shared_ptr<const HelpFile> file, const std::string& name) {
+  file_ = std::move(file);
+  name_ = name;
+  history_.clear();
+  showing_ = false;
+  if (file_) SetCaption(!file_->Title().empty() ? file_->Title() : name_);
+  else SetCaption("Help");
+  UpdateButtons();
+}
+
+const HelpTopic& THelpWnd::Current() const { return View->Topic(); }
+
+void THelpWnd::ShowTopic(const HelpTopic& topic) {
+  if (showing_) {
+    history_.push_back({View->Topic(), View->ScrollPos()});
+    if (history_.size() > kMaxHistory) history_.erase(history_.begin());
+  }
+  showing_ = true;
+  View->SetTopic(topic);
+  UpdateButtons();
+}
+
+void THelpWnd::ShowContents() {
+  if (file_) ShowTopic(file_->Contents());
+}
+
+bool THelpWnd::ShowContext(std::uint64_t context) {
+  if (!file_) return false;
+  const HelpTopic* topic = context > 0 && context <= 2147483647u ? file_->FindContext(static_cast<int>(context)) : nullptr;
+  if (!topic) {
+    ShowMessage({"There is no topic with the context number " + std::to_string(context) + " in " + name_ + "."});
+    return false;
+  }
+  ShowTopic(*topic);
+  return true;
+}
+
+void THelpWnd::FollowLink(const std::string& target) {
+  if (!file_) {
+    // Only a message's link to the contents exists without a file, and it has none.
+    return;
+  }
+  std::uint64_t context = 0;
+  auto [end, ec] = std::from_chars(target.data(), target.data() + target.size(), context);
+  if (!target.empty() && ec == std::errc() && end == target.data() + target.size()) {
+    ShowContext(context);
+    return;
+  }
+  if (const HelpTopic* topic = file_->FindId(target)) ShowTopic(*topic);
+  else ShowMessage({"There is no topic '" + target + "' in " + name_ + "."});
+}
+
+void THelpWnd::ShowMessage(const std::vector<std::string>& paragraphs) {
+  HelpTopic message;
+  message.title = "Help";
+  for (auto& text : paragraphs) {
+    HelpParagraph p;
+    p.runs.push_back(Plain(text));
+    message.paragraphs.push_back(std::move(p));
+  }
+  if (file_) {
+    HelpParagraph p;
+    p.runs.push_back(Plain("Go to the "));
+    p.runs.push_back(Plain("contents", file_->Contents().id));
+    p.runs.push_back(Plain(" of " + name_ + "."));
+    message.paragraphs.push_back(std::move(p));
+  }
+  ShowTopic(message);
+}
+
+void THelpWnd::GoBack() {
+  if (history_.empty()) return;
+  TSeen seen = std::move(history_.back());
+  history_.pop_back();
+  View->SetTopic(seen.topic);
+  View->SetScrollPos(seen.scroll);
+  UpdateButtons();
+}
+
+void THelpWnd::UpdateButtons() {
+  if (BtnContents) BtnContents->SetEnabled(file_ != nullptr);
+  if (BtnBack) BtnBack->SetEnabled(!history_.empty());
+}
+
+void THelpWnd::BtnContentsClick(TObject*) { ShowContents(); }
+
+void THelpWnd::BtnBackClick(TObject*) { GoBack(); }
+
+void THelpWnd::FormClose(TObject*, TCloseAction& Action) {
+  // Programs that still need help get the window back with their next request.
+  if (OnCanEnd && !OnCanEnd()) {
+    Action = caNone;
+    Hide();
+  }
+}
+
+namespace {
+
+const bool registered = [] {
+  TClassRegistry::Register<THelpWnd>("THelpWnd", "TForm")
+      .SetResourceName("help/HelpWnd.dfm")
+      .Member("ButtonBar", &THelpWnd::ButtonBar)
+      .Member("BtnContents", &THelpWnd::BtnContents)
+      .Member("BtnBack", &THelpWnd::BtnBack)
+      .Member("View", &THelpWnd::View)
+      .Method("FormCreate", &THelpWnd::FormCreate)
+      .Method("BtnContentsClick", &THelpWnd::BtnContentsClick)
+      .Method("BtnBackClick", &THelpWnd::BtnBackClick)
+      .Method("FormClose", &THelpWnd::FormClose);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace help

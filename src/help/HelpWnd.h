@@ -1,0 +1,74 @@
+// THelpWnd: the help engine's window, a button row above one topic, with Back through the topics seen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "help/HelpFile.h"
+#include "vcl/Forms.h"
+
+namespace vcl {
+class TPanel;
+class TBitBtn;
+}  // namespace vcl
+
+namespace help {
+
+class THelpView;
+
+class THelpWnd : public vcl::TForm {
+ public:
+  explicit THelpWnd(vcl::TComponent* AOwner);
+  ~THelpWnd() override;
+
+  vcl::TPanel* ButtonBar = nullptr;
+  vcl::TBitBtn* BtnContents = nullptr;
+  vcl::TBitBtn* BtnBack = nullptr;
+  THelpView* View = nullptr;
+
+  void BtnContentsClick(vcl::TObject* Sender);
+  void BtnBackClick(vcl::TObject* Sender);
+  void FormCreate(vcl::TObject* Sender);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+
+  // The file shown from now on (null: none); its title becomes the caption and the
+  // topics seen so far are forgotten. name is the file's name as the requester gave it.
+  void SetHelpFile(std::shared_ptr<const HelpFile> file, const std::string& name);
+  const HelpFile* File() const { return file_.get(); }
+  const std::string& FileName() const { return name_; }
+
+  void ShowContents();
+  // False, with the engine's message shown, when the file has no such context number.
+  bool ShowContext(std::uint64_t context);
+  // A link's target: a topic id or a context number in digits.
+  void FollowLink(const std::string& target);
+  // The engine's own message in place of a topic; with a file, a link to its contents.
+  void ShowMessage(const std::vector<std::string>& paragraphs);
+  void GoBack();
+  bool CanGoBack() const { return !history_.empty(); }
+  // What is shown now: a topic of the file or a message.
+  const HelpTopic& Current() const;
+
+  // Asked when the user closes the window: true lets the engine end, false only hides.
+  std::function<bool()> OnCanEnd;
+
+ private:
+  struct TSeen {
+    HelpTopic topic;
+    int scroll;
+  };
+  void ShowTopic(const HelpTopic& topic);
+  void UpdateButtons();
+
+  std::shared_ptr<const HelpFile> file_;
+  std::string name_;
+  std::vector<TSeen> history_;
+  bool showing_ = false;  // something was shown, so Back can return to it
+};
+
+extern THelpWnd* HelpWnd;
+
+}  // namespace help

@@ -1,0 +1,69 @@
+// lumora-help: the help engine on the desktop, serving help requests from its own message loop.
+#include <csignal>
+#include <cstdio>
+
+#include "backend/sdl/SdlBackend.h"
+#include "help/HelpEngine.h"
+#include "help/HelpServer.h"
+#include "help/HelpWnd.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Application.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+// How long a fresh engine waits for the request that started it before it shows itself.
+constexpr int kFirstRequestMs = 3000;
+// Often enough that help feels immediate, rarely enough to cost nothing.
+constexpr int kPollMs = 20;
+
+}  // namespace
+
+int main() {
+  // Arguments are ignored: everything comes over the socket.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGHUP, OnStopSignal);
+
+  // Listening comes first: the requester is already retrying its connection.
+  help::THelpServer server(win::HelpProtocol::SocketPath());
+  std::unique_ptr<vcl::TBackend> backend;
+  try {
+    server.Listen();
+    backend = backend::CreateSdlBackend();
+  } catch (const rtl::Exception& e) {
+    std::fprintf(stderr, "lumora-help: %s\n", e.Message().c_str());
+    return 1;
+  }
+
+  vcl::StartApplication(std::move(backend));
+  int rc = 0;
+  try {
+    vcl::Application->SetTitle("Help");
+    vcl::Application->CreateForm(help::HelpWnd);
+    help::THelpEngine engine(*help::HelpWnd, help::THelpLocator::Installed());
+    bool ending = false;
+    auto handle = [&](const std::optional<win::HelpRequest>& request) { ending = engine.Handle(request) || ending; };
+
+    std::int64_t deadline = vcl::Application->Now() + kFirstRequestMs;
+    while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline && !stopRequested) {
+      if (server.Wait(static_cast<int>(deadline - vcl::Application->Now()))) server.Poll(vcl::Application->Now(), handle);
+    }
+    if (!ending && !stopRequested) {
+      vcl::Application->SetTimer(kPollMs, [&] {
+        server.Poll(vcl::Application->Now(), handle);
+        if (ending || stopRequested) vcl::Application->Terminate();
+      });
+      vcl::Application->Run();
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumora-help: %s\n", e.what());
+    rc = 1;
+  }
+  vcl::EndApplication();
+  return rc;
+}
