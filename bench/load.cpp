@@ -19,9 +19,12 @@
 #include "formats/Bmp.h"
 #include "rtl/SysUtils.h"
 
+#if __has_include(<stb/stb_image.h>)  // libstb-dev
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
 #include <stb/stb_image.h>
+#define LUMORA_HAVE_STB 1
+#endif
 
 namespace {
 
@@ -165,7 +168,12 @@ void Lumora(benchmark::State& state, const Variant* v) {
 
 void Stb(benchmark::State& state, const Variant* v) {
   const fs::path path = FileFor(*v);
+#ifndef LUMORA_HAVE_STB
+  state.SkipWithError("libstb-dev is not installed");
+  return;
+#endif
   for (auto _ : state) {
+#ifdef LUMORA_HAVE_STB
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) {
@@ -174,6 +182,7 @@ void Stb(benchmark::State& state, const Variant* v) {
     }
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
+#endif
   }
   SetBytes(state, path);
 }
