@@ -137,7 +137,8 @@ std::string WriteBmp(const Variant& v) {
     const int g = colors == 2 ? i * 255 : i * 255 / (colors - 1);
     Put(file, static_cast<std::uint32_t>(g | ((255 - g) << 8) | ((g / 2) << 16)), 4);
   }
-  return file + bits;
+  file.append(bits);
+  return file;
 }
 
 fs::path FileFor(const Variant& v) {
