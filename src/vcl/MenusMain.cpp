@@ -273,6 +273,11 @@ bool TMainMenu::KeyDown(WORD key, TShiftState shift) {
     return false;
   }
   altPending_ = false;
+  TrackingKey(key);
+  return true;
+}
+
+void TMainMenu::TrackingKey(WORD key) {
   switch (key) {
     case VK_MENU:
     case VK_F10:
@@ -318,7 +323,6 @@ bool TMainMenu::KeyDown(WORD key, TShiftState shift) {
       AccessKey(key);
       break;
   }
-  return true;
 }
 
 bool TMainMenu::KeyUp(WORD key, TShiftState shift) {

@@ -58,6 +58,8 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   void Close();
   void Choose(TMenuItem* item);
   bool AccessKey(WORD key);
+  // A key while the bar or a drop-down has the keyboard.
+  void TrackingKey(WORD key);
   void InvalidateMenu();
 
   TForm* form_ = nullptr;
