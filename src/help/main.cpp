@@ -1,6 +1,9 @@
 // lumora-help: the help engine on the desktop, serving help requests from its own message loop.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "backend/sdl/SdlBackend.h"
 #include "help/HelpEngine.h"
@@ -19,6 +22,19 @@ void OnStopSignal(int) { stopRequested = 1; }
 constexpr int kFirstRequestMs = 3000;
 // Often enough that help feels immediate, rarely enough to cost nothing.
 constexpr int kPollMs = 20;
+
+// LUMORA_HELP_TRACE names a file that gets one line per request with the topic then
+// shown, for end-to-end tests, which cannot read the window's text.
+std::FILE* OpenTrace() {
+  const char* path = std::getenv("LUMORA_HELP_TRACE");
+  if (!path || !*path) return nullptr;
+  std::FILE* trace = std::fopen(path, "a");
+  if (trace) {
+    std::setvbuf(trace, nullptr, _IOLBF, 0);
+    std::fprintf(trace, "started pid=%d\n", static_cast<int>(getpid()));
+  }
+  return trace;
+}
 
 }  // namespace
 
@@ -47,7 +63,14 @@ int main() {
     vcl::Application->CreateForm(help::HelpWnd);
     help::THelpEngine engine(*help::HelpWnd, help::THelpLocator::Installed());
     bool ending = false;
-    auto handle = [&](const std::optional<win::HelpRequest>& request) { ending = engine.Handle(request) || ending; };
+    std::FILE* trace = OpenTrace();
+    auto handle = [&](const std::optional<win::HelpRequest>& request) {
+      ending = engine.Handle(request) || ending;
+      if (trace)
+        std::fprintf(trace, "request cmd=%u data=%llu shown='%s'%s\n", request ? request->command : 0u,
+                     request ? static_cast<unsigned long long>(request->data) : 0ull,
+                     help::HelpWnd->Current().title.c_str(), ending ? " ending" : "");
+    };
 
     std::int64_t deadline = vcl::Application->Now() + kFirstRequestMs;
     while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline && !stopRequested) {
@@ -59,6 +82,10 @@ int main() {
         if (ending || stopRequested) vcl::Application->Terminate();
       });
       vcl::Application->Run();
+    }
+    if (trace) {
+      std::fprintf(trace, "ended\n");
+      std::fclose(trace);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumora-help: %s\n", e.what());

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# F1 in the viewer brings up the help engine on the contents, the Help menu's "Menu
+# commands" shows topic 10, and closing the viewer ends the engine.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/lib.sh"
+
+make_workdir
+# A runtime folder of the test's own, so the socket and the engine are this test's alone.
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LUMORA_HELP_TRACE=$WORK/help-trace
+engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | head -1; }
+stop_engine() { local p; p=$(engine_pid); [ -n "$p" ] && kill "$p" 2>/dev/null || true; }
+trap 'stop_viewer; stop_engine; rm -rf "$WORK"' EXIT
+
+# wait_trace PATTERN: waits until the engine has written a line matching PATTERN.
+wait_trace() {
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    grep -q -- "$1" "$LUMORA_HELP_TRACE" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  cat "$LUMORA_HELP_TRACE" 2>/dev/null || true
+  fail "the engine never logged '$1'"
+}
+
+# focus ID: raises a window and gives it the keyboard (the help window may cover the viewer).
+focus() {
+  xdotool windowraise "$1" windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.2
+}
+
+mkdir "$WORK/pictures"
+start_viewer "$WORK/pictures"
+viewer=$(wait_window "Picture Viewer")
+click_at "$viewer" 400 300
+xdotool key --clearmodifiers F1
+
+# The contents, in a window titled with the help file's title.
+wait_trace "cmd=3 data=0 shown='Lumora Help'"
+help=$(wait_window "Lumora Help")
+sleep 0.3
+shot "$help" "$E2E_OUT/help-contents.png"
+[ "$(window_size "$help")" != "" ] || fail "no geometry for the help window"
+links=$(count_colour "$E2E_OUT/help-contents.png" 008000)
+[ "$links" -gt 100 ] || fail "no green links in the contents ($links pixels)"
+[ -S "$XDG_RUNTIME_DIR/lumora-help" ] || fail "no help socket"
+[ "$(stat -c %a "$XDG_RUNTIME_DIR/lumora-help")" = 600 ] || fail "the socket is not private"
+
+# Help > Menu commands: topic 10.
+focus "$viewer"
+xdotool key --clearmodifiers alt+h
+sleep 0.2
+xdotool key --clearmodifiers m
+wait_trace "cmd=1 data=10 shown='Menu commands'"
+sleep 0.3
+shot "$help" "$E2E_OUT/help-topic10.png"
+compare -metric AE "$E2E_OUT/help-contents.png" "$E2E_OUT/help-topic10.png" null: 2>"$WORK/diff" || true
+[ "$(cut -d' ' -f1 "$WORK/diff")" -gt 1000 ] || fail "the window did not change for topic 10"
+
+# One engine only: a second one refuses to start while this one answers.
+if "$LUMORA_BUILD/src/app/lumora-help" 2>"$WORK/second"; then fail "a second engine started"; fi
+grep -q "already running" "$WORK/second" || fail "the second engine gave no reason: $(cat "$WORK/second")"
+
+# Exit (Alt+X): the viewer's HELP_QUIT ends the engine, which takes its socket with it.
+engine=$(engine_pid)
+[ -n "$engine" ] || fail "no engine pid"
+focus "$viewer"
+xdotool key --clearmodifiers alt+x
+rc=$(wait_exit "$VIEWER_PID")
+[ "$rc" = 0 ] || fail "the viewer ended with $rc"
+VIEWER_PID=
+deadline=$((SECONDS + 10))
+while kill -0 "$engine" 2>/dev/null; do
+  [ $SECONDS -lt $deadline ] || fail "the engine did not end after the viewer's HELP_QUIT"
+  sleep 0.05
+done
+grep -q "cmd=2 data=0 .* ending" "$LUMORA_HELP_TRACE" || fail "the engine did not end on HELP_QUIT"
+[ ! -e "$XDG_RUNTIME_DIR/lumora-help" ] || fail "the engine left its socket behind"
+echo "help: ok"
