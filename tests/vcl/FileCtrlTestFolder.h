@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "win/DosPath.h"
 #include "win/DriveTable.h"
@@ -21,6 +22,7 @@ class FileCtrlTestFolder {
     char* made = mkdtemp(pattern);
     if (made == nullptr) std::abort();
     root_ = made;
+    saved_ = win::DriveTable::Drives();
     win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, root_, true}});
     SetCurrentDirectoryA("d:\\");
   }
@@ -28,6 +30,8 @@ class FileCtrlTestFolder {
     SetCurrentDirectoryA("c:\\");
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+    // Other tests of the executable see the drives they saw before.
+    win::DriveTable::Use(saved_);
   }
   FileCtrlTestFolder(const FileCtrlTestFolder&) = delete;
   FileCtrlTestFolder& operator=(const FileCtrlTestFolder&) = delete;
@@ -55,4 +59,5 @@ class FileCtrlTestFolder {
 
  private:
   std::string root_;
+  std::vector<win::Drive> saved_;
 };

@@ -238,3 +238,28 @@ TEST(DirectoryOutline, NamesThatCannotBeDosNamesAreNeverShown) {
   f.tree.Expand(f.tree.Root());
   EXPECT_EQ(f.Texts(f.tree.Root()), Names{"good"});
 }
+
+TEST(DirectoryOutline, PagesAndEndsMoveByVisibleRows) {
+  FileCtrlTestFolder folder;
+  for (int i = 0; i < 20; ++i) folder.Folder("f" + std::to_string(10 + i));
+  TreeFixture f;  // eight rows in view
+  f.Load();
+  f.tree.Expand(f.tree.Root());
+  struct Step {
+    WORD key;
+    const char* folder;
+    int top;
+  } steps[] = {
+      {VK_NEXT, "d:\\f16", 0},   // seven rows down: the root was row 0
+      {VK_NEXT, "d:\\f23", 7},
+      {VK_END, "d:\\f29", 13},
+      {VK_PRIOR, "d:\\f22", 13},
+      {VK_HOME, "d:\\", 0},
+  };
+  for (const Step& s : steps) {
+    f.Key(s.key);
+    EXPECT_EQ(f.tree.Directory(), s.folder) << s.key;
+    EXPECT_EQ(f.tree.TopRow(), s.top) << s.key;
+  }
+  EXPECT_EQ(f.changes, 6);
+}
