@@ -101,6 +101,11 @@ bool TBitBtn::DialogKey(WORD key, TShiftState shift) {
   return false;
 }
 
+void TBitBtn::EnabledChanged() {
+  if (!Enabled()) CancelMode();
+  TCustomControl::EnabledChanged();
+}
+
 void TBitBtn::CancelMode() {
   TCustomControl::CancelMode();
   if (pressedLook_) Invalidate();
@@ -135,6 +140,7 @@ void TBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TBitBtn::KeyDown(WORD& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
+  if (!IsEnabledChain()) return;  // disabled while it had the focus
   if (Key == VK_SPACE && !dragging_) {
     spaceDown_ = pressedLook_ = true;
     Invalidate();
@@ -147,7 +153,7 @@ void TBitBtn::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TBitBtn::KeyUp(WORD& Key, TShiftState Shift) {
   TCustomControl::KeyUp(Key, Shift);
-  if (Key == VK_SPACE && spaceDown_) {
+  if (Key == VK_SPACE && spaceDown_ && IsEnabledChain()) {
     spaceDown_ = pressedLook_ = false;
     Invalidate();
     Click();

@@ -55,6 +55,7 @@ class TBitBtn : public TCustomControl {
   void KeyUp(WORD& Key, TShiftState Shift) override;
   void DoEnter() override;
   void DoExit() override;
+  void EnabledChanged() override;
 
  private:
   // The focused button, or the default one while no other button has the focus, shows

@@ -190,3 +190,26 @@ TEST_F(BitBtnTest, Looks) {
   for (int x = 4; x < ok_->Width() - 4; ++x) dots += s->PixelAt(o.x + x, o.y + 4) != Rgb(clBtnFace);
   EXPECT_GT(dots, 10);
 }
+
+// A disabled button takes neither Enter nor Space, even while it still has the focus,
+// and shows the grey image of its glyph.
+TEST_F(BitBtnTest, DisabledButtonDoesNothing) {
+  dlg_->Show();
+  Application->ProcessMessages();
+  ASSERT_EQ(dlg_->ActiveControl(), ok_);
+  ok_->SetEnabled(false);
+  backend_->Key(Surface(), VK_RETURN);
+  backend_->Key(Surface(), VK_SPACE);
+  Application->ProcessMessages();
+  EXPECT_EQ(okClicks_, 0);
+  EXPECT_EQ(dlg_->ModalResult(), mrNone);
+  auto* s = SurfaceOf(*dlg_);
+  TPoint o = ok_->ClientToWindow({0, 0});
+  int green = 0;
+  for (int y = 0; y < ok_->Height(); ++y)
+    for (int x = 0; x < ok_->Width(); ++x) {
+      std::uint32_t p = s->PixelAt(o.x + x, o.y + y);
+      green += ((p >> 8) & 0xFF) > 0x60 && ((p >> 16) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+    }
+  EXPECT_EQ(green, 0);
+}
