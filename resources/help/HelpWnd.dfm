@@ -1,5 +1,6 @@
 # The help engine's window: a row with Contents and Back above the topic.
-# The caption is replaced by the help file's title when a file is shown.
+# The caption is replaced by the help file's title when a file is shown. Closing it ends
+# the engine, as the main form of its program; the next request starts a new one.
 object HelpWnd: THelpWnd
   Left = 120
   Top = 80
@@ -15,7 +16,6 @@ object HelpWnd: THelpWnd
   PixelsPerInch = 96
   TextHeight = 17
   OnCreate = FormCreate
-  OnClose = FormClose
   object ButtonBar: TPanel
     Left = 0
     Top = 0

@@ -9,9 +9,7 @@
 
 namespace help {
 
-THelpEngine::THelpEngine(THelpWnd& window, THelpLocator locator) : window_(window), locator_(std::move(locator)) {
-  window_.OnCanEnd = [this] { return requesters_.Empty(); };
-}
+THelpEngine::THelpEngine(THelpWnd& window, THelpLocator locator) : window_(window), locator_(std::move(locator)) {}
 
 void THelpEngine::Bring() {
   window_.vcl::TControl::Show();

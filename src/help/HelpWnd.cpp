@@ -124,14 +124,6 @@ void THelpWnd::BtnContentsClick(TObject*) { ShowContents(); }
 
 void THelpWnd::BtnBackClick(TObject*) { GoBack(); }
 
-void THelpWnd::FormClose(TObject*, TCloseAction& Action) {
-  // Programs that still need help get the window back with their next request.
-  if (OnCanEnd && !OnCanEnd()) {
-    Action = caNone;
-    Hide();
-  }
-}
-
 namespace {
 
 const bool registered = [] {
@@ -143,8 +135,7 @@ const bool registered = [] {
       .Member("View", &THelpWnd::View)
       .Method("FormCreate", &THelpWnd::FormCreate)
       .Method("BtnContentsClick", &THelpWnd::BtnContentsClick)
-      .Method("BtnBackClick", &THelpWnd::BtnBackClick)
-      .Method("FormClose", &THelpWnd::FormClose);
+      .Method("BtnBackClick", &THelpWnd::BtnBackClick);
   return true;
 }();
 

@@ -32,7 +32,6 @@ class THelpWnd : public vcl::TForm {
   void BtnContentsClick(vcl::TObject* Sender);
   void BtnBackClick(vcl::TObject* Sender);
   void FormCreate(vcl::TObject* Sender);
-  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
 
   // The file shown from now on (null: none); its title becomes the caption and the
   // topics seen so far are forgotten. name is the file's name as the requester gave it.
@@ -51,9 +50,6 @@ class THelpWnd : public vcl::TForm {
   bool CanGoBack() const { return !history_.empty(); }
   // What is shown now: a topic of the file or a message.
   const HelpTopic& Current() const;
-
-  // Asked when the user closes the window: true lets the engine end, false only hides.
-  std::function<bool()> OnCanEnd;
 
  private:
   struct TSeen {

@@ -137,17 +137,14 @@ TEST_F(HelpEngineTest, QuitEndsAfterTheLastUserWithoutShowingAnything) {
   EXPECT_TRUE(engine_->Handle(Request(HELP_QUIT, 0, 2, requester_.Path())));
 }
 
-TEST_F(HelpEngineTest, ClosingTheWindowHidesItWhileProgramsStillNeedIt) {
+TEST_F(HelpEngineTest, ClosingTheWindowEndsTheEngineEvenWithUsersLeft) {
+  // An owner that died without its HELP_QUIT must not keep a hidden engine alive; the
+  // next request starts a fresh one.
   data_.Write("Small.hlp", kSmallHelp);
   engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
-  window_->Close();
   EXPECT_FALSE(vcl::Application->Terminated());
-  EXPECT_FALSE(Surface()->Visible());
-  // The next request brings it back.
-  engine_->Handle(Request(HELP_CONTEXT, 20, 1, requester_.Path()));
-  EXPECT_TRUE(Surface()->Visible());
-  engine_->Handle(Request(HELP_QUIT, 0, 1, requester_.Path()));
-  window_->Close();
+  backend_->CloseRequest(Surface()->Id());
+  vcl::Application->ProcessMessages();
   EXPECT_TRUE(vcl::Application->Terminated());
 }
 
