@@ -11,16 +11,15 @@ using namespace vcl;
 
 namespace help {
 
-namespace {
-
-struct TToken {
+struct THelpView::TToken {
   std::string text;
   const HelpRun* run;
   bool spaceBefore;
+  bool breakBefore = false;  // a piece of a word too long for the column
 };
 
 // Words of a paragraph with whether a space stood before each; a line breaks only there.
-std::vector<TToken> Tokens(const HelpParagraph& paragraph) {
+std::vector<THelpView::TToken> THelpView::Tokens(const HelpParagraph& paragraph) {
   std::vector<TToken> tokens;
   bool space = false;
   for (auto& run : paragraph.runs) {
@@ -41,6 +40,8 @@ std::vector<TToken> Tokens(const HelpParagraph& paragraph) {
   }
   return tokens;
 }
+
+namespace {
 
 TFontStyles StyleOf(const HelpRun& run, bool heading) {
   TFontStyles style;
@@ -79,6 +80,38 @@ int THelpView::LineHeight() const {
   return std::max(8, (h < 0 ? -h : h) + 4);
 }
 
+// Cuts each word wider than the column into pieces that fit, one character at least.
+std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tokens, bool heading, int height, int width) {
+  std::vector<TToken> out;
+  for (auto& token : tokens) {
+    Measure(StyleOf(*token.run, heading), height);
+    if (measure_.TextWidth(token.text) <= width) {
+      out.push_back(std::move(token));
+      continue;
+    }
+    // Widths of single characters, summed: each character measured once.
+    int charWidth[256];
+    for (int c = 0; c < 256; ++c) charWidth[c] = -1;
+    std::size_t start = 0;
+    bool first = true;
+    while (start < token.text.size()) {
+      std::size_t length = 0;
+      int used = 0;
+      while (start + length < token.text.size()) {
+        auto c = static_cast<unsigned char>(token.text[start + length]);
+        if (charWidth[c] < 0) charWidth[c] = measure_.TextWidth(std::string(1, static_cast<char>(c)));
+        if (length > 0 && used + charWidth[c] > width) break;
+        used += charWidth[c];
+        ++length;
+      }
+      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first});
+      first = false;
+      start += length;
+    }
+  }
+  return out;
+}
+
 void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int width, int& y) {
   const bool heading = paragraph.kind == HelpParagraphKind::Heading;
   const int base = Font().Height();
@@ -87,12 +120,13 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
   const int lineHeight = measure_.TextHeight("Ag") + 2;
   int x = left;
   bool lineStarted = false;
-  auto tokens = Tokens(paragraph);
+  auto tokens = SplitLongWords(Tokens(paragraph), heading, height, width);
   std::size_t i = 0;
   while (i < tokens.size()) {
-    // A unit is the words glued together without a space; it never breaks.
+    // A unit is the words glued together without a space; it breaks only where a word
+    // too long for the column was cut.
     std::size_t end = i + 1;
-    while (end < tokens.size() && !tokens[end].spaceBefore) ++end;
+    while (end < tokens.size() && !tokens[end].spaceBefore && !tokens[end].breakBefore) ++end;
     int unitWidth = 0;
     for (std::size_t k = i; k < end; ++k) {
       Measure(StyleOf(*tokens[k].run, heading), height);
@@ -100,7 +134,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
     }
     Measure(StyleOf(*tokens[i].run, heading), height);
     int space = tokens[i].spaceBefore && lineStarted ? measure_.TextWidth(" ") : 0;
-    if (lineStarted && x + space + unitWidth > left + width) {
+    if (lineStarted && (x + space + unitWidth > left + width || tokens[i].breakBefore)) {
       y += lineHeight;
       x = left;
       space = 0;

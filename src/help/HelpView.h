@@ -58,6 +58,9 @@ class THelpView : public vcl::TCustomControl {
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
 
  private:
+  struct TToken;
+  static std::vector<TToken> Tokens(const HelpParagraph& paragraph);
+  std::vector<TToken> SplitLongWords(std::vector<TToken> tokens, bool heading, int height, int width);
   // Word wrap of the whole topic into pieces for a text column of the given width.
   void Layout(int width);
   void Relayout();

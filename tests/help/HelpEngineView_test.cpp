@@ -137,3 +137,43 @@ TEST(HelpAnsiText, Utf8BecomesTheCanvasCodePage) {
   };
   for (auto& c : cases) EXPECT_EQ(help::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
+
+TEST_F(HelpEngineTest, AWordWiderThanTheColumnIsCutToFit) {
+  std::string word(400, 'W');
+  data_.Write("Wide.hlp", "@topic w\n@title W\nBefore " + word + " after.\n");
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Wide.hlp"));
+  std::string joined;
+  int lines = 0;
+  for (auto& p : window_->View->Pieces()) {
+    EXPECT_LE(p.box.right, window_->View->Width() - help::THelpView::kMargin) << p.text.size();
+    if (p.text.find('W') != std::string::npos && p.text != "W") {
+      ++lines;
+      for (char c : p.text)
+        if (c == 'W') joined += c;
+    }
+  }
+  EXPECT_EQ(joined, word);  // nothing lost in the cuts
+  EXPECT_GT(lines, 2);
+}
+
+TEST_F(HelpEngineTest, TheWheelScrolls) {
+  std::string text = "@topic long\n@title Long\n";
+  for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
+  data_.Write("Long.hlp", text);
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  vcl::TPoint at = window_->View->ClientToWindow({50, 50});
+  vcl::TBackendEvent wheel;
+  wheel.kind = vcl::TEventKind::MouseWheel;
+  wheel.surface = Surface()->Id();
+  wheel.x = at.x;
+  wheel.y = at.y;
+  wheel.wheel = -2;  // towards the user: down the topic
+  backend_->Push(wheel);
+  vcl::Application->ProcessMessages();
+  int down = window_->View->ScrollPos();
+  EXPECT_GT(down, 0);
+  wheel.wheel = 5;
+  backend_->Push(wheel);
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(window_->View->ScrollPos(), 0);
+}
