@@ -273,6 +273,12 @@ bool TMainMenu::KeyDown(WORD key, TShiftState shift) {
     return false;
   }
   altPending_ = false;
+  if (key == VK_F4 && shift == TShiftState{ssAlt}) {
+    // The window's close key still closes it with a menu open.
+    Close();
+    form_->Close();
+    return true;
+  }
   TrackingKey(key);
   return true;
 }

@@ -524,3 +524,18 @@ TEST_F(MenuTest, DisabledTitle) {
     for (int x = title.left; x < title.right; ++x) grey += Surface().PixelAt(x, y) == Rgb(clBtnShadow);
   EXPECT_GT(grey, 5);
 }
+
+// Alt+F4 with a drop-down open folds it and makes the window's close request.
+TEST_F(MenuTest, AltF4WhileOpen) {
+  bool asked = false;
+  form_->OnCloseQuery = [&](TObject*, bool& canClose) {
+    asked = true;
+    canClose = false;
+  };
+  Key('H', kmAlt);
+  ASSERT_TRUE(menu_->DroppedDown());
+  Key(VK_F4, kmAlt);
+  EXPECT_FALSE(menu_->IsTracking());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(clicked_.empty());
+}
