@@ -79,7 +79,9 @@ gdi::Dib ReadBmp(int fd) {
   }
   if (status != gdi::DibStatus::Ok) Refuse(status);
 
-  if (fileHeader.bfSize > file.Size() || fileHeader.bfOffBits > file.Size()) throw rtl::EInvalidGraphic(kInvalid);
+  // bfSize is advisory: writers often get it wrong and the platform never reads it; the
+  // bits themselves must be in the file, which the decode below checks.
+  if (fileHeader.bfOffBits > file.Size()) throw rtl::EInvalidGraphic(kInvalid);
   const std::uint64_t bitsOffset = BitsOffset(fileHeader, info, dib);
 
   FileBits bits(file, bitsOffset);

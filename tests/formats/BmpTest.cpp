@@ -81,9 +81,7 @@ TEST(BmpReader, RefusalsCarryTheSystemsMessages) {
       {"not BM", [] { Bytes b = Small8(); b[1] = 'A'; return b; }, invalid},
       {"unknown header size", [] { Bytes b = Small8(); fixture::Put32(b, 14, 41); return b; }, invalid},
       {"bit offset past the end", [] { Bytes b = Small8(); fixture::Put32(b, 10, 5000); return b; }, invalid},
-      {"file size past the end", [] { Bytes b = Small8(); fixture::Put32(b, 2, 5000); return b; }, invalid},
       {"bits cut", [] { Bytes b = Small8(); b.resize(b.size() - 5); fixture::Put32(b, 2, 0); return b; }, invalid},
-      {"image size past the end", [] { Bytes b = Small8(); fixture::Put32(b, 14 + 20, 4000); return b; }, invalid},
       {"recorded colours past the end", [] {
          Bytes b = Small8();
          fixture::Put32(b, 14 + 32, 1000);
@@ -106,6 +104,18 @@ TEST(BmpReader, RefusalsCarryTheSystemsMessages) {
        }, memory},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.make()), c.message) << c.what;
+}
+
+TEST(BmpReader, RecordedFileSizeIsAdvisory) {
+  // A wrong bfSize or biSizeImage, too large or too small, changes nothing while the
+  // uncompressed bits are all there.
+  for (std::uint32_t recorded : {0u, 5000u, 0xFFFFFFFFu}) {
+    Bytes b = Small8();
+    fixture::Put32(b, 2, recorded);
+    fixture::Put32(b, 14 + 20, recorded);
+    EXPECT_EQ(Read(b).Width(), Read(Small8()).Width()) << recorded;
+    EXPECT_EQ(Read(b).Row(0)[0], Read(Small8()).Row(0)[0]) << recorded;
+  }
 }
 
 TEST(BmpReader, BitOffsetsThatWritersGetWrong) {

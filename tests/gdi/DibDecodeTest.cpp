@@ -269,8 +269,11 @@ TEST(DibDecodePixels, ShortBits) {
   bits.pop_back();
   Decode(h, bits, DibStatus::Truncated);
   Header announced = h;
-  announced.sizeImage = 100;  // more than there is
-  Decode(announced, Bytes(24, 0), DibStatus::Truncated);
+  announced.sizeImage = 100;  // more than there is: advisory for uncompressed bits
+  Decode(announced, Bytes(24, 0));
+  // Compressed bits: the recorded size is the data's, and must be there.
+  const Header rle{.width = 2, .height = 1, .bitCount = 8, .compression = BI_RLE8, .sizeImage = 100};
+  Decode(rle, Bytes{2, 0, 0, 1}, DibStatus::Truncated);
 }
 
 // Bits handed out in pieces, recording the largest read.

@@ -563,7 +563,9 @@ DibStatus DecodeDibBits(const DibInfo& info, DibBitsSource& source, Dib& out) {
     return DibStatus::Invalid;
   if (!FitsPictureLimit(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4))
     return DibStatus::TooLarge;
-  if (info.sizeImage && info.sizeImage > source.Size()) return DibStatus::Truncated;
+  // For uncompressed bits biSizeImage is advisory, as on the platform: a short final row's
+  // padding may be missing from a file without any pixel being lost.
+  if (info.Compressed() && info.sizeImage && info.sizeImage > source.Size()) return DibStatus::Truncated;
   // Uncompressed bits are checked before the pixels are allocated, so a short file
   // never costs a big allocation.
   if (!info.Compressed() && source.Size() < LeastUncompressedSize(info)) return DibStatus::Truncated;
