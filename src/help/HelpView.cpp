@@ -16,6 +16,7 @@ struct THelpView::TToken {
   const HelpRun* run;
   bool spaceBefore;
   bool breakBefore = false;  // a piece of a word too long for the column
+  int width = 0;
 };
 
 // Words of a paragraph with whether a space stood before each; a line breaks only there.
@@ -70,6 +71,11 @@ void THelpView::SetTopic(const HelpTopic& topic) {
 }
 
 void THelpView::Measure(const TFontStyles& style, int height) {
+  // Selecting a font is the dear part of measuring: only when the look changes.
+  if (measureValid_ && measureStyle_ == style && measureHeight_ == height) return;
+  measureValid_ = true;
+  measureStyle_ = style;
+  measureHeight_ = height;
   measure_.Font().Assign(Font());
   measure_.Font().SetHeight(height);
   measure_.Font().SetStyle(style);
@@ -85,7 +91,8 @@ std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tok
   std::vector<TToken> out;
   for (auto& token : tokens) {
     Measure(StyleOf(*token.run, heading), height);
-    if (measure_.TextWidth(token.text) <= width) {
+    token.width = measure_.TextWidth(token.text);
+    if (token.width <= width) {
       out.push_back(std::move(token));
       continue;
     }
@@ -104,7 +111,7 @@ std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tok
         used += charWidth[c];
         ++length;
       }
-      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first});
+      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first, used});
       first = false;
       start += length;
     }
@@ -128,10 +135,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
     std::size_t end = i + 1;
     while (end < tokens.size() && !tokens[end].spaceBefore && !tokens[end].breakBefore) ++end;
     int unitWidth = 0;
-    for (std::size_t k = i; k < end; ++k) {
-      Measure(StyleOf(*tokens[k].run, heading), height);
-      unitWidth += measure_.TextWidth(tokens[k].text);
-    }
+    for (std::size_t k = i; k < end; ++k) unitWidth += tokens[k].width;
     Measure(StyleOf(*tokens[i].run, heading), height);
     int space = tokens[i].spaceBefore && lineStarted ? measure_.TextWidth(" ") : 0;
     if (lineStarted && (x + space + unitWidth > left + width || tokens[i].breakBefore)) {
@@ -142,8 +146,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
     for (std::size_t k = i; k < end; ++k) {
       const HelpRun& run = *tokens[k].run;
       TFontStyles style = StyleOf(run, heading);
-      Measure(style, height);
-      int w = measure_.TextWidth(tokens[k].text);
+      int w = tokens[k].width;
       int gap = k == i ? space : 0;
       // Words of one style and link on one line make one piece, so a link's
       // underline runs on under the spaces between its words.
@@ -206,6 +209,7 @@ void THelpView::Layout(int width) {
 }
 
 void THelpView::Relayout() {
+  measureValid_ = false;  // the control's font may have changed since
   const int width = Width(), height = Height();
   Layout(width);
   if (contentHeight_ > height && width > TFileCtrlScrollBar::kSize * 3) {

@@ -75,6 +75,9 @@ class THelpView : public vcl::TCustomControl {
   std::optional<std::string> pressedLink_;
   gdi::Dib measureDib_{1, 1};
   vcl::TCanvas measure_{&measureDib_};
+  bool measureValid_ = false;
+  vcl::TFontStyles measureStyle_;
+  int measureHeight_ = 0;
 };
 
 }  // namespace help

@@ -48,12 +48,14 @@ void THelpWnd::SetHelpFile(std::shared_ptr<const HelpFile> file, const std::stri
 
 const HelpTopic& THelpWnd::Current() const { return View->Topic(); }
 
-void THelpWnd::ShowTopic(const HelpTopic& topic) {
+void THelpWnd::ShowTopic(const HelpTopic& topic, bool isMessage) {
   if (showing_) {
-    history_.push_back({View->Topic(), View->ScrollPos()});
+    if (showingMessage_) history_.push_back({{}, std::make_shared<const HelpTopic>(View->Topic()), View->ScrollPos()});
+    else history_.push_back({View->Topic().id, nullptr, View->ScrollPos()});
     if (history_.size() > kMaxHistory) history_.erase(history_.begin());
   }
   showing_ = true;
+  showingMessage_ = isMessage;
   View->SetTopic(topic);
   UpdateButtons();
 }
@@ -103,14 +105,20 @@ void THelpWnd::ShowMessage(const std::vector<std::string>& paragraphs) {
     p.runs.push_back(Plain(" of " + name_ + "."));
     message.paragraphs.push_back(std::move(p));
   }
-  ShowTopic(message);
+  ShowTopic(message, true);
 }
 
 void THelpWnd::GoBack() {
   if (history_.empty()) return;
   TSeen seen = std::move(history_.back());
   history_.pop_back();
-  View->SetTopic(seen.topic);
+  const HelpTopic* topic = seen.message ? seen.message.get() : file_ ? file_->FindId(seen.id) : nullptr;
+  if (!topic) {  // cannot happen: the history is cleared with each new file
+    UpdateButtons();
+    return;
+  }
+  showingMessage_ = seen.message != nullptr;
+  View->SetTopic(*topic);
   View->SetScrollPos(seen.scroll);
   UpdateButtons();
 }

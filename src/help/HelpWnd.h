@@ -52,17 +52,20 @@ class THelpWnd : public vcl::TForm {
   const HelpTopic& Current() const;
 
  private:
+  // A topic of the file by its id (topics may be large); a message as it was.
   struct TSeen {
-    HelpTopic topic;
+    std::string id;
+    std::shared_ptr<const HelpTopic> message;
     int scroll;
   };
-  void ShowTopic(const HelpTopic& topic);
+  void ShowTopic(const HelpTopic& topic, bool isMessage = false);
   void UpdateButtons();
 
   std::shared_ptr<const HelpFile> file_;
   std::string name_;
   std::vector<TSeen> history_;
   bool showing_ = false;  // something was shown, so Back can return to it
+  bool showingMessage_ = false;
 };
 
 extern THelpWnd* HelpWnd;

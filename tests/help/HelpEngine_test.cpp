@@ -169,6 +169,13 @@ TEST_F(HelpEngineTest, LinksContentsAndBack) {
   EXPECT_EQ(window_->Current().id, "contents");
   window_->BtnBack->Click();
   EXPECT_EQ(window_->Current().id, "notes");
+  // A message is returned to as it was.
+  window_->ShowContext(99);
+  window_->FollowLink("contents");
+  window_->BtnBack->Click();
+  EXPECT_EQ(window_->Current().title, "Help");
+  window_->BtnBack->Click();
+  EXPECT_EQ(window_->Current().id, "notes");
   // Another file starts a new history.
   data_.Write("Other.hlp", "@topic o\n@title Other\nText.\n");
   engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Other.hlp"));
