@@ -74,3 +74,35 @@ wait_exit() {
   wait "$1" || rc=$?
   echo "$rc"
 }
+
+# wait_pixel ID FILE X Y RRGGBB [SECONDS]: shoots the window into FILE until the point has
+# that colour; a repaint can lag behind the input that asked for it.
+wait_pixel() {
+  local deadline=$((SECONDS + ${6:-10})) got=
+  while [ $SECONDS -lt $deadline ]; do
+    shot "$1" "$2" 2>/dev/null && got=$(pixel "$2" "$3" "$4") && [ "$got" = "$5" ] && return 0
+    sleep 0.1
+  done
+  fail "pixel $3,$4 is $got, not $5 (see $2)"
+}
+
+# wait_count ID FILE RRGGBB GEOMETRY MIN MAX [SECONDS]: shoots the window into FILE until
+# the region holds between MIN and MAX pixels of the colour.
+wait_count() {
+  local deadline=$((SECONDS + ${7:-10})) n=
+  while [ $SECONDS -lt $deadline ]; do
+    if shot "$1" "$2" 2>/dev/null; then
+      n=$(count_colour "$2" "$3" "$4")
+      [ "$n" -ge "$5" ] && [ "$n" -le "$6" ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$n pixels of $3 in $4, not $5 to $6 (see $2)"
+}
+
+# close_box ID: a click on the close box of the caption the viewer draws itself.
+close_box() {
+  local size
+  size=$(window_size "$1")
+  click_at "$1" $((${size%x*} - 11)) 12
+}
