@@ -6,6 +6,7 @@
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
 #include "vcl/Canvas.h"
+#include "vcl/Hints.h"
 #include "vcl/Icon.h"
 #include "vcl/MenuBarHost.h"
 #include "vcl/PaintContext.h"
@@ -734,11 +735,14 @@ void TForm::MouseEvent(const TBackendEvent& event) {
     return;
   }
   TPoint client = WindowToClient({event.x, event.y});
-  TControl* under = ClientRect().Contains(client.x, client.y) ? ControlAtPos(client) : nullptr;
+  // A disabled control is found too, so that a press on it is dropped rather than
+  // falling through to its parent (a greyed button on a panel must not click the panel).
+  TControl* under = ClientRect().Contains(client.x, client.y) ? ControlAtPos(client, true) : nullptr;
   if (!capture_) SetMouseControl(under);
   TControl* target = capture_ ? capture_ : under;
   UpdateCursor();
   if (!target) return;
+  if (!capture_ && !target->IsEnabledChain() && event.kind != TEventKind::MouseWheel) return;
   TPoint local = target->WindowToClient({event.x, event.y});
   switch (event.kind) {
     case TEventKind::MouseMove:
@@ -787,6 +791,7 @@ void TForm::KeyEvent(const TBackendEvent& event) {
     return;
   }
   suppressChar_ = false;
+  if (THintManager* hints = THintManager::Current()) hints->Cancel();  // a key press hides a tip
   if (menuBar_ && menuBar_->IsTracking()) {
     menuBar_->KeyDown(key, shift);
     suppressChar_ = true;

@@ -317,6 +317,40 @@ TEST_F(HeadlessTest, DoubleClickIsOneClickAndOneDoubleClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A press on a disabled control is dropped: it neither reaches the control nor falls
+// through to the panel beneath it.
+TEST_F(HeadlessTest, DisabledControlSwallowsThePress) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 200, 100);
+  auto* inner = new TPanel(&form);
+  inner->SetParent(panel);
+  inner->SetBounds(10, 10, 40, 40);
+  int panelClicks = 0, innerClicks = 0;
+  panel->OnClick = [&](TObject*) { ++panelClicks; };
+  inner->OnClick = [&](TObject*) { ++innerClicks; };
+  form.Show();
+  const TPoint onInner = inner->ClientToWindow({5, 5});
+  const TPoint onPanel = panel->ClientToWindow({120, 50});
+  inner->SetEnabled(false);
+  backend_->Click(Id(form), onInner.x, onInner.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(innerClicks, 0);
+  EXPECT_EQ(panelClicks, 0);
+  backend_->Advance(1000);
+  backend_->Click(Id(form), onPanel.x, onPanel.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(panelClicks, 1);
+  inner->SetEnabled(true);
+  backend_->Advance(1000);
+  backend_->Click(Id(form), onInner.x, onInner.y);
+  Application->ProcessMessages();
+  EXPECT_EQ(innerClicks, 1);
+  EXPECT_EQ(panelClicks, 1);
+}
+
 // A centred form is centred the first time only; moved, it comes back where it was left.
 TEST_F(HeadlessTest, CentredOnceThenWhereLeft) {
   TForm* box = nullptr;
