@@ -59,6 +59,11 @@ pixel() {
 # count_colour FILE RRGGBB [GEOMETRY]: how many pixels of a region have that colour.
 count_colour() {
   local crop=${3:+-crop $3 +repage}
+  # Black is the colour the others are painted, so it is counted as the negative of the rest.
+  if [ "$2" = 000000 ]; then
+    /usr/bin/convert "$1" $crop -fill white +opaque "#000000" -negate -format '%[fx:round(mean*w*h)]' info:
+    return
+  fi
   /usr/bin/convert "$1" $crop -fill black +opaque "#$2" -fill white -opaque "#$2" \
     -format '%[fx:round(mean*w*h)]' info:
 }
@@ -105,4 +110,25 @@ close_box() {
   local size
   size=$(window_size "$1")
   click_at "$1" $((${size%x*} - 11)) 12
+}
+
+# first_row FILE RRGGBB GEOMETRY: the screen row (in the file) where the colour first shows
+# inside the region, or nothing.
+first_row() {
+  local oy=${3##*+}
+  # awk reads to the end, so convert never dies of a closed pipe.
+  /usr/bin/convert "$1" -crop "$3" +repage txt:- |
+    awk -v c="#$2" -v oy="$oy" 'tolower($0) ~ c && !done { split($1, p, /[,:]/); print p[2] + oy; done = 1 }'
+}
+
+# drag ID X1 Y1 X2 Y2: the left button held from one window point to another, in steps.
+drag() {
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+  sleep 0.1
+  xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+  sleep 0.1
+  xdotool mousemove --window "$1" "$4" "$5"
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
 }
