@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "backend/sdl/SdlBackend.h"
 #include "help/HelpEngine.h"
@@ -14,9 +15,23 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+// The socket's name, for leaving without the usual clean-up.
+char socketPath[128] = "";
+bool mainDone = false;
 
-void OnStopSignal(int) { stopRequested = 1; }
+void RemoveSocketAndLeave(int code) {
+  if (socketPath[0]) unlink(socketPath);
+  _exit(code);
+}
+
+// An engine holds nothing to save: a stop request ends it at once.
+void OnStopSignal(int) { RemoveSocketAndLeave(0); }
+
+// exit() from elsewhere than main's end: the window system's library does that when
+// the display goes away, and shutting the display down then would never return.
+void OnUnexpectedExit() {
+  if (!mainDone) RemoveSocketAndLeave(1);
+}
 
 // How long a fresh engine waits for the request that started it before it shows itself.
 constexpr int kFirstRequestMs = 3000;
@@ -41,15 +56,16 @@ std::FILE* OpenTrace() {
 int main() {
   // Arguments are ignored: everything comes over the socket.
   std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGTERM, OnStopSignal);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGHUP, OnStopSignal);
 
   // Listening comes first: the requester is already retrying its connection.
   help::THelpServer server(win::HelpProtocol::SocketPath());
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGHUP, OnStopSignal);
   std::unique_ptr<vcl::TBackend> backend;
   try {
     server.Listen();
+    if (server.Path().size() < sizeof socketPath) std::memcpy(socketPath, server.Path().c_str(), server.Path().size() + 1);
     backend = backend::CreateSdlBackend();
   } catch (const rtl::Exception& e) {
     std::fprintf(stderr, "lumora-help: %s\n", e.Message().c_str());
@@ -57,6 +73,8 @@ int main() {
   }
 
   vcl::StartApplication(std::move(backend));
+  // After the backend, so it runs before the backend's own clean-up at exit.
+  std::atexit(OnUnexpectedExit);
   int rc = 0;
   try {
     vcl::Application->SetTitle("Help");
@@ -73,13 +91,15 @@ int main() {
     };
 
     std::int64_t deadline = vcl::Application->Now() + kFirstRequestMs;
-    while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline && !stopRequested) {
+    while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline) {
       if (server.Wait(static_cast<int>(deadline - vcl::Application->Now()))) server.Poll(vcl::Application->Now(), handle);
     }
-    if (!ending && !stopRequested) {
+    if (!ending) {
+      // Started by hand, or the request never came: say so rather than show a blank page.
+      if (help::HelpWnd->Current().paragraphs.empty()) help::HelpWnd->ShowMessage({"No program has asked for help yet."});
       vcl::Application->SetTimer(kPollMs, [&] {
         server.Poll(vcl::Application->Now(), handle);
-        if (ending || stopRequested) vcl::Application->Terminate();
+        if (ending) vcl::Application->Terminate();
       });
       vcl::Application->Run();
     }
@@ -92,5 +112,6 @@ int main() {
     rc = 1;
   }
   vcl::EndApplication();
+  mainDone = true;
   return rc;
 }
