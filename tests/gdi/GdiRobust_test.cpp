@@ -31,6 +31,17 @@ TEST(GdiHandles, StaleAndWrongKindHandlesFailHarmlessly) {
   EXPECT_EQ(c.Count(0xFFFFFF), 256);
 }
 
+// Raster operations that read the pattern, with a hollow brush selected, leave the
+// pattern's part to the destination and never reach for a tile that is not there.
+TEST(GdiHandles, HollowBrushInBlitsLeavesThePattern) {
+  Canvas c;
+  SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+  for (DWORD rop : {PATCOPY, PATINVERT, DWORD{0x00A000C9} /* PDa */}) {
+    EXPECT_TRUE(PatBlt(c.dc(), 0, 0, 8, 8, rop)) << rop;
+    EXPECT_EQ(c.Count(0xFFFFFF), 256) << rop;
+  }
+}
+
 TEST(GdiHandles, SelectedObjectsOutliveDeletion) {
   Canvas c;
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));

@@ -240,7 +240,7 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
             r = fore ? rop : backRop;
           }
           std::uint32_t p = 0;
-          if (RopUsesPattern(r) && !pattern.At(x, y, p)) p = d;
+          if (RopUsesPattern(r) && !pattern.At(x, y, p)) continue;  // the pattern leaves this pixel
           result = Rop3(r, p, sp, d);
         }
       }

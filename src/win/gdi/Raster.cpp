@@ -38,6 +38,8 @@ bool Ink::At(int x, int y, std::uint32_t& out) const {
     out = color;
     return true;
   }
+  // A hollow brush, or a pattern without a tile, leaves every pixel alone.
+  if (kind == Kind::None || width <= 0 || height <= 0) return false;
   const int px = PositiveMod(static_cast<long long>(x) - orgX, width);
   const int py = PositiveMod(static_cast<long long>(y) - orgY, height);
   const std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px);
