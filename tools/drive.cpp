@@ -29,13 +29,22 @@ const char* const kTracedHandlers[] = {"FormCreate", "FormDestroy", "MnuFileExit
                                        "FileListChange", "DirListChange", "SizeBarSized", "DriveTabsChange",
                                        "FileListDblClick", "FileListKeyPress", "MnuHelpClick", "EmailClick", "URLClick"};
 
+// Whether a handler starts under the hourglass: the screen's, or a window's own.
+bool Busy() {
+  if (Screen->Cursor() == crHourGlass) return true;
+  for (TForm* form : Application->Forms())
+    if (form->Cursor() == crHourGlass) return true;
+  return false;
+}
+
 template <class... Args>
-bool WrapAs(std::any& handler, std::vector<std::string>& trace, const std::string& name) {
+bool WrapAs(std::any& handler, std::vector<std::string>& trace, std::vector<std::string>& busy, const std::string& name) {
   auto* f = std::any_cast<std::function<void(Args...)>>(&handler);
   if (!f) return false;
   std::function<void(Args...)> inner = *f;
-  handler = std::function<void(Args...)>([inner, &trace, name](Args... args) {
+  handler = std::function<void(Args...)>([inner, &trace, &busy, name](Args... args) {
     trace.push_back(name);
+    if (Busy()) busy.push_back(name);
     inner(std::forward<Args>(args)...);
   });
   return true;
@@ -151,6 +160,10 @@ void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
     std::string got = Join(handlers_);
     handlers_.clear();
     if (got != c.StringAt(2)) Fail(c, "the handlers " + Value::Quote(c.StringAt(2)), Value::Quote(got));
+  } else if (verb == "expect" && c.Is(1, "busy")) {
+    std::string got = Join(busy_);
+    busy_.clear();
+    if (got != c.StringAt(2)) Fail(c, "under the hourglass " + Value::Quote(c.StringAt(2)), Value::Quote(got));
   } else {
     handled = false;
   }
@@ -472,9 +485,10 @@ void Driver::TraceHandlers() {
       std::string traced = std::string(cls) == "TAboutBox" ? std::string("AboutBox.") + name : std::string(name);
       info->Handler(name, [this, original, traced](TComponent& form) {
         std::any handler = original(form);
-        WrapAs<TObject*>(handler, handlers_, traced) || WrapAs<TObject*, char&>(handler, handlers_, traced) ||
-            WrapAs<TObject*, int, int>(handler, handlers_, traced) ||
-            WrapAs<TObject*, int, bool&>(handler, handlers_, traced);
+        WrapAs<TObject*>(handler, handlers_, busy_, traced) ||
+            WrapAs<TObject*, char&>(handler, handlers_, busy_, traced) ||
+            WrapAs<TObject*, int, int>(handler, handlers_, busy_, traced) ||
+            WrapAs<TObject*, int, bool&>(handler, handlers_, busy_, traced);
         return handler;
       });
     }

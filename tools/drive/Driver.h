@@ -77,6 +77,7 @@ class Driver {
   std::vector<std::string> requests_;
   std::size_t requestsRead_ = 0;
   std::vector<std::string> handlers_;
+  std::vector<std::string> busy_;  // those of handlers_ entered under the hourglass
   std::vector<win::Drive> drives_;
   bool drivesGiven_ = false;
   int showCommand_ = 1;
