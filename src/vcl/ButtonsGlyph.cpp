@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -88,8 +89,8 @@ void TButtonGlyph::SetNumGlyphs(TNumGlyphs n) {
 }
 
 SIZE TButtonGlyph::ImageSize() const {
-  if (strip_.Empty()) return {0, 0};
-  return {strip_.Width() / numGlyphs_, strip_.Height()};
+  if (images_.empty() || !images_[bsUp]) return {0, 0};
+  return {images_[bsUp]->Width(), images_[bsUp]->Height()};
 }
 
 void TButtonGlyph::Split() {
@@ -103,6 +104,12 @@ void TButtonGlyph::Split() {
   std::uint32_t transparent = dib.Row(dib.Height() - 1)[0];
   for (int i = 0; i < numGlyphs_; ++i) images_[static_cast<std::size_t>(i)] = Cut(dib, i * width, width, transparent);
   if (numGlyphs_ < 2) images_[bsDisabled] = MakeDisabled(images_[bsUp]->Dib(), transparent);
+  // On a dense display each image is drawn at a whole multiple, made after the disabled
+  // one so its embossed dots keep their one-pixel offset in the glyph's own pixels.
+  int scale = UiPictureScale();
+  if (scale > 1)
+    for (auto& image : images_)
+      if (image) image->SetDib(std::make_shared<gdi::Dib>(ScaleUpPicture(image->Dib(), scale)));
 }
 
 void TButtonGlyph::Draw(TCanvas& canvas, TPoint at, TButtonState state) const {

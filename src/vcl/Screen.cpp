@@ -1,6 +1,8 @@
 // The screen object: the screen-wide pointer and the display's figures.
 #include "vcl/Screen.h"
 
+#include <algorithm>
+
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 
@@ -50,6 +52,26 @@ int TScreen::PixelsPerInch() const {
   int ppi = HasBackend() ? CurrentBackend().PixelsPerInch() : 0;
   return ppi > 0 ? ppi : 96;
 }
+
+int TScreen::PictureScaleFor(int pixelsPerInch) {
+  // Capped so that a bogus figure cannot multiply a picture's memory without bound.
+  return std::clamp(pixelsPerInch / 96, 1, 8);
+}
+
+gdi::Dib ScaleUpPicture(const gdi::Dib& picture, int factor) {
+  factor = std::max(factor, 1);
+  gdi::Dib out(picture.Width() * factor, picture.Height() * factor);
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint32_t* from = picture.Row(y);
+    std::uint32_t* first = out.Row(y * factor);
+    for (int x = 0; x < picture.Width(); ++x) std::fill_n(first + x * factor, factor, from[x]);
+    for (int k = 1; k < factor; ++k) std::copy_n(first, out.Width(), out.Row(y * factor + k));
+  }
+  out.SetHasAlpha(picture.HasAlpha());
+  return out;
+}
+
+int UiPictureScale() { return Screen ? Screen->PictureScale() : 1; }
 
 int TScreen::FormCount() const { return Application ? static_cast<int>(Application->Forms().size()) : 0; }
 

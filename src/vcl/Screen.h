@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "win/gdi/Dib.h"
+
 #include "vcl/Backend.h"
 #include "vcl/Controls.h"
 
@@ -27,6 +29,10 @@ class TScreen : public TComponent {
   int Height() const;
   // The display's density; 96 when the window system reports none.
   int PixelsPerInch() const;
+  // The whole multiple at which pictures of the user interface are drawn: 2 at 192 dpi,
+  // 1 up to 191, so a glyph's pixels stay square blocks instead of blurring.
+  int PictureScale() const { return PictureScaleFor(PixelsPerInch()); }
+  static int PictureScaleFor(int pixelsPerInch);
   int FormCount() const;
   TForm* Forms(int index) const;
 
@@ -38,5 +44,11 @@ class TScreen : public TComponent {
 };
 
 extern TScreen* Screen;
+
+// Each pixel of a picture as a factor x factor block (nearest neighbour).
+gdi::Dib ScaleUpPicture(const gdi::Dib& picture, int factor);
+
+// Screen's PictureScale, 1 without a screen.
+int UiPictureScale();
 
 }  // namespace vcl

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "backend/sdl/DisplayDpi.h"
 #include "rtl/SysUtils.h"
 
 namespace backend {
@@ -107,10 +108,9 @@ class TSdlBackend : public vcl::TBackend {
     return {mode.w, mode.h};
   }
   int PixelsPerInch() const override {
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    // Xvfb and many X servers report nothing usable; the library then takes 96.
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || vdpi < 1) return 0;
-    return static_cast<int>(vdpi + 0.5f);
+    // Asked once: every form of a run scales by the same figure.
+    if (ppi_ < 0) ppi_ = ChooseDpi(QueryDpiSources());
+    return ppi_;
   }
   bool KeyDown(int virtualKey) const override {
     SDL_Keymod mod = SDL_GetModState();
@@ -268,6 +268,7 @@ class TSdlBackend : public vcl::TBackend {
   }
 
   Uint32 wakeEvent_ = 0;
+  mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
   std::map<vcl::TSystemCursor, SDL_Cursor*> cursors_;
   std::map<std::uint32_t, vcl::TSystemCursor> wanted_;
