@@ -61,14 +61,17 @@ THelpLocator THelpLocator::Installed() {
 
 std::optional<std::string> THelpLocator::Resolve(const std::string& file, const std::string& requesterDir) const {
   if (file.empty() || file.find('\0') != std::string::npos) return std::nullopt;
+  const bool dirKnown = !requesterDir.empty() && requesterDir.front() == '/';
   if (file.find('/') != std::string::npos) {
+    // Relative to where the requester stands, never to where the engine does.
+    if (file.front() != '/' && !dirKnown) return std::nullopt;
     std::string path = file.front() == '/' ? file : Join(requesterDir, file);
     if (IsRegularFile(path)) return path;
     return std::nullopt;
   }
   if (file == "." || file == "..") return std::nullopt;
   // A requester's folder that is not absolute says nothing about where it stands.
-  if (!requesterDir.empty() && requesterDir.front() == '/')
+  if (dirKnown)
     if (auto found = FindIn(requesterDir, file)) return found;
   for (auto& folder : dataFolders_)
     if (auto found = FindIn(folder, file)) return found;

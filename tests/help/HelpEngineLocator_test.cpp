@@ -36,6 +36,7 @@ TEST(HelpLocator, SearchOrderAndNames) {
       {"Deep.hlp", requester.Path(), std::nullopt},  // bare names are not looked for below
       {"sub/Lumora.hlp", requester.Path(), std::nullopt},  // a name with a folder only where it says
       {"Own.hlp", "relative/dir", data1.Path() + "/Own.hlp"},  // a folder that is not absolute is skipped
+      {"sub/Deep.hlp", "relative/dir", std::nullopt},
       {"Missing.hlp", requester.Path(), std::nullopt},
       {"", requester.Path(), std::nullopt},
       {"..", requester.Path(), std::nullopt},
