@@ -4,6 +4,7 @@
 object HelpWnd: THelpWnd
   Left = 120
   Top = 80
+  ActiveControl = View
   Caption = 'Help'
   ClientWidth = 560
   ClientHeight = 460

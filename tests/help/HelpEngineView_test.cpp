@@ -177,3 +177,22 @@ TEST_F(HelpEngineTest, TheWheelScrolls) {
   vcl::Application->ProcessMessages();
   EXPECT_EQ(window_->View->ScrollPos(), 0);
 }
+
+TEST_F(HelpEngineTest, TheTopicHasTheKeyboardAndTheBarsArrowScrolls) {
+  std::string text = "@topic long\n@title Long\n";
+  for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
+  data_.Write("Long.hlp", text);
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  vcl::Application->ProcessMessages();
+  // Without clicking first: the arrow keys are the topic's.
+  backend_->Key(Surface()->Id(), vcl::VK_DOWN);
+  vcl::Application->ProcessMessages();
+  int byKey = window_->View->ScrollPos();
+  EXPECT_GT(byKey, 0);
+  // The bar's lower arrow, in the bottom right corner of the view.
+  auto* view = window_->View;
+  vcl::TPoint arrow = view->ClientToWindow({view->Width() - 8, view->Height() - 8});
+  backend_->Click(Surface()->Id(), arrow.x, arrow.y);
+  vcl::Application->ProcessMessages();
+  EXPECT_GT(view->ScrollPos(), byKey);
+}
