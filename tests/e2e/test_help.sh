@@ -59,6 +59,19 @@ shot "$help" "$E2E_OUT/help-topic10.png"
 compare -metric AE "$E2E_OUT/help-contents.png" "$E2E_OUT/help-topic10.png" null: 2>"$WORK/diff" || true
 [ "$(cut -d' ' -f1 "$WORK/diff")" -gt 1000 ] || fail "the window did not change for topic 10"
 
+# Contents, then a click on its "Menu commands" link: the same page as the request gave.
+focus "$help"
+click_at "$help" 48 39
+sleep 0.2
+shot "$help" "$WORK/back-at-contents.png"
+compare -metric AE "$E2E_OUT/help-topic10.png" "$WORK/back-at-contents.png" null: 2>"$WORK/diff" || true
+[ "$(cut -d' ' -f1 "$WORK/diff")" -gt 1000 ] || fail "the Contents button did not leave topic 10"
+click_at "$help" 80 228
+sleep 0.3
+shot "$help" "$E2E_OUT/help-link10.png"
+compare -metric AE "$E2E_OUT/help-topic10.png" "$E2E_OUT/help-link10.png" null: 2>"$WORK/diff" || true
+[ "$(cut -d' ' -f1 "$WORK/diff")" -lt 50 ] || fail "the link did not lead to topic 10 ($(cat "$WORK/diff") pixels differ)"
+
 # One engine only: a second one refuses to start while this one answers.
 if "$LUMORA_BUILD/src/app/lumora-help" 2>"$WORK/second"; then fail "a second engine started"; fi
 grep -q "already running" "$WORK/second" || fail "the second engine gave no reason: $(cat "$WORK/second")"
