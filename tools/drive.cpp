@@ -253,10 +253,11 @@ bool Driver::Step() {
       return true;
     }
     if (next_ >= commands_.size()) {
-      // The script ended with the program still up: it is closed as a person would.
-      if (closing_) return false;
+      // The script ended with the program still up: it is closed as a person would,
+      // or, when a modal window keeps the close request from it, told to end.
+      if (closing_) Application->Terminate();
+      else backend_->CloseRequest(Application->MainForm()->Surface()->Id());
       closing_ = true;
-      backend_->CloseRequest(Application->MainForm()->Surface()->Id());
       return true;
     }
     const Command& c = commands_[next_++];
@@ -282,7 +283,16 @@ void Driver::Execute(const Command& c) {
   ExecuteAnywhere(c, handled);
   if (handled) return;
   const std::string& verb = c.Verb();
-  if (verb == "close") {
+  if (verb == "repeat") {
+    // repeat N COMMAND: the input of COMMAND N times over, handled as one burst.
+    Command inner = c;
+    inner.tokens.erase(inner.tokens.begin(), inner.tokens.begin() + 2);
+    if (inner.tokens.empty()) c.Fail("a command to repeat expected");
+    const std::string& what = inner.Verb();
+    if (what != "key" && what != "click" && what != "type" && what != "select" && what != "wait")
+      c.Fail("only key, click, type, select and wait repeat");
+    for (int i = c.IntAt(1); i > 0; --i) Execute(inner);
+  } else if (verb == "close") {
     backend_->CloseRequest(Application->MainForm()->Surface()->Id());
   } else if (verb == "click" || verb == "dblclick") {
     TControl& control = Control(c, c.StringAt(1));
