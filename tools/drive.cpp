@@ -320,6 +320,18 @@ void Driver::Execute(const Command& c) {
     e.width = c.IntAt(1);
     e.height = c.IntAt(2);
     backend_->Push(e);
+  } else if (verb == "move") {
+    // The window system moves a window, as a drag of its caption bar does.
+    auto* form = dynamic_cast<TForm*>(&Control(c, c.StringAt(1)));
+    if (!form || !form->Surface()) c.Fail("'" + c.StringAt(1) + "' is not a window that shows");
+    RECT b = form->Surface()->Bounds();
+    form->Surface()->SetBounds(c.IntAt(2), c.IntAt(3), b.right - b.left, b.bottom - b.top);
+    TBackendEvent e;
+    e.kind = TEventKind::Move;
+    e.surface = form->Surface()->Id();
+    e.x = c.IntAt(2);
+    e.y = c.IntAt(3);
+    backend_->Push(e);
   } else if (verb == "wait") {
     backend_->Advance(c.IntAt(1));
   } else if (verb == "snapshot") {
