@@ -13,6 +13,7 @@
 #include "drive/Input.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
+#include "vcl/Hints.h"
 #include "vcl/MsgBox.h"
 #include "vcl/Screen.h"
 
@@ -320,6 +321,14 @@ void Driver::Execute(const Command& c) {
     e.width = c.IntAt(1);
     e.height = c.IntAt(2);
     backend_->Push(e);
+  } else if (verb == "hover") {
+    TControl& control = Control(c, c.StringAt(1));
+    TPoint at(control.ClientWidth() / 2, control.ClientHeight() / 2);
+    if (c.Size() >= 4) at = TPoint(c.IntAt(2), c.IntAt(3));
+    TForm* form = control.GetParentForm();
+    if (!form) form = dynamic_cast<TForm*>(&control);
+    TPoint p = control.ClientToWindow(at);
+    backend_->MouseMove(form->Surface()->Id(), p.x, p.y);
   } else if (verb == "move") {
     // The window system moves a window, as a drag of its caption bar does.
     auto* form = dynamic_cast<TForm*>(&Control(c, c.StringAt(1)));
@@ -425,6 +434,13 @@ Value Driver::Read(const Command& c, const std::string& path) const {
     if (prop == "height") return Value::Of(Screen->Height());
     if (prop == "formcount") return Value::Of(Screen->FormCount());
     c.Fail("unknown property of Screen");
+  }
+  if (parts[0] == "Hint") {
+    THintManager* hints = THintManager::Current();
+    std::string prop = Lower(path.substr(5));
+    if (prop == "showing") return Value::OfBool(hints && hints->Showing());
+    if (prop == "text") return Value::OfString(hints && hints->Showing() ? hints->ShownText() : std::string());
+    c.Fail("unknown property of Hint");
   }
   if (parts[0] == "Application") {
     std::string prop = Lower(path.substr(12));
