@@ -5,6 +5,7 @@
 
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/Hints.h"
 #include "vcl/Icon.h"
@@ -53,27 +54,27 @@ int TForm::FrameWidth() const {
   switch (borderStyle_) {
     case bsNone: return 0;
     case bsSizeable:
-    case bsSizeToolWin: return TFrameMetrics::kSizeFrame;
-    default: return TFrameMetrics::kDialogFrame;
+    case bsSizeToolWin: return TFrameMetrics::kSizeFrame * frameScale_;
+    default: return TFrameMetrics::kDialogFrame * frameScale_;
   }
 }
 
 TRect TForm::CaptionRect() const {
   if (!HasCaption()) return {};
   int f = FrameWidth();
-  return {f, f, Width() - f, f + TFrameMetrics::kCaption - 1};
+  return {f, f, Width() - f, f + CaptionHeight() - frameScale_};
 }
 
 TRect TForm::MenuBarRect() const {
   if (!menuBar_) return {};
   int f = FrameWidth();
-  int top = f + (HasCaption() ? TFrameMetrics::kCaption : 0);
-  return {f, top, Width() - f, top + TFrameMetrics::kMenuBar};
+  int top = f + (HasCaption() ? CaptionHeight() : 0);
+  return {f, top, Width() - f, top + MenuBarHeight()};
 }
 
 TPoint TForm::ClientOffset() const {
   int f = FrameWidth();
-  int top = f + (HasCaption() ? TFrameMetrics::kCaption : 0) + (menuBar_ ? TFrameMetrics::kMenuBar : 0);
+  int top = f + (HasCaption() ? CaptionHeight() : 0) + (menuBar_ ? MenuBarHeight() : 0);
   return {f, top};
 }
 
@@ -213,7 +214,7 @@ void TForm::CreateSurface() {
   surface_ = CurrentBackend().CreateSurface(Width(), Height());
   surface_->SetTitle(Caption());
   surface_->SetResizable(borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin);
-  surface_->SetMinimumSize(112, ClientOffset().y + FrameWidth());
+  surface_->SetMinimumSize(112 * frameScale_, ClientOffset().y + FrameWidth());
   surface_->SetHitTest([this](int x, int y) { return HitTest(x, y); });
   dirty_ = TRect{0, 0, Width(), Height()};
 }
@@ -319,6 +320,15 @@ void TForm::Loaded() {
   if (scaled_ && pixelsPerInch_ > 0 && ppi != pixelsPerInch_) {
     int D = textHeight_ > 0 ? textHeight_ : 16;
     int M = (D * ppi + pixelsPerInch_ / 2) / pixelsPerInch_;
+    // The frame grows only by whole multiples, so its lines and boxes stay crisp; the
+    // client area keeps its size while the frame changes, then scales.
+    int frame = std::max(1, TScreen::PictureScaleFor(ppi) / TScreen::PictureScaleFor(pixelsPerInch_));
+    if (frame != frameScale_) {
+      int clientW = ClientWidth(), clientH = ClientHeight();
+      frameScale_ = frame;
+      TPoint off = ClientOffset();
+      TControl::SetBounds(Left(), Top(), clientW + 2 * off.x, clientH + off.y + FrameWidth());
+    }
     if (M != D) ScaleBy(M, D);
     pixelsPerInch_ = ppi;
   }
@@ -445,19 +455,21 @@ void TForm::PaintPending() {
 void TForm::PaintNonClient(TCanvas& canvas) {
   int f = FrameWidth();
   TRect r{0, 0, Width(), Height()};
+  const int s = frameScale_;
   if (f > 0) {
-    // Outer ring light and black, then highlight and shadow, then the face.
-    Line(canvas, r.left, r.bottom - 1, r.left, r.top, cl3DLight);
-    Line(canvas, r.left, r.top, r.right - 1, r.top, cl3DLight);
-    Line(canvas, r.right - 1, r.top, r.right - 1, r.bottom, cl3DDkShadow);
-    Line(canvas, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, cl3DDkShadow);
-    TRect inner = r.Inflate(-1, -1);
-    Line(canvas, inner.left, inner.bottom - 1, inner.left, inner.top, clBtnHighlight);
-    Line(canvas, inner.left, inner.top, inner.right - 1, inner.top, clBtnHighlight);
-    Line(canvas, inner.right - 1, inner.top, inner.right - 1, inner.bottom, clBtnShadow);
-    Line(canvas, inner.left, inner.bottom - 1, inner.right - 1, inner.bottom - 1, clBtnShadow);
-    TRect face = inner.Inflate(-1, -1);
-    for (int i = 0; i < f - 2; ++i) {
+    // Outer ring light and black, then highlight and shadow, then the face; each ring is
+    // s pixels thick, the dark sides drawn last so they own the two far corners.
+    auto bevel = [&](const TRect& b, TColor lit, TColor dark) {
+      FillSolid(canvas, {b.left, b.top, b.right - s, b.top + s}, lit);
+      FillSolid(canvas, {b.left, b.top, b.left + s, b.bottom - s}, lit);
+      FillSolid(canvas, {b.right - s, b.top, b.right, b.bottom}, dark);
+      FillSolid(canvas, {b.left, b.bottom - s, b.right, b.bottom}, dark);
+    };
+    bevel(r, cl3DLight, cl3DDkShadow);
+    TRect inner = r.Inflate(-s, -s);
+    bevel(inner, clBtnHighlight, clBtnShadow);
+    TRect face = inner.Inflate(-s, -s);
+    for (int i = 0; i < f - 2 * s; ++i) {
       TRect ring = face.Inflate(-i, -i);
       FillSolid(canvas, {ring.left, ring.top, ring.right, ring.top + 1}, clActiveBorder);
       FillSolid(canvas, {ring.left, ring.bottom - 1, ring.right, ring.bottom}, clActiveBorder);
@@ -468,27 +480,27 @@ void TForm::PaintNonClient(TCanvas& canvas) {
   if (HasCaption()) {
     TRect cap = CaptionRect();
     FillSolid(canvas, cap, active_ ? clActiveCaption : clInactiveCaption);
-    FillSolid(canvas, {cap.left, cap.bottom, cap.right, cap.bottom + 1}, clBtnFace);
-    int textLeft = cap.left + 4;
+    FillSolid(canvas, {cap.left, cap.bottom, cap.right, cap.bottom + s}, clBtnFace);
+    int textLeft = cap.left + 4 * s;
     if (borderIcons_.Contains(biSystemMenu) && borderStyle_ != bsDialog && Application && !Application->Icon().Empty()) {
-      TRect iconRect{cap.left + 1, cap.top + 1, cap.left + 17, cap.top + 17};
+      TRect iconRect{cap.left + s, cap.top + s, cap.left + 17 * s, cap.top + 17 * s};
       DrawCaptionIcon(canvas, iconRect);
-      textLeft = iconRect.right + 3;
+      textLeft = iconRect.right + 3 * s;
     }
     int buttonsLeft = cap.right;
     for (int which = 1; which <= 3; ++which) {
       TRect b = CaptionButtonRect(which);
       if (b.IsEmpty()) continue;
       buttonsLeft = std::min<int>(buttonsLeft, b.left);
-      DrawCaptionButton(canvas, b, which, pressedButton_ == which && pressedButtonHot_);
+      DrawScaledCaptionButton(canvas, b, which, pressedButton_ == which && pressedButtonHot_);
     }
     canvas.Font().SetName("MS Sans Serif");
-    canvas.Font().SetHeight(-11);
+    canvas.Font().SetHeight(-11 * s);
     canvas.Font().SetStyle({fsBold});
     canvas.Font().SetColor(active_ ? clCaptionText : clInactiveCaptionText);
     canvas.Brush().SetStyle(bsClear);
     SIZE ext = canvas.TextExtent(Caption());
-    TRect textRect{textLeft, cap.top, buttonsLeft - 2, cap.bottom};
+    TRect textRect{textLeft, cap.top, buttonsLeft - 2 * s, cap.bottom};
     canvas.TextRect(textRect, textLeft, cap.top + (cap.Height() - ext.cy) / 2, Caption());
     canvas.Brush().SetStyle(bsSolid);
   }
@@ -517,6 +529,22 @@ void TForm::DrawCaptionIcon(TCanvas& canvas, const TRect& r) {
       canvas.SetPixels(r.left + x, r.top + y, static_cast<TColor>(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF)));
     }
   }
+}
+
+// On a dense display the box is drawn at its stored size and each pixel doubled (or more),
+// so its cross and bevels stay sharp.
+void TForm::DrawScaledCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed) {
+  const int s = frameScale_;
+  if (s <= 1) {
+    DrawCaptionButton(canvas, r, which, pressed);
+    return;
+  }
+  TBitmap box;
+  box.SetSize(r.Width() / s, r.Height() / s);
+  DrawCaptionButton(box.Canvas(), {0, 0, box.Width(), box.Height()}, which, pressed);
+  TBitmap scaled;
+  scaled.SetDib(std::make_shared<gdi::Dib>(ScaleUpPicture(box.Dib(), s)));
+  canvas.Draw(r.left, r.top, scaled);
 }
 
 void TForm::DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed) {
@@ -563,16 +591,17 @@ void TForm::PaintOverChildren(TCanvas& canvas) {
 TRect TForm::CaptionButtonRect(int which) const {
   if (!HasCaption() || !borderIcons_.Contains(biSystemMenu)) return {};
   TRect cap = CaptionRect();
-  int top = cap.top + 2;
-  int closeRight = cap.right - 2;
-  TRect close{closeRight - kCaptionButtonWidth, top, closeRight, top + kCaptionButtonHeight};
+  const int s = frameScale_;
+  int top = cap.top + 2 * s;
+  int closeRight = cap.right - 2 * s;
+  TRect close{closeRight - kCaptionButtonWidth * s, top, closeRight, top + kCaptionButtonHeight * s};
   if (which == 1) return close;
   bool boxes = borderStyle_ != bsDialog && borderStyle_ != bsToolWindow && borderStyle_ != bsSizeToolWin &&
                (borderIcons_.Contains(biMinimize) || borderIcons_.Contains(biMaximize));
   if (!boxes) return {};
-  TRect max = close.Offset(-kCaptionButtonWidth - 2, 0);
+  TRect max = close.Offset(-(kCaptionButtonWidth + 2) * s, 0);
   if (which == 2) return max;
-  return max.Offset(-kCaptionButtonWidth, 0);
+  return max.Offset(-kCaptionButtonWidth * s, 0);
 }
 
 int TForm::CaptionButtonAt(int x, int y) const {
@@ -585,7 +614,7 @@ THitArea TForm::HitTest(int x, int y) const {
   int f = FrameWidth();
   bool sizeable = (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) && windowState_ != wsMaximized;
   if (sizeable) {
-    int corner = TFrameMetrics::kCaption;  // the platform's corners reach a caption's height along each edge
+    int corner = CaptionHeight();  // the platform's corners reach a caption's height along each edge
     bool left = x < f, right = x >= Width() - f, top = y < f, bottom = y >= Height() - f;
     bool nearLeft = x < corner, nearRight = x >= Width() - corner;
     bool nearTop = y < corner, nearBottom = y >= Height() - corner;

@@ -45,6 +45,10 @@ class TForm : public TWinControl {
   void SetClientWidth(int v) override;
   void SetClientHeight(int v) override;
   int FrameWidth() const;
+  // The frame's whole multiple: 2 when a form laid out at 96 dpi opens at 192.
+  int FrameScale() const { return frameScale_; }
+  int CaptionHeight() const { return TFrameMetrics::kCaption * frameScale_; }
+  int MenuBarHeight() const { return TFrameMetrics::kMenuBar * frameScale_; }
   bool HasCaption() const { return borderStyle_ != bsNone; }
   // The menu bar's rectangle in window coordinates (empty without a menu).
   TRect MenuBarRect() const;
@@ -156,6 +160,7 @@ class TForm : public TWinControl {
   void CharEvent(const TBackendEvent& event);
   void SetMouseControl(TControl* control);
   void DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed);
+  void DrawScaledCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed);
   void DrawCaptionIcon(TCanvas& canvas, const TRect& r);
   // Enter and Esc not used by the focused control go to the default and cancel buttons.
   bool DialogKey(WORD key, TShiftState shift);
@@ -169,6 +174,7 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   bool scaled_ = true;
   int pixelsPerInch_ = 96;
+  int frameScale_ = 1;
   int textHeight_ = 0;
   TModalResult modalResult_ = mrNone;
   bool inModal_ = false;

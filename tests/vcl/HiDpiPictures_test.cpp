@@ -6,6 +6,7 @@
 #include "vcl/Bitmap.h"
 #include "vcl/ButtonsGlyph.h"
 #include "vcl/Canvas.h"
+#include "vcl/Forms.h"
 #include "vcl/Screen.h"
 
 using namespace vcl;
@@ -91,4 +92,60 @@ TEST(HiDpiPictures, ButtonGlyphDoublesAt192) {
     EXPECT_EQ(disabled.Canvas().Pixels(1 * s + s - 1, 1 * s), ColorToRGB(clBtnShadow)) << c.ppi;
     EndApplication();
   }
+}
+
+namespace {
+
+// The caption's close box of a form made from a description, as shown on a display of
+// that density.
+struct TShownFrame {
+  int width = 0, height = 0, frame = 0, caption = 0;
+  gdi::Dib closeBox;
+};
+
+TShownFrame ShowFrame(int ppi) {
+  StartApplication(std::make_unique<backend::THeadlessBackend>(1024, 768, ppi));
+  TForm* form = nullptr;
+  Application->CreateForm(form,
+                          "object F: TForm\n  Caption = 'F'\n  ClientWidth = 300\n  ClientHeight = 200\n"
+                          "  PixelsPerInch = 96\n  TextHeight = 16\nend\n",
+                          "F.dfm");
+  form->Show();
+  Application->ProcessMessages();
+  TShownFrame shown{form->Width(), form->Height(), form->FrameWidth(), form->CaptionHeight(), {}};
+  // The close box sits two (scaled) pixels inside the caption's top right corner.
+  const int s = form->FrameScale(), f = form->FrameWidth();
+  TRect box{form->Width() - f - 2 * s - 16 * s, f + 2 * s, form->Width() - f - 2 * s, f + 2 * s + 14 * s};
+  const gdi::Dib& pixels = form->Surface()->Pixels();
+  shown.closeBox = gdi::Dib(box.Width(), box.Height());
+  for (int y = 0; y < box.Height(); ++y)
+    for (int x = 0; x < box.Width(); ++x) shown.closeBox.Row(y)[x] = pixels.Row(box.top + y)[box.left + x];
+  EndApplication();
+  return shown;
+}
+
+}  // namespace
+
+// The frame grows by whole multiples only: at 120 dpi it stays as stored, at 192 every
+// part doubles and the close box is the stored one with each pixel a 2 x 2 block.
+TEST(HiDpiPictures, FrameAndCaptionBoxesDoubleAt192) {
+  TShownFrame at96 = ShowFrame(96), at120 = ShowFrame(120), at192 = ShowFrame(192);
+  EXPECT_EQ(at96.width, 308);
+  EXPECT_EQ(at96.frame, 4);
+  EXPECT_EQ(at96.caption, 19);
+  EXPECT_EQ(at120.width, 375 + 8);
+  EXPECT_EQ(at120.frame, 4);
+  EXPECT_EQ(at192.width, 2 * at96.width);
+  EXPECT_EQ(at192.height, 2 * at96.height);
+  EXPECT_EQ(at192.frame, 8);
+  EXPECT_EQ(at192.caption, 38);
+  ASSERT_EQ(at96.closeBox.Width(), 16);
+  gdi::Dib expected = ScaleUpPicture(at96.closeBox, 2);
+  ASSERT_EQ(at192.closeBox.Width(), expected.Width());
+  ASSERT_EQ(at192.closeBox.Height(), expected.Height());
+  int differing = 0;
+  for (int y = 0; y < expected.Height(); ++y)
+    for (int x = 0; x < expected.Width(); ++x)
+      differing += (at192.closeBox.Row(y)[x] & 0xFFFFFF) != (expected.Row(y)[x] & 0xFFFFFF);
+  EXPECT_EQ(differing, 0);
 }
