@@ -132,3 +132,19 @@ drag() {
   xdotool mouseup 1
   sleep 0.2
 }
+
+# start_display DPI: a private Xvfb of that density for this test alone, on a display
+# number of its own; DISPLAY points at it and it ends with the test.
+start_display() {
+  local n
+  for n in $(seq 141 190); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp -dpi "$1" >/dev/null 2>&1 &
+  DISPLAY_PID=$!
+  export DISPLAY=":$n"
+  local previous
+  previous=$(trap -p EXIT | sed "s/^trap -- '\(.*\)' EXIT\$/\1/")
+  # shellcheck disable=SC2064
+  trap "${previous:+$previous; }kill $DISPLAY_PID 2>/dev/null || true" EXIT
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
+  fail "Xvfb at $1 dpi did not start"
+}
