@@ -379,6 +379,22 @@ void Driver::Expect(const Command& c) {
     TForm& form = ActiveForm();
     std::string got = form.ActiveControl() ? form.ActiveControl()->Name() : "nil";
     if (Lower(got) != Lower(c.StringAt(2))) Fail(c, "the focus on " + c.StringAt(2), "the focus on " + got);
+  } else if (c.Is(1, "pixel")) {
+    // What the window shows at a point of a control: the pixels last presented.
+    TControl& control = Control(c, c.StringAt(2));
+    TForm* form = control.GetParentForm();
+    if (!form) form = dynamic_cast<TForm*>(&control);
+    TColor want;
+    try {
+      want = StringToColor(c.StringAt(5));
+    } catch (const rtl::Exception& e) {
+      c.Fail(e.Message());
+    }
+    TPoint p = control.ClientToWindow(TPoint(c.IntAt(3), c.IntAt(4)));
+    backend::THeadlessSurface* s = backend_->FindSurface(form->Surface()->Id());
+    std::uint32_t rgb = s->PixelAt(p.x, p.y);
+    COLORREF got = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    if (got != ColorToRGB(want)) Fail(c, "the colour " + ColorToString(want), ColorToString(static_cast<TColor>(got)));
   } else if (c.Is(1, "cursor")) {
     // The shape a person sees with the pointer over the control.
     TControl& control = Control(c, c.StringAt(2));
