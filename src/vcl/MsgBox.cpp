@@ -163,7 +163,7 @@ struct TButtonSpec {
   int result;
 };
 
-int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, const std::vector<TButtonSpec>& specs,
+int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, const std::vector<TButtonSpec>& choices,
            int defaultIndex, int cancelIndex) {
   if (!Application) throw rtl::EInvalidOperation("No application object");
   auto* form = new TMessageForm(Application, text, icon);
@@ -173,8 +173,8 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
   } freeForm{form};
   form->SetCaption(caption);
   std::vector<TDialogButton*> buttons;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    buttons.push_back(new TDialogButton(form, specs[i].caption, specs[i].result, static_cast<int>(i) == defaultIndex,
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    buttons.push_back(new TDialogButton(form, choices[i].caption, choices[i].result, static_cast<int>(i) == defaultIndex,
                                         static_cast<int>(i) == cancelIndex));
     buttons.back()->SetParent(form);
   }
@@ -182,7 +182,7 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
   form->SetActiveControl(buttons[static_cast<std::size_t>(std::max(defaultIndex, 0))]);
   int result = form->ShowModal();
   // Closed by the caption's box, or the program ending: the cancel button's answer.
-  if (result == mrCancel && cancelIndex >= 0) return specs[static_cast<std::size_t>(cancelIndex)].result;
+  if (result == mrCancel && cancelIndex >= 0) return choices[static_cast<std::size_t>(cancelIndex)].result;
   return result;
 }
 
@@ -303,19 +303,19 @@ int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons butt
   static const TBoxIcon kIcons[] = {TBoxIcon::Warning, TBoxIcon::Stop, TBoxIcon::Information, TBoxIcon::Question, TBoxIcon::None};
   static const TButtonSpec kButtons[] = {{"&Yes", mrYes}, {"&No", mrNo}, {"OK", mrOk}, {"Cancel", mrCancel}, {"&Help", mrNone},
                                          {"&Abort", mrAbort}, {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", 8}};
-  std::vector<TButtonSpec> specs;
+  std::vector<TButtonSpec> choices;
   int defaultIndex = -1, cancelIndex = -1;
   for (int b = mbYes; b <= mbAll; ++b) {
     if (!buttons.Contains(static_cast<TMsgDlgBtn>(b))) continue;
-    if (defaultIndex < 0 && (b == mbOK || b == mbYes)) defaultIndex = static_cast<int>(specs.size());
+    if (defaultIndex < 0 && (b == mbOK || b == mbYes)) defaultIndex = static_cast<int>(choices.size());
     if (b == mbCancel || (b == mbOK && !buttons.Contains(mbCancel) && !buttons.Contains(mbNo)) || (b == mbNo && !buttons.Contains(mbCancel)))
-      cancelIndex = static_cast<int>(specs.size());
-    specs.push_back(kButtons[b]);
+      cancelIndex = static_cast<int>(choices.size());
+    choices.push_back(kButtons[b]);
   }
-  if (specs.empty()) specs.push_back(kButtons[mbOK]), defaultIndex = cancelIndex = 0;
+  if (choices.empty()) choices.push_back(kButtons[mbOK]), defaultIndex = cancelIndex = 0;
   if (defaultIndex < 0) defaultIndex = 0;
   std::string caption = type == mtCustom && Application ? Application->Title() : kCaptions[type];
-  return RunBox(message, caption, kIcons[type], specs, defaultIndex, cancelIndex);
+  return RunBox(message, caption, kIcons[type], choices, defaultIndex, cancelIndex);
 }
 
 }  // namespace vcl
