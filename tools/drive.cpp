@@ -321,6 +321,21 @@ void Driver::Execute(const Command& c) {
     e.width = c.IntAt(1);
     e.height = c.IntAt(2);
     backend_->Push(e);
+  } else if (verb == "press" || verb == "release") {
+    // The halves of a drag, so a script can look in between.
+    TControl& control = Control(c, c.StringAt(1));
+    TForm* form = control.GetParentForm();
+    if (!form) form = dynamic_cast<TForm*>(&control);
+    TPoint p = control.ClientToWindow(TPoint(c.IntAt(2), c.IntAt(3)));
+    std::uint32_t id = form->Surface()->Id();
+    if (verb == "press") {
+      backend_->Advance(kPause);
+      backend_->MouseMove(id, p.x, p.y);
+      backend_->MouseDown(id, p.x, p.y);
+    } else {
+      backend_->MouseMove(id, p.x, p.y, kmLeft);
+      backend_->MouseUp(id, p.x, p.y);
+    }
   } else if (verb == "hover") {
     TControl& control = Control(c, c.StringAt(1));
     TPoint at(control.ClientWidth() / 2, control.ClientHeight() / 2);
