@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -57,6 +59,11 @@ class TSdlSurface : public vcl::TSurface {
   bool shown_ = false;
 };
 
+// Set once the process is ending through exit() with a backend still alive: Xlib does
+// that when the display goes away, and shutting SDL's video down then waits forever on
+// the dead connection. The system reclaims everything anyway.
+std::atomic<bool> processExiting{false};
+
 class TSdlBackend : public vcl::TBackend {
  public:
   TSdlBackend() {
@@ -74,6 +81,7 @@ class TSdlBackend : public vcl::TBackend {
     wakeEvent_ = SDL_RegisterEvents(1);
   }
   ~TSdlBackend() override {
+    if (processExiting) return;
     for (auto& [kind, cursor] : cursors_) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -86,6 +94,10 @@ class TSdlBackend : public vcl::TBackend {
   void Forget(std::uint32_t id) { surfaces_.erase(id); }
 
   bool WaitEvent(TBackendEvent& out, int timeoutMs) override {
+    // Registered once the backend is held and running, so it runs before the holder is
+    // destroyed by exit(); an orderly end destroys the backend before that.
+    static const bool watching = [] { return std::atexit([] { processExiting = true; }) == 0; }();
+    (void)watching;
     for (;;) {
       SDL_Event e;
       int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
