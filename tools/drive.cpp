@@ -136,6 +136,19 @@ void Driver::RunShell(const Command& c) {
   if (status != 0) c.Fail("the command ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status));
 }
 
+namespace {
+// The descriptors this process holds: the program runs in it, so a lookup or a picture
+// left open shows here.
+long OpenFileCount() {
+  long n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+}  // namespace
+
 void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
   handled = true;
   const std::string& verb = c.Verb();
@@ -144,6 +157,13 @@ void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
   } else if (verb == "env") {
     setenv(c.StringAt(1).c_str(), c.StringAt(2).c_str(), 1);
     tzset();
+  } else if (verb == "mark" && c.Is(1, "open-files")) {
+    markedOpenFiles_ = OpenFileCount();
+  } else if (verb == "expect" && c.Is(1, "open-files") && c.Is(2, "unchanged")) {
+    if (markedOpenFiles_ < 0) c.Fail("mark open-files first");
+    const long now = OpenFileCount();
+    if (now != markedOpenFiles_)
+      Fail(c, std::to_string(markedOpenFiles_) + " open files", std::to_string(now));
   } else if (verb == "shell-result") {
     shell_.result = c.IntAt(1);
   } else if (verb == "expect" && c.Is(1, "request")) {

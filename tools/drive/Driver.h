@@ -76,6 +76,7 @@ class Driver {
   std::size_t shellSeen_ = 0, helpSeen_ = 0;
   std::vector<std::string> requests_;
   std::size_t requestsRead_ = 0;
+  long markedOpenFiles_ = -1;  // descriptors open at `mark open-files`
   std::vector<std::string> handlers_;
   std::vector<std::string> busy_;  // those of handlers_ entered under the hourglass
   std::vector<win::Drive> drives_;
