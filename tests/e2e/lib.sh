@@ -10,9 +10,26 @@ make_workdir() {
 }
 
 # start_viewer DIR: the real program, started in DIR, with its pid in VIEWER_PID.
+# A small keeper shell is the viewer's parent and writes its exit status to a file, so
+# wait_exit can read it from inside $(...), where `wait` knows no child.
 start_viewer() {
-  (cd "$1" && exec "$LUMORA_BUILD/src/app/lumora") &
-  VIEWER_PID=$!
+  local status
+  status=$(mktemp -d)
+  (
+    cd "$1" || exit 1
+    "$LUMORA_BUILD/src/app/lumora" &
+    echo $! >"$status/pid"
+    rc=0
+    wait $! || rc=$?
+    echo "$rc" >"$status/rc.tmp" && mv "$status/rc.tmp" "$status/rc"
+  ) &
+  local deadline=$((SECONDS + 10))
+  until [ -s "$status/pid" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the viewer did not start"
+    sleep 0.01
+  done
+  VIEWER_PID=$(cat "$status/pid")
+  eval "VIEWER_STATUS_$VIEWER_PID=\$status"
 }
 
 stop_viewer() {
@@ -70,7 +87,17 @@ count_colour() {
 
 # wait_exit PID [SECONDS]: the exit code of the viewer, or a failure if it does not end.
 wait_exit() {
-  local deadline=$((SECONDS + ${2:-10}))
+  local deadline=$((SECONDS + ${2:-10})) status
+  eval "status=\${VIEWER_STATUS_$1:-}"
+  if [ -n "$status" ]; then
+    until [ -f "$status/rc" ]; do
+      [ $SECONDS -lt $deadline ] || fail "the viewer did not end"
+      sleep 0.05
+    done
+    cat "$status/rc"
+    rm -rf "$status"
+    return 0
+  fi
   while kill -0 "$1" 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "the viewer did not end"
     sleep 0.05

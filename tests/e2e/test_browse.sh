@@ -43,6 +43,7 @@ click_at "$viewer" 240 97
 wait_count "$viewer" "$out-blue.png" 0000ff 300x276+322+87 1000 1000
 
 close_box "$viewer"
-[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
+rc=$(wait_exit "$VIEWER_PID")
+[ "$rc" = 0 ] || fail "the viewer ended with $rc"
 VIEWER_PID=
 echo "browse: ok"

@@ -39,6 +39,7 @@ wait_count "$viewer" "$out-notoolbar.png" ff0000 296x300+262+64 44400 44400
 [ "$(count_colour "$out-notoolbar.png" 0000ff 100x20+0+42)" -gt 20 ] || fail "the size bar did not move up"
 
 xdotool key --clearmodifiers alt+x
-[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
+rc=$(wait_exit "$VIEWER_PID")
+[ "$rc" = 0 ] || fail "the viewer ended with $rc"
 VIEWER_PID=
 echo "menu: ok"

@@ -79,6 +79,7 @@ xdotool windowfocus --sync "$viewer" 2>/dev/null || true
 shot "$viewer" "$out-after.png"
 [ "$(count_colour "$out-after.png" 00ff00 300x276+262+87)" = 1024 ] || fail "the picture changed"
 xdotool key --clearmodifiers alt+x
-[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
+rc=$(wait_exit "$VIEWER_PID")
+[ "$rc" = 0 ] || fail "the viewer ended with $rc"
 VIEWER_PID=
 echo "open: ok"
