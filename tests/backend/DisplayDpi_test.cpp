@@ -15,7 +15,11 @@ TEST(DisplayDpi, FirstUsableSourceWins) {
   } cases[] = {
       {{0, 0, 0, 0}, 0},          // nothing known: the library takes 96
       {{0, 0, 0, 192}, 192},      // Xvfb -dpi 192 shows only in the X screen's size
-      {{0, 0, 144, 192}, 144},    // SDL's figure before the screen's
+      {{0, 0, 192, 96}, 192},     // SDL's figure before the screen's
+      {{0, 0, 0, 100}, 96},       // plain Xvfb: a physical size only chooses whole multiples
+      {{0, 0, 110, 0}, 96},
+      {{0, 0, 0, 175}, 192},
+      {{0, 0, 0, 290}, 288},
       {{0, 120, 144, 192}, 120},  // the desktop's scale setting before the hardware
       {{192, 120, 144, 96}, 192}, // the override before everything
       {{0, 0, 0, 20}, 0},         // a screen claiming 20 dpi is a wrong size in millimetres

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,8 +28,14 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 int ChooseDpi(const TDpiSources& s) {
-  for (int dpi : {s.envOverride, s.xftDpi, s.sdlDpi, s.screenDpi})
+  for (int dpi : {s.envOverride, s.xftDpi})
     if (Usable(dpi)) return dpi;
+  // Figures made from the screen's physical size are rough (plain Xvfb claims 100, many
+  // monitors a little over 96), so they only choose a whole multiple of 96: a dense
+  // screen doubles crisply, an ordinary one stays at 96. Finer scales are the user's to
+  // set, through Xft.dpi.
+  for (int dpi : {s.sdlDpi, s.screenDpi})
+    if (Usable(dpi)) return std::max(1, static_cast<int>(dpi / 96.0 + 0.25)) * 96;
   return 0;
 }
 

@@ -77,7 +77,14 @@ class TSdlBackend : public vcl::TBackend {
     // SIGTERM and SIGINT keep their default meaning; SDL would turn them into a quit
     // event that no window asked for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    // Opening the X input method parses the locale's whole Compose table, a fifth of the
+    // time to the first frame; the viewer takes no composed text (typed letters only
+    // choose a name), so an empty table serves. Only for SDL's start: programs we
+    // launch later get the user's environment as it was.
+    const bool ownCompose = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (ownCompose) unsetenv("XCOMPOSEFILE");
+    if (started != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
   }
   ~TSdlBackend() override {
