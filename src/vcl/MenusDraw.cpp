@@ -4,13 +4,31 @@
 #include <algorithm>
 
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
+
+namespace {
+
+// Menus grow by the same whole multiple as the frame, so a 96-dpi layout is the 1x case.
+int Px(int metric) { return metric * UiPictureScale(); }
+
+// A line of s pixels: each pixel of the 96-dpi line as a block.
+void ThickLine(TCanvas& canvas, int left, int top, int right, TColor color) {
+  FillSolid(canvas, TRect{left, top, right, top + UiPictureScale()}, color);
+}
+
+void PlotBlock(TCanvas& canvas, int x, int y, int s, TColor color) {
+  if (s == 1) canvas.SetPixels(x, y, color);
+  else FillSolid(canvas, TRect{x, y, x + s, y + s}, color);
+}
+
+}  // namespace
 
 void TMenuPainter::UseMenuFont(TCanvas& canvas) {
   TFont& f = canvas.Font();
   f.SetName("MS Sans Serif");
-  f.SetHeight(-11);
+  f.SetHeight(Px(-11));
   f.SetStyle({});
   f.SetColor(clMenuText);
 }
@@ -22,7 +40,7 @@ std::vector<TRect> TMenuPainter::BarLayout(TCanvas& canvas, const TMenuItem& roo
   for (int i = 0; i < root.Count(); ++i) {
     const TMenuItem& item = *root.Items(i);
     if (!item.Visible()) continue;
-    int w = canvas.TextWidth(item.DisplayCaption()) + 2 * TMenuMetrics::kBarPadding;
+    int w = canvas.TextWidth(item.DisplayCaption()) + 2 * Px(TMenuMetrics::kBarPadding);
     if (x + w > bar.right) break;
     rects[static_cast<std::size_t>(i)] = TRect{x, bar.top, x + w, bar.bottom};
     x += w;
@@ -37,26 +55,26 @@ TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu, T
     const TMenuItem& item = *menu.Items(i);
     if (!item.Visible()) continue;
     if (item.IsLine()) {
-      height += TMenuMetrics::kLineHeight;
+      height += Px(TMenuMetrics::kLineHeight);
       continue;
     }
-    height += TMenuMetrics::kRowHeight;
+    height += Px(TMenuMetrics::kRowHeight);
     captionWidth = std::max(captionWidth, canvas.TextWidth(item.DisplayCaption()));
     shortCutWidth = std::max(shortCutWidth, canvas.TextWidth(ShortCutToText(item.ShortCut())));
   }
-  const int b = TMenuMetrics::kBorder;
-  int width = 2 * b + TMenuMetrics::kCheckColumn + captionWidth + TMenuMetrics::kRightMargin;
-  if (shortCutWidth > 0) width += TMenuMetrics::kShortCutGap + shortCutWidth;
+  const int b = Px(TMenuMetrics::kBorder);
+  int width = 2 * b + Px(TMenuMetrics::kCheckColumn) + captionWidth + Px(TMenuMetrics::kRightMargin);
+  if (shortCutWidth > 0) width += Px(TMenuMetrics::kShortCutGap) + shortCutWidth;
   TPopupLayout layout;
   int left = std::max(0, std::min<int>(origin.x, windowWidth - width));
   layout.bounds = TRect{left, origin.y, left + width, origin.y + height + 2 * b};
-  layout.shortCutLeft = b + TMenuMetrics::kCheckColumn + captionWidth + TMenuMetrics::kShortCutGap;
+  layout.shortCutLeft = b + Px(TMenuMetrics::kCheckColumn) + captionWidth + Px(TMenuMetrics::kShortCutGap);
   int y = layout.bounds.top + b;
   layout.rows.resize(static_cast<std::size_t>(menu.Count()));
   for (int i = 0; i < menu.Count(); ++i) {
     const TMenuItem& item = *menu.Items(i);
     if (!item.Visible()) continue;
-    int h = item.IsLine() ? TMenuMetrics::kLineHeight : TMenuMetrics::kRowHeight;
+    int h = item.IsLine() ? Px(TMenuMetrics::kLineHeight) : Px(TMenuMetrics::kRowHeight);
     layout.rows[static_cast<std::size_t>(i)] = TRect{left + b, y, left + width - b, y + h};
     y += h;
   }
@@ -64,7 +82,8 @@ TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu, T
 }
 
 void TMenuPainter::DrawCaption(TCanvas& canvas, int x, int y, const TMenuItem& item, TColor color, bool embossed) {
-  if (embossed) DrawCaption(canvas, x + 1, y + 1, item, clBtnHighlight, false);
+  const int s = UiPictureScale();
+  if (embossed) DrawCaption(canvas, x + s, y + s, item, clBtnHighlight, false);
   std::string shown = item.DisplayCaption();
   std::size_t accel = item.AccelIndex();
   canvas.Brush().SetStyle(bsClear);
@@ -75,25 +94,26 @@ void TMenuPainter::DrawCaption(TCanvas& canvas, int x, int y, const TMenuItem& i
     // underline would put it, drawn alone so kerning cannot shift the letter.
     int from = x + canvas.TextWidth(shown.substr(0, accel));
     int to = x + canvas.TextWidth(shown.substr(0, accel + 1));
-    int baseline = y + canvas.TextHeight(shown) - 2;
-    Line(canvas, from, baseline, to, baseline, color);
+    int baseline = y + canvas.TextHeight(shown) - 2 * s;
+    ThickLine(canvas, from, baseline, to, color);
   }
   canvas.Brush().SetStyle(bsSolid);
 }
 
 void TMenuPainter::DrawCheckMark(TCanvas& canvas, int cx, int cy, bool radio, TColor color) {
+  const int s = UiPictureScale();
   if (radio) {
     static const char* const kDot[] = {".XXXX.", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", ".XXXX."};
     for (int row = 0; row < 6; ++row)
       for (int col = 0; col < 6; ++col)
-        if (kDot[row][col] == 'X') canvas.SetPixels(cx - 3 + col, cy - 3 + row, color);
+        if (kDot[row][col] == 'X') PlotBlock(canvas, cx + (col - 3) * s, cy + (row - 3) * s, s, color);
     return;
   }
   // The era's seven by seven tick.
   static const char* const kTick[] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
   for (int row = 0; row < 7; ++row)
     for (int col = 0; col < 7; ++col)
-      if (kTick[row][col] == 'X') canvas.SetPixels(cx - 3 + col, cy - 3 + row, color);
+      if (kTick[row][col] == 'X') PlotBlock(canvas, cx + (col - 3) * s, cy + (row - 3) * s, s, color);
 }
 
 void TMenuPainter::PaintBar(TCanvas& canvas, const TMenuItem& root, const std::vector<TRect>& rects, int selected) {
@@ -105,7 +125,7 @@ void TMenuPainter::PaintBar(TCanvas& canvas, const TMenuItem& root, const std::v
     bool hot = i == selected;
     FillSolid(canvas, r, hot ? clHighlight : clMenu);
     int y = r.top + (r.Height() - canvas.TextHeight("Xg")) / 2;
-    int x = r.left + TMenuMetrics::kBarPadding;
+    int x = r.left + Px(TMenuMetrics::kBarPadding);
     if (!item.Enabled()) DrawCaption(canvas, x, y, item, hot ? clGrayText : clBtnShadow, !hot);
     else DrawCaption(canvas, x, y, item, hot ? clHighlightText : clMenuText, false);
   }
@@ -114,7 +134,14 @@ void TMenuPainter::PaintBar(TCanvas& canvas, const TMenuItem& root, const std::v
 void TMenuPainter::PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPopupLayout& layout, int selected) {
   UseMenuFont(canvas);
   TRect frame = layout.bounds;
-  DrawEdge3D(canvas, frame, true, true);
+  const int s = UiPictureScale();
+  if (s == 1) {
+    DrawEdge3D(canvas, frame, true, true);
+  } else {
+    // The same two rings, each s pixels wide.
+    Frame3D(canvas, reinterpret_cast<RECT&>(frame), cl3DLight, cl3DDkShadow, s);
+    Frame3D(canvas, reinterpret_cast<RECT&>(frame), clBtnHighlight, clBtnShadow, s);
+  }
   FillSolid(canvas, frame, clMenu);
   int textHeight = canvas.TextHeight("Xg");
   for (int i = 0; i < menu.Count() && i < static_cast<int>(layout.rows.size()); ++i) {
@@ -122,9 +149,9 @@ void TMenuPainter::PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPop
     if (r.IsEmpty()) continue;
     const TMenuItem& item = *menu.Items(i);
     if (item.IsLine()) {
-      int mid = r.top + r.Height() / 2 - 1;
-      Line(canvas, r.left, mid, r.right, mid, clBtnShadow);
-      Line(canvas, r.left, mid + 1, r.right, mid + 1, clBtnHighlight);
+      int mid = r.top + r.Height() / 2 - s;
+      ThickLine(canvas, r.left, mid, r.right, clBtnShadow);
+      ThickLine(canvas, r.left, mid + s, r.right, clBtnHighlight);
       continue;
     }
     bool hot = i == selected;
@@ -134,18 +161,18 @@ void TMenuPainter::PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPop
     bool emboss = !enabled && !hot;
     int y = r.top + (r.Height() - textHeight) / 2;
     if (item.Checked()) {
-      int cx = r.left + TMenuMetrics::kCheckColumn / 2, cy = r.top + r.Height() / 2;
-      if (emboss) DrawCheckMark(canvas, cx + 1, cy + 1, item.RadioItem(), clBtnHighlight);
+      int cx = r.left + Px(TMenuMetrics::kCheckColumn) / 2, cy = r.top + r.Height() / 2;
+      if (emboss) DrawCheckMark(canvas, cx + s, cy + s, item.RadioItem(), clBtnHighlight);
       DrawCheckMark(canvas, cx, cy, item.RadioItem(), ink);
     }
-    DrawCaption(canvas, r.left + TMenuMetrics::kCheckColumn, y, item, ink, emboss);
+    DrawCaption(canvas, r.left + Px(TMenuMetrics::kCheckColumn), y, item, ink, emboss);
     std::string keys = ShortCutToText(item.ShortCut());
     if (!keys.empty()) {
       int x = layout.bounds.left + layout.shortCutLeft;
       canvas.Brush().SetStyle(bsClear);
       if (emboss) {
         canvas.Font().SetColor(clBtnHighlight);
-        canvas.TextOut(x + 1, y + 1, keys);
+        canvas.TextOut(x + s, y + s, keys);
       }
       canvas.Font().SetColor(ink);
       canvas.TextOut(x, y, keys);
