@@ -5,6 +5,7 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 #include "vcl/Resources.h"
 #include "win/FileNameCase.h"
 
@@ -61,15 +62,23 @@ void LoadPicture(TBitmap& bitmap, const char* name) {
   bitmap.SetTransparent(true);
 }
 
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 // The era's dotted tree line: every other pixel.
-void DottedLine(TCanvas& c, int x1, int y1, int x2, int y2) {
+// On a dense display each dot is an s x s block on a grid of s.
+void DottedLine(TCanvas& c, int x1, int y1, int x2, int y2, int s) {
+  auto dot = [&](int x, int y) {
+    if (s == 1) c.SetPixels(x, y, clGray);
+    else FillSolid(c, {x, y, x + s, y + s}, clGray);
+  };
+  auto on = [s](int x, int y) { return ((FloorDiv(x, s) + FloorDiv(y, s)) & 1) == 0; };
   if (y1 == y2)
-    for (int x = x1; x < x2; ++x) {
-      if (((x + y1) & 1) == 0) c.SetPixels(x, y1, clGray);
+    for (int x = x1; x < x2; x += s) {
+      if (on(x, y1)) dot(x, y1);
     }
   else
-    for (int y = y1; y < y2; ++y)
-      if (((x1 + y) & 1) == 0) c.SetPixels(x1, y, clGray);
+    for (int y = y1; y < y2; y += s)
+      if (on(x1, y)) dot(x1, y);
 }
 
 }  // namespace
@@ -78,9 +87,12 @@ TCustomOutline::TCustomOutline(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 121, 97);
   SetColor(clWindow);
   SetTabStop(true);
-  LoadPicture(pictureOpen_, "tree/open.bmp");
-  LoadPicture(pictureClosed_, "tree/closed.bmp");
-  LoadPicture(pictureLeaf_, "tree/leaf.bmp");
+  scale_ = UiPictureScale();
+  for (auto [picture, name] : {std::pair{&pictureOpen_, "tree/open.bmp"}, std::pair{&pictureClosed_, "tree/closed.bmp"},
+                               std::pair{&pictureLeaf_, "tree/leaf.bmp"}}) {
+    LoadPicture(*picture, name);
+    FitPicture(*picture);
+  }
   measure_.SetSize(1, 1);
   vbar_.OnScroll = [this](int) { Invalidate(); };
   hbar_.OnScroll = [this](int) { Invalidate(); };
@@ -191,7 +203,14 @@ TPoint TCustomOutline::ClientOffset() const { return {Border(), Border()}; }
 int TCustomOutline::PageRows() const { return std::max(1, ClientHeight() / std::max(1, itemHeight_)); }
 
 int TCustomOutline::TextX(const TOutlineNode& node) const {
-  return PictureX(node.level_) + PictureOf(node).Width() + 4;
+  return ShownPictureX(node.level_) + PictureOf(node).Width() + 4 * scale_;
+}
+
+void TCustomOutline::FitPicture(TBitmap& picture) const {
+  if (scale_ <= 1 || picture.Empty()) return;
+  bool transparent = picture.Transparent();
+  picture.SetDib(std::make_shared<gdi::Dib>(ScaleUpPicture(picture.Dib(), scale_)));
+  picture.SetTransparent(transparent);
 }
 
 int TCustomOutline::TextWidth(const TOutlineNode& node) {
@@ -292,7 +311,8 @@ const TBitmap& TCustomOutline::PictureOf(const TOutlineNode& node) const {
 
 bool TCustomOutline::OnBox(const TOutlineNode& node, int x) const {
   bool expandable = !node.childrenKnown_ || !node.children_.empty();
-  return expandable && x >= LineX(node.level_) - kBox / 2 - 1 && x <= LineX(node.level_) + kBox / 2 + 1;
+  const int s = scale_, lx = ShownLineX(node.level_);
+  return expandable && x >= lx - (kBox / 2 + 1) * s && x <= lx + (kBox / 2 + 1) * s + s - 1;
 }
 
 // ---- Input ----
@@ -441,31 +461,39 @@ void TCustomOutline::Paint() {
 }
 
 void TCustomOutline::PaintRow(TCanvas& c, const TOutlineNode& node, int y) {
+  const int s = scale_;
   int dx = -LeftPixel();
-  int mid = y + itemHeight_ / 2;
+  // The middle row's block of s pixels, as the 96-dpi row's middle pixel.
+  int mid = y + (itemHeight_ / s / 2) * s;
   int level = node.level_;
   // Lines of the ancestors that have siblings still to come below.
   for (const TOutlineNode* a = node.parent_; a && a->parent_; a = a->parent_)
-    if (a->NextSibling()) DottedLine(c, LineX(a->level_) + dx, y, LineX(a->level_) + dx, y + itemHeight_);
+    if (a->NextSibling()) {
+      int x = ShownLineX(a->level_) + dx;
+      DottedLine(c, x, y, x, y + itemHeight_, s);
+    }
   bool lines = level > 0 || options_.Contains(ooDrawTreeRoot);
   if (lines) {
-    int x = LineX(level) + dx;
-    if (level > 0) DottedLine(c, x, y, x, node.NextSibling() ? y + itemHeight_ : mid + 1);
-    DottedLine(c, x, mid, PictureX(level) + dx, mid);
+    int x = ShownLineX(level) + dx;
+    if (level > 0) DottedLine(c, x, y, x, node.NextSibling() ? y + itemHeight_ : mid + s, s);
+    DottedLine(c, x, mid, ShownPictureX(level) + dx, mid, s);
   }
   if (!node.childrenKnown_ || !node.children_.empty()) {
-    int x = LineX(level) + dx - kBox / 2, top = mid - kBox / 2;
-    TRect box{x, top, x + kBox, top + kBox};
-    FillSolid(c, box, clWindow);
-    c.Brush().SetColor(clGray);
-    c.FrameRect(box);
-    FillSolid(c, {x + 2, mid, x + kBox - 2, mid + 1}, clBlack);
-    if (!node.expanded_) FillSolid(c, {x + kBox / 2, top + 2, x + kBox / 2 + 1, top + kBox - 2}, clBlack);
+    const int box = kBox * s, half = kBox / 2 * s;
+    int x = ShownLineX(level) + dx - half, top = mid - half;
+    TRect r{x, top, x + box, top + box};
+    FillSolid(c, r, clWindow);
+    FillSolid(c, {r.left, r.top, r.right, r.top + s}, clGray);
+    FillSolid(c, {r.left, r.bottom - s, r.right, r.bottom}, clGray);
+    FillSolid(c, {r.left, r.top, r.left + s, r.bottom}, clGray);
+    FillSolid(c, {r.right - s, r.top, r.right, r.bottom}, clGray);
+    FillSolid(c, {x + 2 * s, mid, x + box - 2 * s, mid + s}, clBlack);
+    if (!node.expanded_) FillSolid(c, {x + half, top + 2 * s, x + half + s, top + box - 2 * s}, clBlack);
   }
   const TBitmap& picture = PictureOf(node);
   if (!picture.Empty()) {
     int py = y + (itemHeight_ - picture.Height()) / 2;
-    c.Draw(PictureX(level) + dx, py, picture);
+    c.Draw(ShownPictureX(level) + dx, py, picture);
   }
   int tx = TextX(node) + dx;
   int tw = TextWidth(node);

@@ -89,9 +89,15 @@ class TCustomOutline : public TCustomControl {
   TBitmap& PictureLeaf() { return pictureLeaf_; }
   void SetPictureLeaf(const TBitmap& v);
 
-  // Where parts of a row lie, in unscrolled client coordinates.
+  // Where parts of a row lie, in unscrolled client coordinates, at 96 dpi; a dense
+  // display multiplies them by PictureScale.
   static int LineX(int level) { return 8 + level * kIndent; }
   static int PictureX(int level) { return LineX(level) + kBox / 2 + 5; }
+  int PictureScale() const { return scale_; }
+  int ShownLineX(int level) const { return LineX(level) * scale_; }
+  int ShownPictureX(int level) const { return PictureX(level) * scale_; }
+  // A picture given to the tree, made as large as the display draws the tree's pictures.
+  void FitPicture(TBitmap& picture) const;
   int TextX(const TOutlineNode& node) const;
   TRect TextRect(const TOutlineNode& node);
 
@@ -140,6 +146,7 @@ class TCustomOutline : public TCustomControl {
   mutable std::vector<TOutlineNode*> rows_;
   mutable bool rowsValid_ = false;
   int itemHeight_ = 18;
+  int scale_ = 1;
   TOutlineOptions options_{ooDrawTreeRoot, ooDrawFocusRect};
   TBitmap pictureOpen_, pictureClosed_, pictureLeaf_;
   TBitmap measure_;  // a canvas to measure texts between paints

@@ -187,6 +187,7 @@ void PictureProperty(TClassInfo& info, const char* name, TBitmap& (TCustomOutlin
     auto& outline = TClassInfo::Cast<TCustomOutline>(c);
     (outline.*picture)() = bitmap;
     (outline.*picture)().SetTransparent(true);
+    outline.FitPicture((outline.*picture)());
   });
 }
 
