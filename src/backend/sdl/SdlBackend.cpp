@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "backend/sdl/DisplayDpi.h"
 #include "rtl/SysUtils.h"
@@ -86,6 +87,7 @@ class TSdlBackend : public vcl::TBackend {
     if (ownCompose) unsetenv("XCOMPOSEFILE");
     if (started != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
+    loopThread_ = std::this_thread::get_id();
   }
   ~TSdlBackend() override {
     if (processExiting) return;
@@ -116,6 +118,11 @@ class TSdlBackend : public vcl::TBackend {
   }
 
   void Wake() override {
+    // On the loop's own thread there is no wait to break: the loop looks at its state
+    // before it waits again. Pushing anyway makes SDL send its wake-up message to the
+    // last window it waited on, which may be gone by now, and Xlib ends the process over
+    // the resulting BadWindow error.
+    if (std::this_thread::get_id() == loopThread_) return;
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
@@ -287,6 +294,7 @@ class TSdlBackend : public vcl::TBackend {
   }
 
   Uint32 wakeEvent_ = 0;
+  std::thread::id loopThread_;
   mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
   std::map<vcl::TSystemCursor, SDL_Cursor*> cursors_;
