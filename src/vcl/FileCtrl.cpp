@@ -181,7 +181,7 @@ bool TFileListBox::BarShown() const {
 
 TRect TFileListBox::ClientRect() const {
   int b = Border();
-  int w = Width() - 2 * b - (BarShown() ? TFileCtrlScrollBar::kSize : 0);
+  int w = Width() - 2 * b - (BarShown() ? TFileCtrlScrollBar::Size() : 0);
   int h = Height() - 2 * b;
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
@@ -193,7 +193,7 @@ int TFileListBox::VisibleRows() const { return std::max(1, ClientHeight() / std:
 void TFileListBox::UpdateBar() {
   int b = Border();
   bar_.SetParams(static_cast<int>(items_.size()), VisibleRows(), 1);
-  if (BarShown()) bar_.SetBar({Width() - b - TFileCtrlScrollBar::kSize, b, Width() - b, Height() - b});
+  if (BarShown()) bar_.SetBar({Width() - b - TFileCtrlScrollBar::Size(), b, Width() - b, Height() - b});
   else bar_.SetBar({0, 0, 0, 0});
   bar_.SetPosition(top_);
   top_ = bar_.Position();

@@ -5,11 +5,12 @@
 
 #include "vcl/Application.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
 namespace {
-constexpr int kMinThumb = 8;
+constexpr int kMinThumb96 = 8;
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 50;
 }  // namespace
@@ -30,11 +31,14 @@ bool TFileCtrlScrollBar::SetPosition(int position) {
   return true;
 }
 
+int TFileCtrlScrollBar::Size() { return kSize * UiPictureScale(); }
+
 TFileCtrlScrollBar::Geometry TFileCtrlScrollBar::Layout() const {
   Geometry g;
+  const int s = UiPictureScale();
   int length = horizontal_ ? bar_.Width() : bar_.Height();
   // Arrows shrink when the bar is shorter than two of them.
-  int arrow = std::min(kSize, length / 2);
+  int arrow = std::min(Size(), length / 2);
   if (horizontal_) {
     g.up = {bar_.left, bar_.top, bar_.left + arrow, bar_.bottom};
     g.down = {bar_.right - arrow, bar_.top, bar_.right, bar_.bottom};
@@ -43,10 +47,12 @@ TFileCtrlScrollBar::Geometry TFileCtrlScrollBar::Layout() const {
     g.down = {bar_.left, bar_.bottom - arrow, bar_.right, bar_.bottom};
   }
   g.thumb = {0, 0, 0, 0};
-  int track = length - 2 * arrow;
-  if (track < kMinThumb || range_ <= page_) return g;
-  int thumb = std::clamp(static_cast<int>(static_cast<long long>(track) * page_ / range_), kMinThumb, track);
-  int offset = static_cast<int>(static_cast<long long>(track - thumb) * position_ / std::max(1, MaxPosition()));
+  // Thumb size and place in 96-dpi pixels, so a dense display shows the same thumb doubled.
+  int track = (length - 2 * arrow) / s;
+  if (track < kMinThumb96 || range_ <= page_) return g;
+  int thumb = std::clamp(static_cast<int>(static_cast<long long>(track) * page_ / range_), kMinThumb96, track);
+  int offset = static_cast<int>(static_cast<long long>(track - thumb) * position_ / std::max(1, MaxPosition())) * s;
+  thumb *= s;
   if (horizontal_) g.thumb = {g.up.right + offset, bar_.top, g.up.right + offset + thumb, bar_.bottom};
   else g.thumb = {bar_.left, g.up.bottom + offset, bar_.right, g.up.bottom + offset + thumb};
   return g;
@@ -127,27 +133,29 @@ void TFileCtrlScrollBar::StopRepeat() {
 void TFileCtrlScrollBar::Paint(TCanvas& canvas) const {
   if (!Visible()) return;
   Geometry g = Layout();
+  // Drawn as at 96 dpi with each pixel an s x s block.
+  const int s = UiPictureScale();
   // The track: the era's checker of highlight and face.
   for (int y = bar_.top; y < bar_.bottom; ++y)
     for (int x = bar_.left; x < bar_.right; ++x)
-      canvas.SetPixels(x, y, ((x + y) & 1) == 0 ? clBtnHighlight : clBtnFace);
+      canvas.SetPixels(x, y, (((x - bar_.left) / s + (y - bar_.top) / s + bar_.left + bar_.top) & 1) == 0 ? clBtnHighlight : clBtnFace);
   auto button = [&](const TRect& rect, bool pressed) {
     if (rect.IsEmpty()) return;
     FillSolid(canvas, rect, clBtnFace);
     TRect e = rect;
-    if (pressed) Frame3D(canvas, e, clBtnShadow, clBtnShadow, 1);
-    else DrawEdge3D(canvas, e, true, true);
+    if (pressed) BlockFrame3D(canvas, e, clBtnShadow, clBtnShadow, s);
+    else DrawEdge3D(canvas, e, true, true, s);
   };
   auto arrow = [&](const TRect& rect, bool forward, bool pressed) {
     button(rect, pressed);
     // A solid triangle four pixels deep; the greyed look when there is nothing to scroll.
     TColor ink = range_ > page_ ? clBtnText : clGrayText;
-    int cx = rect.left + rect.Width() / 2 - 1 + (pressed ? 1 : 0);
-    int cy = rect.top + rect.Height() / 2 - 1 + (pressed ? 1 : 0);
+    int cx = rect.left + (rect.Width() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
+    int cy = rect.top + (rect.Height() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
     for (int i = 0; i < 4; ++i) {
       int d = forward ? 3 - i : i;
-      if (horizontal_) FillSolid(canvas, {cx - 1 + i, cy - d, cx + i, cy + d + 1}, ink);
-      else FillSolid(canvas, {cx - d, cy - 1 + i, cx + d + 1, cy + i}, ink);
+      if (horizontal_) FillSolid(canvas, {cx + (i - 1) * s, cy - d * s, cx + i * s, cy + (d + 1) * s}, ink);
+      else FillSolid(canvas, {cx - d * s, cy + (i - 1) * s, cx + (d + 1) * s, cy + i * s}, ink);
     }
   };
   arrow(g.up, false, part_ == LineUp && hot_);

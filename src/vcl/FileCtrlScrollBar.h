@@ -12,7 +12,9 @@ namespace vcl {
 // coordinates and hears of every position change through OnScroll.
 class TFileCtrlScrollBar {
  public:
-  static constexpr int kSize = 16;  // SM_CXVSCROLL, SM_CYHSCROLL
+  static constexpr int kSize = 16;  // SM_CXVSCROLL, SM_CYHSCROLL at 96 dpi
+  // The bar's thickness on this display: kSize times the screen's picture scale.
+  static int Size();
 
   explicit TFileCtrlScrollBar(bool horizontal) : horizontal_(horizontal) {}
   ~TFileCtrlScrollBar();

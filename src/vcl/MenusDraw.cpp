@@ -135,13 +135,7 @@ void TMenuPainter::PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPop
   UseMenuFont(canvas);
   TRect frame = layout.bounds;
   const int s = UiPictureScale();
-  if (s == 1) {
-    DrawEdge3D(canvas, frame, true, true);
-  } else {
-    // The same two rings, each s pixels wide.
-    Frame3D(canvas, reinterpret_cast<RECT&>(frame), cl3DLight, cl3DDkShadow, s);
-    Frame3D(canvas, reinterpret_cast<RECT&>(frame), clBtnHighlight, clBtnShadow, s);
-  }
+  DrawEdge3D(canvas, frame, true, true, s);
   FillSolid(canvas, frame, clMenu);
   int textHeight = canvas.TextHeight("Xg");
   for (int i = 0; i < menu.Count() && i < static_cast<int>(layout.rows.size()); ++i) {

@@ -193,8 +193,8 @@ void TCustomOutline::Toggle(TOutlineNode* node) {
 
 TRect TCustomOutline::ClientRect() const {
   int b = Border();
-  int w = Width() - 2 * b - (vbar_.Visible() ? TFileCtrlScrollBar::kSize : 0);
-  int h = Height() - 2 * b - (hbar_.Visible() ? TFileCtrlScrollBar::kSize : 0);
+  int w = Width() - 2 * b - (vbar_.Visible() ? TFileCtrlScrollBar::Size() : 0);
+  int h = Height() - 2 * b - (hbar_.Visible() ? TFileCtrlScrollBar::Size() : 0);
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
 
@@ -239,13 +239,13 @@ void TCustomOutline::UpdateScrollBars() {
   // Each bar takes room from the other's direction; two passes settle it.
   bool v = false, h = false;
   for (int pass = 0; pass < 2; ++pass) {
-    v = tall > outerH - (h ? TFileCtrlScrollBar::kSize : 0);
-    h = widest > outerW - (v ? TFileCtrlScrollBar::kSize : 0);
+    v = tall > outerH - (h ? TFileCtrlScrollBar::Size() : 0);
+    h = widest > outerW - (v ? TFileCtrlScrollBar::Size() : 0);
   }
-  int clientW = std::max(0, outerW - (v ? TFileCtrlScrollBar::kSize : 0));
-  int clientH = std::max(0, outerH - (h ? TFileCtrlScrollBar::kSize : 0));
-  vbar_.SetBar(v ? TRect{b + clientW, b, b + clientW + TFileCtrlScrollBar::kSize, b + clientH} : TRect{0, 0, 0, 0});
-  hbar_.SetBar(h ? TRect{b, b + clientH, b + clientW, b + clientH + TFileCtrlScrollBar::kSize} : TRect{0, 0, 0, 0});
+  int clientW = std::max(0, outerW - (v ? TFileCtrlScrollBar::Size() : 0));
+  int clientH = std::max(0, outerH - (h ? TFileCtrlScrollBar::Size() : 0));
+  vbar_.SetBar(v ? TRect{b + clientW, b, b + clientW + TFileCtrlScrollBar::Size(), b + clientH} : TRect{0, 0, 0, 0});
+  hbar_.SetBar(h ? TRect{b, b + clientH, b + clientW, b + clientH + TFileCtrlScrollBar::Size()} : TRect{0, 0, 0, 0});
   vbar_.SetParams(static_cast<int>(rows.size()), std::max(1, clientH / std::max(1, itemHeight_)), 1);
   hbar_.SetParams(widest, std::max(1, clientW), 8);
 }

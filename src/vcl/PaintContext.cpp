@@ -1,6 +1,8 @@
 // Painting plumbing: child views on one device context and the 3-D edges.
 #include "vcl/PaintContext.h"
 
+#include <algorithm>
+
 #include "vcl/Controls.h"
 
 namespace vcl {
@@ -53,6 +55,29 @@ void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings) {
   }
   Frame3D(canvas, reinterpret_cast<RECT&>(r), outerTL, outerBR, 1);
   if (twoRings) Frame3D(canvas, reinterpret_cast<RECT&>(r), innerTL, innerBR, 1);
+}
+
+void BlockFrame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int scale) {
+  const int s = std::max(1, scale);
+  // As Frame3D's ring: the bottom-right colour owns the two corners where they meet.
+  FillSolid(canvas, {r.left, r.top, r.left + s, r.bottom - s}, topColor);
+  FillSolid(canvas, {r.left, r.top, r.right - s, r.top + s}, topColor);
+  FillSolid(canvas, {r.right - s, r.top, r.right, r.bottom}, bottomColor);
+  FillSolid(canvas, {r.left, r.bottom - s, r.right, r.bottom}, bottomColor);
+  r = TRect{r.left + s, r.top + s, r.right - s, r.bottom - s};
+}
+
+void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings, int scale) {
+  if (scale <= 1) return DrawEdge3D(canvas, r, raised, twoRings);
+  TColor outerTL = raised ? cl3DLight : clBtnShadow;
+  TColor outerBR = raised ? cl3DDkShadow : clBtnHighlight;
+  if (!twoRings) {
+    outerTL = raised ? clBtnHighlight : clBtnShadow;
+    outerBR = raised ? clBtnShadow : clBtnHighlight;
+  }
+  BlockFrame3D(canvas, r, outerTL, outerBR, scale);
+  if (twoRings)
+    BlockFrame3D(canvas, r, raised ? clBtnHighlight : cl3DDkShadow, raised ? clBtnShadow : cl3DLight, scale);
 }
 
 }  // namespace vcl

@@ -19,5 +19,9 @@ void FillSolid(TCanvas& canvas, const TRect& r, TColor color);
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
 // The raised or sunken edge of the era: outer ring light/dark, inner ring face/shadow.
 void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings);
+// The same edge on a dense display: each of its pixels a scale x scale block.
+void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings, int scale);
+// One ring of Frame3D with each pixel a scale x scale block; r shrinks by scale.
+void BlockFrame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int scale);
 
 }  // namespace vcl

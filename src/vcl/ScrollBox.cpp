@@ -7,14 +7,17 @@
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
 namespace {
-constexpr int kMinThumb = 8;
+constexpr int kMinThumb96 = 8;
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 50;
 }  // namespace
+
+int TScrollBox::BarSize() { return kBarSize * UiPictureScale(); }
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 185, 41);
@@ -40,8 +43,8 @@ TPoint TScrollBox::ClientOffset() const { return {BorderWidthPx(), BorderWidthPx
 
 TRect TScrollBox::ClientRect() const {
   int b = BorderWidthPx();
-  int w = Width() - 2 * b - (showV_ ? kBarSize : 0);
-  int h = Height() - 2 * b - (showH_ ? kBarSize : 0);
+  int w = Width() - 2 * b - (showV_ ? BarSize() : 0);
+  int h = Height() - 2 * b - (showH_ ? BarSize() : 0);
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
 
@@ -84,8 +87,8 @@ void TScrollBox::UpdateScrollBars() {
   int w = Width() - 2 * b, h = Height() - 2 * b;
   // A bar in one direction narrows the other, which may then need its own bar.
   bool needH = rx > w, needV = ry > h;
-  if (needH && !needV) needV = ry > h - kBarSize;
-  if (needV && !needH) needH = rx > w - kBarSize;
+  if (needH && !needV) needV = ry > h - BarSize();
+  if (needV && !needH) needH = rx > w - BarSize();
   bool changed = needH != showH_ || needV != showV_ || rx != rangeX_ || ry != rangeY_;
   rangeX_ = rx;
   rangeY_ = ry;
@@ -148,11 +151,11 @@ TScrollBox::BarGeometry TScrollBox::Geometry(TScrollBarKind kind) const {
   bool horizontal = kind == sbHorizontal;
   if (horizontal ? !showH_ : !showV_) return g;
   g.active = true;
-  if (horizontal) g.bar = {b, b + client.Height(), b + client.Width(), b + client.Height() + kBarSize};
-  else g.bar = {b + client.Width(), b, b + client.Width() + kBarSize, b + client.Height()};
+  if (horizontal) g.bar = {b, b + client.Height(), b + client.Width(), b + client.Height() + BarSize()};
+  else g.bar = {b + client.Width(), b, b + client.Width() + BarSize(), b + client.Height()};
   int length = horizontal ? g.bar.Width() : g.bar.Height();
   // Arrows shrink when the bar is shorter than two of them, as the platform's do.
-  int arrow = std::min(kBarSize, length / 2);
+  int arrow = std::min(BarSize(), length / 2);
   if (horizontal) {
     g.up = {g.bar.left, g.bar.top, g.bar.left + arrow, g.bar.bottom};
     g.down = {g.bar.right - arrow, g.bar.top, g.bar.right, g.bar.bottom};
@@ -160,15 +163,18 @@ TScrollBox::BarGeometry TScrollBox::Geometry(TScrollBarKind kind) const {
     g.up = {g.bar.left, g.bar.top, g.bar.right, g.bar.top + arrow};
     g.down = {g.bar.left, g.bar.bottom - arrow, g.bar.right, g.bar.bottom};
   }
-  int track = length - 2 * arrow;
+  // Thumb size and place in 96-dpi pixels, so a dense display shows the same thumb doubled.
+  const int s = UiPictureScale();
+  int track = (length - 2 * arrow) / s;
   int range = horizontal ? rangeX_ : rangeY_;
   int page = Page(kind);
-  if (track < kMinThumb || range <= 0) return g;
-  int thumb = std::max(kMinThumb, static_cast<int>(static_cast<long long>(track) * page / range));
+  if (track < kMinThumb96 || range <= 0) return g;
+  int thumb = std::max(kMinThumb96, static_cast<int>(static_cast<long long>(track) * page / range));
   thumb = std::min(thumb, track);
   int maxPos = std::max(1, range - page);
   int pos = horizontal ? posX_ : posY_;
-  int offset = static_cast<int>(static_cast<long long>(track - thumb) * pos / maxPos);
+  int offset = static_cast<int>(static_cast<long long>(track - thumb) * pos / maxPos) * s;
+  thumb *= s;
   if (horizontal) g.thumb = {g.up.right + offset, g.bar.top, g.up.right + offset + thumb, g.bar.bottom};
   else g.thumb = {g.bar.left, g.up.bottom + offset, g.bar.right, g.up.bottom + offset + thumb};
   return g;
@@ -302,7 +308,7 @@ void TScrollBox::PaintNonClient(TCanvas& canvas) {
   if (showH_ && showV_) {
     TRect client = ClientRect();
     int b = BorderWidthPx();
-    FillSolid(canvas, {b + client.Width(), b + client.Height(), b + client.Width() + kBarSize, b + client.Height() + kBarSize}, clBtnFace);
+    FillSolid(canvas, {b + client.Width(), b + client.Height(), b + client.Width() + BarSize(), b + client.Height() + BarSize()}, clBtnFace);
   }
 }
 
@@ -310,13 +316,15 @@ void TScrollBox::PaintBar(TCanvas& canvas, TScrollBarKind kind) {
   BarGeometry g = Geometry(kind);
   if (!g.active) return;
   bool horizontal = kind == sbHorizontal;
+  // Drawn as at 96 dpi with each pixel an s x s block.
+  const int s = UiPictureScale();
   // The track: the era's 50% pattern of highlight and face, darkened while paged.
   for (int y = g.bar.top; y < g.bar.bottom; ++y) {
     for (int x = g.bar.left; x < g.bar.right; ++x) {
       bool paged = trackPart_ != None && trackKind_ == kind && trackHot_ &&
                    ((trackPart_ == PageUp && (horizontal ? x < g.thumb.left : y < g.thumb.top)) ||
                     (trackPart_ == PageDown && (horizontal ? x >= g.thumb.right : y >= g.thumb.bottom)));
-      bool light = ((x + y) & 1) == 0;
+      bool light = (((x - g.bar.left) / s + (y - g.bar.top) / s + g.bar.left + g.bar.top) & 1) == 0;
       canvas.SetPixels(x, y, paged ? (light ? clBlack : clBtnShadow) : (light ? clBtnHighlight : clBtnFace));
     }
   }
@@ -324,21 +332,23 @@ void TScrollBox::PaintBar(TCanvas& canvas, TScrollBarKind kind) {
     if (rect.IsEmpty()) return;
     FillSolid(canvas, rect, clBtnFace);
     TRect e = rect;
-    if (pressed) Frame3D(canvas, reinterpret_cast<RECT&>(e), clBtnShadow, clBtnShadow, 1);
-    else DrawEdge3D(canvas, e, true, true);
+    if (pressed) BlockFrame3D(canvas, e, clBtnShadow, clBtnShadow, s);
+    else DrawEdge3D(canvas, e, true, true, s);
   };
   auto arrow = [&](const TRect& rect, int direction, bool pressed) {
     button(rect, pressed);
-    // A solid triangle four pixels deep pointing up, down, left or right.
-    int cx = rect.left + rect.Width() / 2 - 1 + (pressed ? 1 : 0);
-    int cy = rect.top + rect.Height() / 2 - 1 + (pressed ? 1 : 0);
+    // A solid triangle four pixels deep pointing up, down, left or right; rows in 96-dpi
+    // pixels from the centre, each s screen pixels.
+    int cx = rect.left + (rect.Width() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
+    int cy = rect.top + (rect.Height() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
+    auto fill = [&](int l, int t, int r, int b) { FillSolid(canvas, {cx + l * s, cy + t * s, cx + r * s, cy + b * s}, clBtnText); };
     for (int i = 0; i < 4; ++i) {
       int half = i;
       switch (direction) {
-        case 0: FillSolid(canvas, {cx - half, cy - 2 + i, cx + half + 1, cy - 1 + i}, clBtnText); break;
-        case 1: FillSolid(canvas, {cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i}, clBtnText); break;
-        case 2: FillSolid(canvas, {cx - 2 + i, cy - half, cx - 1 + i, cy + half + 1}, clBtnText); break;
-        default: FillSolid(canvas, {cx - 2 + i, cy - 3 + i, cx - 1 + i, cy + 4 - i}, clBtnText); break;
+        case 0: fill(-half, -2 + i, half + 1, -1 + i); break;
+        case 1: fill(-3 + i, -2 + i, 4 - i, -1 + i); break;
+        case 2: fill(-2 + i, -half, -1 + i, half + 1); break;
+        default: fill(-2 + i, -3 + i, -1 + i, 4 - i); break;
       }
     }
   };
