@@ -5,6 +5,7 @@
 #include "vcl/Forms.h"
 #include "vcl/PaintContext.h"
 #include "vcl/Resources.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -182,23 +183,21 @@ void TBitBtn::Paint() {
   TCanvas& c = Canvas();
   TRect r = ClientRect();
   bool pressed = pressedLook_;
-  if (ShowsDefault()) {
-    Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
-  }
-  if (pressed) {
-    // The era's pressed push button: a flat shadow line inside the black one.
-    Frame3D(c, r, clBtnShadow, clBtnShadow, 1);
-  } else {
-    DrawEdge3D(c, r, true, true);
-  }
+  // The glyph is already a whole multiple on a dense display; the edges, gaps and the
+  // pressed shift follow it.
+  const int s = UiPictureScale();
+  if (ShowsDefault()) BlockFrame3D(c, r, clWindowFrame, clWindowFrame, s);
+  // The era's pressed push button: a flat shadow line inside the black one.
+  if (pressed) BlockFrame3D(c, r, clBtnShadow, clBtnShadow, s);
+  else DrawEdge3D(c, r, true, true, s);
   FillSolid(c, r, clBtnFace);
   c.SetFont(Font());
-  TButtonGlyph::TLayout where = glyph_.Layout(c, r, Caption(), layout_, margin_, spacing_);
-  int shift = pressed ? 1 : 0;
+  TButtonGlyph::TLayout where = glyph_.Layout(c, r, Caption(), layout_, margin_ < 0 ? margin_ : margin_ * s, spacing_ * s);
+  int shift = pressed ? s : 0;
   glyph_.Draw(c, {where.glyph.x + shift, where.glyph.y + shift}, IsEnabledChain() ? (pressed ? bsDown : bsUp) : bsDisabled);
   if (!Caption().empty()) DrawButtonCaption(c, where.text.Offset(shift, shift), Caption(), IsEnabledChain());
   if (Focused()) {
-    TRect focus = ClientRect().Inflate(-4, -4);
+    TRect focus = ClientRect().Inflate(-4 * s, -4 * s);
     c.Brush().SetColor(clBtnFace);
     c.Font().SetColor(clBtnText);
     c.DrawFocusRect(focus);

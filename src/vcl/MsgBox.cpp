@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rtl/SysUtils.h"
+#include "win/gdi/Gdi.h"
 #include "vcl/Application.h"
 #include "vcl/Canvas.h"
 #include "vcl/Icon.h"
@@ -24,9 +25,13 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 
+// The box is laid out at 96 dpi; a dense display multiplies every measure, font and
+// picture by the screen's whole picture scale.
+int Px(int v) { return v * UiPictureScale(); }
+
 void SetDialogFont(TFont& font) {
   font.SetName("MS Sans Serif");
-  font.SetHeight(-11);
+  font.SetHeight(Px(-11));
   font.SetColor(clWindowText);
   font.SetStyle({});
 }
@@ -56,27 +61,21 @@ class TDialogButton : public TCustomControl {
     TRect r = ClientRect();
     FillSolid(c, r, clBtnFace);
     bool down = held_ && hot_;
-    if (Focused() || default_) {
-      c.Brush().SetColor(clWindowFrame);
-      c.FrameRect(r);
-      r = r.Inflate(-1, -1);
-    }
-    if (down) {
-      Frame3D(c, reinterpret_cast<RECT&>(r), clBtnShadow, clBtnShadow, 1);
-    } else {
-      DrawEdge3D(c, r, true, true);
-    }
+    const int s = UiPictureScale();
+    if (Focused() || default_) BlockFrame3D(c, r, clWindowFrame, clWindowFrame, s);
+    if (down) BlockFrame3D(c, r, clBtnShadow, clBtnShadow, s);
+    else DrawEdge3D(c, r, true, true, s);
     SetDialogFont(c.Font());
     c.Brush().SetStyle(bsClear);
     std::string text;
     for (std::size_t i = 0; i < Caption().size(); ++i)
       if (Caption()[i] != '&' || (i + 1 < Caption().size() && Caption()[i + 1] == '&' && ++i)) text += Caption()[i];
     SIZE ext = c.TextExtent(text);
-    int off = down ? 1 : 0;
+    int off = down ? s : 0;
     c.TextOut((Width() - ext.cx) / 2 + off, (Height() - ext.cy) / 2 + off, text);
     c.Brush().SetStyle(bsSolid);
     if (Focused()) {
-      TRect focus = ClientRect().Inflate(-4, -4);
+      TRect focus = ClientRect().Inflate(-4 * s, -4 * s);
       c.DrawFocusRect(focus);
     }
   }
@@ -215,21 +214,21 @@ void TMessageForm::Arrange() {
   int textWidth = 0;
   for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));
   int textHeight = static_cast<int>(lines_.size()) * lineHeight_;
-  int textLeft = kMargin + (icon_ != TBoxIcon::None ? kIconSize + kIconGap : 0);
-  int contentHeight = std::max(textHeight, icon_ != TBoxIcon::None ? kIconSize : 0);
-  textTop_ = kMargin + (contentHeight - textHeight) / 2;
+  int textLeft = Px(kMargin) + (icon_ != TBoxIcon::None ? Px(kIconSize) + Px(kIconGap) : 0);
+  int contentHeight = std::max(textHeight, icon_ != TBoxIcon::None ? Px(kIconSize) : 0);
+  textTop_ = Px(kMargin) + (contentHeight - textHeight) / 2;
   textLeft_ = textLeft;
   int count = static_cast<int>(buttons.size());
-  int buttonsWidth = count * kButtonWidth + std::max(0, count - 1) * kButtonGap;
-  int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
-  int buttonTop = kMargin + contentHeight + kMargin + 2;
+  int buttonsWidth = count * Px(kButtonWidth) + std::max(0, count - 1) * Px(kButtonGap);
+  int clientWidth = std::max(textLeft + textWidth + Px(kMargin), buttonsWidth + 2 * Px(kMargin));
+  int buttonTop = Px(kMargin) + contentHeight + Px(kMargin) + Px(2);
   int x = (clientWidth - buttonsWidth) / 2;
   for (TDialogButton* b : buttons) {
-    b->SetBounds(x, buttonTop, kButtonWidth, kButtonHeight);
-    x += kButtonWidth + kButtonGap;
+    b->SetBounds(x, buttonTop, Px(kButtonWidth), Px(kButtonHeight));
+    x += Px(kButtonWidth) + Px(kButtonGap);
   }
   SetClientWidth(clientWidth);
-  SetClientHeight(buttonTop + kButtonHeight + kMargin);
+  SetClientHeight(buttonTop + Px(kButtonHeight) + Px(kMargin));
 }
 
 // The stop sign from the resources, when the program carries one.
@@ -249,31 +248,49 @@ const TIcon* StopIcon() {
   return icon.get();
 }
 
+// The stop sign at (x, y) as large as the display draws pictures: each pixel a block.
+// An icon object keeps the standard size, so the doubled images are drawn directly.
+void DrawStopIcon(TCanvas& canvas, int x, int y) {
+  const TIcon* icon = StopIcon();
+  const int s = UiPictureScale();
+  if (s <= 1) return canvas.Draw(x, y, *icon);
+  static std::shared_ptr<const gdi::Dib> color, mask;
+  static int scaledBy = 0;
+  if (scaledBy != s) {
+    const TIcon::Image& image = icon->IconImage();
+    color = std::make_shared<gdi::Dib>(ScaleUpPicture(*image.color, s));
+    mask = image.mask ? std::make_shared<gdi::Dib>(ScaleUpPicture(*image.mask, s)) : nullptr;
+    scaledBy = s;
+  }
+  if (HDC dc = canvas.Handle()) gdi::DrawIcon(dc, x, y, *color, mask.get());
+}
+
 void TMessageForm::Paint() {
   TCanvas& c = Canvas();
   if (icon_ == TBoxIcon::Stop && StopIcon()) {
-    c.Draw(kMargin, kMargin, *StopIcon());
+    DrawStopIcon(c, Px(kMargin), Px(kMargin));
   } else if (icon_ == TBoxIcon::Stop) {
     c.Pen().SetColor(clBlack);
     c.Brush().SetColor(clRed);
-    c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
-    int cx = kMargin + kIconSize / 2, cy = kMargin + kIconSize / 2;
+    c.Ellipse(Px(kMargin), Px(kMargin), Px(kMargin + kIconSize), Px(kMargin + kIconSize));
+    const int s = UiPictureScale();
+    int cx = Px(kMargin + kIconSize / 2), cy = cx;
     for (int i = -7; i <= 7; ++i) {
-      FillSolid(c, {cx + i - 1, cy + i - 1, cx + i + 2, cy + i + 2}, clWhite);
-      FillSolid(c, {cx - i - 1, cy + i - 1, cx - i + 2, cy + i + 2}, clWhite);
+      FillSolid(c, {cx + (i - 1) * s, cy + (i - 1) * s, cx + (i + 2) * s, cy + (i + 2) * s}, clWhite);
+      FillSolid(c, {cx - (i + 1) * s, cy + (i - 1) * s, cx - (i - 2) * s, cy + (i + 2) * s}, clWhite);
     }
   } else if (icon_ != TBoxIcon::None) {
     c.Pen().SetColor(clBlack);
     c.Brush().SetColor(icon_ == TBoxIcon::Warning ? clYellow : clWhite);
-    c.Ellipse(kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize);
+    c.Ellipse(Px(kMargin), Px(kMargin), Px(kMargin + kIconSize), Px(kMargin + kIconSize));
     SetDialogFont(c.Font());
-    c.Font().SetHeight(-20);
+    c.Font().SetHeight(Px(-20));
     c.Font().SetStyle({fsBold});
     c.Font().SetColor(icon_ == TBoxIcon::Information ? clBlue : clBlack);
     c.Brush().SetStyle(bsClear);
     std::string mark = icon_ == TBoxIcon::Question ? "?" : icon_ == TBoxIcon::Warning ? "!" : "i";
     SIZE ext = c.TextExtent(mark);
-    c.TextOut(kMargin + (kIconSize - ext.cx) / 2, kMargin + (kIconSize - ext.cy) / 2, mark);
+    c.TextOut(Px(kMargin) + (Px(kIconSize) - ext.cx) / 2, Px(kMargin) + (Px(kIconSize) - ext.cy) / 2, mark);
     c.Brush().SetStyle(bsSolid);
   }
   SetDialogFont(c.Font());
