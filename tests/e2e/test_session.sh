@@ -57,7 +57,7 @@ if [ -f "$corpus/pillow/wmf-emf/drawing.wmf" ]; then
 else
   echo "note: no corpus at $corpus, so no metafiles in this session"
 fi
-red=$first icon=$((first + 16)) broken=$((first + 32))
+red=$first broken=$((first + 32))
 
 # wait_gone TITLE: waits until no visible window has that title.
 wait_gone() {
