@@ -3,7 +3,9 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Picture.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -57,6 +59,18 @@ void TImage::Paint() {
   int x = center_ ? (Width() - w) / 2 : 0;
   int y = center_ ? (Height() - h) / 2 : 0;
   c.StretchDraw(TRect{x, y, x + w, y + h}, *graphic);
+}
+
+void TImage::Loaded() {
+  TGraphicControl::Loaded();
+  const int s = UiPictureScale();
+  if (s <= 1 || Visible()) return;
+  const auto* bitmap = dynamic_cast<const TBitmap*>(picture_->Graphic());
+  if (!bitmap || bitmap->Empty()) return;
+  TBitmap large;
+  large.SetDib(std::make_shared<gdi::Dib>(ScaleUpPicture(bitmap->Dib(), s)));
+  large.SetTransparent(bitmap->Transparent());
+  picture_->SetGraphic(&large);
 }
 
 namespace {
