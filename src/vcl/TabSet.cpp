@@ -56,6 +56,14 @@ void TTabSet::SetFirstIndex(int index) {
 
 void TTabSet::SetStyle(TTabStyle v) { if (v != style_) { style_ = v; Invalidate(); } }
 void TTabSet::SetTabHeight(int v) { v = std::max(v, 1); if (v != tabHeight_) { tabHeight_ = v; Invalidate(); } }
+
+void TTabSet::ScaleBy(int M, int D) {
+  TCustomControl::ScaleBy(M, D);
+  auto scaled = [M, D](int v) { return static_cast<int>(static_cast<long long>(v) * M / D); };
+  SetTabHeight(scaled(tabHeight_));
+  startMargin_ = scaled(startMargin_);
+  endMargin_ = scaled(endMargin_);
+}
 void TTabSet::SetStartMargin(int v) { v = std::max(v, 0); if (v != startMargin_) { startMargin_ = v; Invalidate(); } }
 void TTabSet::SetEndMargin(int v) { v = std::max(v, 0); if (v != endMargin_) { endMargin_ = v; Invalidate(); } }
 void TTabSet::SetSelectedColor(TColor v) { if (v != selectedColor_) { selectedColor_ = v; Invalidate(); } }

@@ -42,6 +42,8 @@ class TTabSet : public TCustomControl {
   void SetStyle(TTabStyle v);
   int TabHeight() const { return tabHeight_; }
   void SetTabHeight(int v);
+  // The tab row and its margins grow with the form on a denser screen.
+  void ScaleBy(int M, int D) override;
   int StartMargin() const { return startMargin_; }
   void SetStartMargin(int v);
   int EndMargin() const { return endMargin_; }

@@ -155,3 +155,20 @@ TEST(TabSet, ScrollArrowsWhenTheTabsDoNotFit) {
   EXPECT_FALSE(f.tabs.ArrowsShown());
   EXPECT_EQ(f.tabs.VisibleTabs().size(), 8u);
 }
+
+// On a denser screen the form scales its controls once: the tab row and its margins grow
+// with the control, so owner-drawn tabs keep their room.
+TEST(TabSet, ScalingGrowsTheTabRowAndMargins) {
+  TabFixture f;
+  f.tabs.ScaleBy(192, 96);
+  EXPECT_EQ(f.tabs.Height(), 40);
+  EXPECT_EQ(f.tabs.TabHeight(), 40);
+  EXPECT_EQ(f.tabs.StartMargin(), 10);
+  EXPECT_EQ(f.tabs.EndMargin(), 10);
+  TBitmap shot;
+  std::vector<int> heights;
+  f.tabs.OnDrawTab = [&](TObject*, TCanvas*, TRect r, int, bool) { heights.push_back(r.Height()); };
+  PaintInto(f.tabs, shot);
+  ASSERT_FALSE(heights.empty());
+  for (int h : heights) EXPECT_EQ(h, 40);
+}
