@@ -37,7 +37,12 @@ class TSdlSurface : public vcl::TSurface {
   void PlaceByDefault() override {}
   void Show(vcl::TShowCommand command) override;
   vcl::TShowCommand ShowState() const override;
-  void Activate() override { SDL_RaiseWindow(window_); }
+  void Activate() override {
+    SDL_RaiseWindow(window_);
+    // Without a window manager raising gives no keyboard focus; SDL asks for it only
+    // while the window is mapped.
+    SDL_SetWindowInputFocus(window_);
+  }
   void SetCursor(vcl::TSystemCursor cursor) override;
   void SetResizable(bool resizable) override { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
   void SetMinimumSize(int width, int height) override { SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1)); }
