@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win/gdi/EmfPlayer.h"
+#include "win/gdi/MetafilePattern.h"
 #include "win/gdi/MetafileText.h"
 
 namespace gdi {
@@ -25,19 +26,35 @@ void CreatePenRecord(EmfPlayer& p, R r) {
 }
 
 // EMR_EXTCREATEPEN: ihPen, offBmi, cbBmi, offBits, cbBits, EXTLOGPEN32 (style, width,
-// brush style, colour, hatch, style count, style entries). A pattern pen draws in its
-// colour: the pattern's pixels are not taken.
+// brush style, colour, hatch, style count, style entries). A pattern pen's DIB follows;
+// its colour field holds the DIB's colour usage then.
 void ExtCreatePenRecord(EmfPlayer& p, R r) {
-  DWORD style = r.U32(28), width = r.U32(32), count = r.U32(48);
-  LOGBRUSH brush{r.U32(36), MetafileColor(r.U32(40)), r.U32(44)};
-  if (brush.lbStyle == BS_DIBPATTERN || brush.lbStyle == BS_DIBPATTERNPT || brush.lbStyle == BS_PATTERN)
-    brush = {BS_SOLID, MetafileColor(r.U32(40)), 0};
+  DWORD style = r.U32(28), width = r.U32(32), count = r.U32(48), brushStyle = r.U32(36);
   std::vector<DWORD> entries;
   if ((style & PS_STYLE_MASK) == PS_USERSTYLE) {
     for (DWORD i = 0; i < count && i < 16; ++i) entries.push_back(r.U32(52 + i * 4));
   }
-  p.Store(r.U32(8), ExtCreatePen(style, width, &brush, static_cast<DWORD>(entries.size()),
-                                 entries.empty() ? nullptr : entries.data()));
+  HBRUSH pattern = nullptr;
+  if (brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT || brushStyle == BS_PATTERN) {
+    std::span<const BYTE> info = r.Span(r.U32(12), r.U32(16));
+    std::span<const BYTE> bits = r.Span(r.U32(20), r.U32(24));
+    std::vector<BYTE> packed(info.begin(), info.end());
+    packed.insert(packed.end(), bits.begin(), bits.end());
+    const UINT usage = brushStyle == BS_PATTERN ? DIB_RGB_COLORS : r.U32(40) & 0xFFFF;
+    if (!info.empty()) pattern = MetafilePatternBrush(packed, usage, brushStyle == BS_PATTERN);
+  } else if (brushStyle == BS_HATCHED) {
+    LOGBRUSH hatch{BS_HATCHED, MetafileColor(r.U32(40)), r.U32(44)};
+    pattern = CreateBrushIndirect(&hatch);
+  } else if (brushStyle == BS_NULL) {
+    LOGBRUSH none{BS_NULL, 0, 0};
+    p.Store(r.U32(8), ExtCreatePen(style, width, &none, static_cast<DWORD>(entries.size()),
+                                   entries.empty() ? nullptr : entries.data()));
+    return;
+  }
+  // The solid colour of a pattern pen is never drawn; a pattern that did not decode gives black.
+  const COLORREF color = brushStyle == BS_SOLID || brushStyle == BS_HATCHED ? MetafileColor(r.U32(40)) : 0;
+  p.Store(r.U32(8), MetafilePatternPen(style, width, color, pattern, entries));
+  if (pattern) DeleteObject(pattern);
 }
 
 // EMR_CREATEBRUSHINDIRECT: ihBrush, LOGBRUSH32 (style, colour, hatch).
@@ -49,14 +66,14 @@ void CreateBrushIndirectRecord(EmfPlayer& p, R r) {
 }
 
 // EMR_CREATEDIBPATTERNBRUSHPT and EMR_CREATEMONOBRUSH: ihBrush, iUsage, offBmi, cbBmi,
-// offBits, cbBits. The two parts become one packed DIB.
+// offBits, cbBits. The two parts become one packed DIB; a mono brush keeps only its bits.
 void DibBrushRecord(EmfPlayer& p, R r) {
   std::span<const BYTE> info = r.Span(r.U32(16), r.U32(20));
   std::span<const BYTE> bits = r.Span(r.U32(24), r.U32(28));
   if (info.empty()) return;
   std::vector<BYTE> packed(info.begin(), info.end());
   packed.insert(packed.end(), bits.begin(), bits.end());
-  p.Store(r.U32(8), CreateDIBPatternBrushSized(packed.data(), packed.size(), r.U32(12)));
+  p.Store(r.U32(8), MetafilePatternBrush(packed, r.U32(12), r.U32(0) == EMR_CREATEMONOBRUSH));
 }
 
 // EMR_EXTCREATEFONTINDIRECTW: ihFont, LOGFONTW (five LONGs, eight BYTEs, 32 WCHARs).

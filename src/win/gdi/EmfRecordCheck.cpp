@@ -204,6 +204,8 @@ std::uint64_t EmfRecordDibBytes(DWORD type, const MetafileBytes& r) {
   std::uint64_t total = 0;
   for (const Dib& d : kDibs)
     if (d.type == type) total += DecodedDibBytes(r.Span(r.U32(d.bmiAt), r.U32(d.bmiAt + 4)), r.U32(d.usageAt));
+  // A pattern pen's usage shares its colour field; the decoded size does not depend on it.
+  if (type == EMR_EXTCREATEPEN) total += DecodedDibBytes(r.Span(r.U32(12), r.U32(16)), DIB_RGB_COLORS);
   return total;
 }
 
