@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "win/gdi/MetafileBlit.h"
+#include "win/gdi/MetafilePattern.h"
 #include "win/gdi/WmfPlayer.h"
 
 namespace gdi {
@@ -151,9 +152,35 @@ void DibCreatePatternBrushRecord(WmfPlayer& p, R r) {
   p.Add(brush);
 }
 
-void CreatePatternBrushRecord(WmfPlayer& p, R) {
-  LOGBRUSH hollow{BS_NULL, 0, 0};
-  p.Add(CreateBrushIndirect(&hollow));
+// META_CREATEPATTERNBRUSH: a BITMAP16 header (type, width, height, bytes per row,
+// planes, bits per pixel, a 4-byte bits pointer), 18 reserved bytes, then the rows top
+// down, each padded to a WORD. A 1-bit pattern becomes a mono brush; other depths draw hollow.
+void CreatePatternBrushRecord(WmfPlayer& p, R r) {
+  const int width = r.I16(P + 2), height = r.I16(P + 4), rowBytes = r.I16(P + 6);
+  HBRUSH brush = nullptr;
+  if (WmfMonoPattern(r) && width > 0 && height > 0) {
+    const std::size_t dibRow = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+    std::vector<BYTE> packed(40 + 8 + dibRow * static_cast<std::size_t>(height));
+    auto put32 = [&packed](std::size_t at, DWORD v) {
+      for (int i = 0; i < 4; ++i) packed[at + i] = static_cast<BYTE>(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<DWORD>(width));
+    put32(8, static_cast<DWORD>(-height));  // top down, as the rows are stored
+    put32(12, 1 | (1u << 16));
+    put32(44, 0xFFFFFF);
+    for (int y = 0; y < height; ++y) {
+      std::span<const BYTE> row = r.Span(P + 32 + std::uint64_t{static_cast<std::uint32_t>(y)} * rowBytes,
+                                         std::min<std::size_t>(dibRow, static_cast<std::size_t>(rowBytes)));
+      std::copy(row.begin(), row.end(), packed.begin() + 48 + static_cast<std::ptrdiff_t>(dibRow) * y);
+    }
+    brush = MetafilePatternBrush(packed, DIB_RGB_COLORS, true);
+  }
+  if (!brush) {
+    LOGBRUSH hollow{BS_NULL, 0, 0};
+    brush = CreateBrushIndirect(&hollow);
+  }
+  p.Add(brush);
 }
 
 std::vector<PALETTEENTRY> Entries(R r, std::uint64_t at, WORD count) {

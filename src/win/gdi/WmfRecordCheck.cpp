@@ -56,6 +56,17 @@ bool DibPatternBrush(const MetafileBytes& r) { return r.Has(P, 4) && DibFrom(r, 
 bool CreatePalette(const MetafileBytes& r) { return r.Has(P, 4) && r.HasArray(P + 4, r.U16(P + 2), 4); }
 bool SetPalEntries(const MetafileBytes& r) { return r.Has(P, 4) && r.HasArray(P + 4, r.U16(P + 2), 4); }
 
+}  // namespace
+
+bool WmfMonoPattern(const MetafileBytes& r) {
+  if (!r.Has(P, 32) || r.U8(P + 8) != 1 || r.U8(P + 9) != 1) return false;
+  const std::int64_t width = r.I16(P + 2), height = r.I16(P + 4), rowBytes = r.I16(P + 6);
+  if (width <= 0 || height <= 0 || rowBytes * 8 < width) return false;
+  return r.HasArray(P + 32, static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(rowBytes));
+}
+
+namespace {
+
 // META_CREATEREGION: a 16-bit region object; its bounding box is enough to be sound.
 bool CreateRegion(const MetafileBytes& r) { return r.Has(P, 22); }
 
@@ -109,6 +120,8 @@ std::uint64_t WmfRecordDibBytes(WORD function, const MetafileBytes& r) {
     case META_STRETCHDIB: return from(P + 22, r.U16(P + 4));
     case META_SETDIBTODEV: return from(P + 18, r.U16(P));
     case META_DIBCREATEPATTERNBRUSH: return r.U16(P) == BS_PATTERN ? 0 : from(P + 4, r.U16(P + 2));
+    case META_CREATEPATTERNBRUSH:
+      return WmfMonoPattern(r) ? std::uint64_t{r.U16(P + 2)} * r.U16(P + 4) * 4 : 0;
     default: return 0;
   }
 }
