@@ -1,4 +1,4 @@
-// Playback of pattern pens and monochrome pattern brushes from enhanced metafiles.
+// Playback of metafile pattern pens, pattern brushes and regions that draw with their real pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +196,33 @@ TEST(MetafileGaps, WmfBitmapPatternBrushIsMonoAndOtherDepthsStayHollow) {
     gdi::Dib out = PlayWmf(b);
     EXPECT_EQ(At(out, 17, 40), c.left);
     EXPECT_EQ(At(out, 21, 40), c.right);
+  }
+}
+
+// An L-shaped region: rows 0-30 across 0-60, rows 30-60 across 0-20, in `scans` scans
+// (more than two claims scans the record does not hold).
+std::vector<WORD> LRegion(WORD scans) {
+  return {0, 6, 0, 0, 0, scans, 2, 0, 0, 60, 60,  // header and bounding box
+          2, 0, 30, 0, 60, 2, 2, 30, 60, 0, 20, 2};
+}
+
+TEST(MetafileGaps, WmfRegionIsBuiltFromItsScans) {
+  struct {
+    const char* name;
+    WORD scans;
+    std::uint32_t cutOut;  // inside the box, outside the L
+  } cases[] = {{"whole", 2, kWhite}, {"scan count past the record: its box", 3, kRed}, {"no scans: its box", 0, kRed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WmfBuilder b({0, 0, 100, 100}, 1440, 2);
+    b.Raw(META_CREATEREGION, LRegion(c.scans));
+    b.Raw(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x00FF, 0, 0});
+    b.Record(META_FILLREGION, {0, 1});
+    gdi::Dib out = PlayWmf(b);
+    EXPECT_EQ(At(out, 50, 10), kRed);
+    EXPECT_EQ(At(out, 10, 50), kRed);
+    EXPECT_EQ(At(out, 50, 50), c.cutOut);
+    EXPECT_EQ(At(out, 70, 70), kWhite);
   }
 }
 

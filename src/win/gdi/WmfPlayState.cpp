@@ -205,9 +205,36 @@ void CreatePaletteRecord(WmfPlayer& p, R r) {
   p.Add(CreatePalette(palette));
 }
 
-// A region object takes a slot; its bounding box is what we keep of it.
+// META_CREATEREGION: next in chain, object type, object count (4), region size, scan
+// count, max scan, bounding box (4 shorts), then the scans: x count, top, bottom, that
+// many x values as left/right pairs, x count again. Scans that do not fit the record
+// leave the bounding box, as the region was kept before.
 void CreateRegionRecord(WmfPlayer& p, R r) {
-  p.Add(CreateRectRgn(r.I16(P + 14), r.I16(P + 16), r.I16(P + 18), r.I16(P + 20)));
+  std::vector<RECT> rects;
+  const WORD scans = r.U16(P + 10);
+  std::uint64_t at = P + 22;
+  bool whole = true;
+  for (WORD i = 0; i < scans && whole; ++i) {
+    const WORD count = r.U16(at);
+    whole = r.Has(at, 8) && count % 2 == 0 && r.Has(at + 6, std::uint64_t{count} * 2 + 2);
+    for (WORD k = 0; whole && k < count; k += 2)
+      rects.push_back({r.I16(at + 6 + k * 2u), r.I16(at + 2), r.I16(at + 8 + k * 2u), r.I16(at + 4)});
+    at += 8 + std::uint64_t{count} * 2;
+  }
+  const RECT box{r.I16(P + 14), r.I16(P + 16), r.I16(P + 18), r.I16(P + 20)};
+  if (!whole || scans == 0) {
+    p.Add(CreateRectRgnIndirect(&box));
+    return;
+  }
+  std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  RGNDATAHEADER header;
+  header.nCount = static_cast<DWORD>(rects.size());
+  header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+  header.rcBound = box;
+  std::memcpy(buffer.data(), &header, sizeof header);
+  if (!rects.empty()) std::memcpy(buffer.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
+  HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data()));
+  p.Add(region ? region : CreateRectRgnIndirect(&box));  // too many rectangles
 }
 
 HPALETTE PaletteAt(WmfPlayer& p, WORD index) {
