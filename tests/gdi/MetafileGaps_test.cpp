@@ -226,4 +226,47 @@ TEST(MetafileGaps, WmfRegionIsBuiltFromItsScans) {
   }
 }
 
+// EMR_PLGBLT of a 2 x 2 32-bit DIB (red, green over blue, black) onto the parallelogram of
+// upper-left, upper-right and lower-left corners; with a mask whose only 1 is top left.
+std::vector<DWORD> PlgBlt(std::initializer_list<DWORD> corners, bool masked) {
+  std::vector<DWORD> v{0, 0, 0, 0};
+  v.insert(v.end(), corners);
+  v.insert(v.end(), {0, 0, 2, 2, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, DIB_RGB_COLORS, 140, 40, 180, 16, 0, 0,
+                     DIB_RGB_COLORS, masked ? 196u : 0u, masked ? 48u : 0u, masked ? 244u : 0u, masked ? 8u : 0u});
+  v.insert(v.end(), {40, 2, 2, 1 | (32u << 16), 0, 16, 0, 0, 0, 0});
+  v.insert(v.end(), {0x0000FF, 0x000000, 0xFF0000, 0x00FF00});  // bottom row first
+  if (masked) v.insert(v.end(), {40, 2, 2, 1 | (1u << 16), 0, 8, 0, 0, 2, 0, 0x000000, 0xFFFFFF, 0x00, 0x80});
+  return v;
+}
+
+TEST(MetafileGaps, PlgBltMapsTheSourceOntoTheParallelogram) {
+  constexpr std::uint32_t kBlack = 0;
+  struct Probe {
+    int x, y;
+    std::uint32_t color;
+  };
+  struct {
+    const char* name;
+    std::vector<DWORD> record;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"scaled", PlgBlt({20, 20, 60, 20, 20, 60}, false),
+       {{30, 30, kRed}, {50, 30, kGreen}, {30, 50, kBlue}, {50, 50, kBlack}, {10, 10, kWhite}, {65, 30, kWhite}}},
+      {"turned a quarter", PlgBlt({60, 20, 60, 60, 20, 20}, false),
+       {{55, 25, kRed}, {55, 55, kGreen}, {25, 25, kBlue}, {25, 55, kBlack}, {70, 40, kWhite}}},
+      {"sheared", PlgBlt({20, 20, 60, 20, 40, 60}, false),
+       {{25, 22, kRed}, {45, 58, kBlue}, {22, 58, kWhite}, {75, 58, kBlack}, {78, 22, kWhite}}},
+      {"masked", PlgBlt({20, 20, 60, 20, 20, 60}, true),
+       {{30, 30, kRed}, {50, 30, kWhite}, {30, 50, kWhite}, {50, 50, kWhite}}},
+      {"flat: nothing", PlgBlt({20, 20, 60, 20, 40, 20}, false), {{30, 20, kWhite}, {40, 20, kWhite}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfBuilder b = Builder();
+    b.Raw(EMR_PLGBLT, c.record);
+    gdi::Dib out = Play(b);
+    for (const Probe& probe : c.probes) EXPECT_EQ(At(out, probe.x, probe.y), probe.color) << probe.x << "," << probe.y;
+  }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // Enhanced-metafile bitmap records: DIBs stretched or blitted with a raster operation.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "win/gdi/EmfPlayer.h"
+#include "win/gdi/GdiObject.h"
 #include "win/gdi/MetafileBlit.h"
 
 namespace gdi {
@@ -111,12 +114,63 @@ void SetDIBitsToDeviceRecord(EmfPlayer& p, R r) {
                          r.U32(64));
 }
 
+// EMR_PLGBLT: rclBounds, aptlDest[3] (upper-left, upper-right, lower-left corners of the
+// parallelogram), xSrc, ySrc, cxSrc, cySrc, xformSrc, crBkColorSrc, iUsageSrc, offBmiSrc,
+// cbBmiSrc, offBitsSrc, cbBitsSrc, xMask, yMask, iUsageMask, offBmiMask, cbBmiMask,
+// offBitsMask, cbBitsMask. Each device pixel whose centre falls in the parallelogram
+// takes the nearest source pixel, where the mask (if any) is 1; at most the surface is visited.
+void PlgBltRecord(EmfPlayer& p, R r) {
+  std::shared_ptr<const Dib> dib = SourceDib(r, 96, r.U32(92));
+  const LONG xSrc = r.I32(48), ySrc = r.I32(52), cxSrc = r.I32(56), cySrc = r.I32(60);
+  if (!dib || cxSrc <= 0 || cySrc <= 0) return;
+  std::shared_ptr<const Dib> mask = SourceDib(r, 124, r.U32(120));
+  const LONG xMask = r.I32(112), yMask = r.I32(116);
+  auto dc = LookupDC(p.Dc());
+  Dib* surface = dc ? dc->Surface() : nullptr;
+  if (!surface || surface->Empty()) return;
+  POINT corner[3];
+  for (int i = 0; i < 3; ++i) corner[i] = {r.I32(24 + i * 8), r.I32(28 + i * 8)};
+  LPtoDP(p.Dc(), corner, 3);
+  const double ax = corner[1].x - corner[0].x, ay = corner[1].y - corner[0].y;
+  const double bx = corner[2].x - corner[0].x, by = corner[2].y - corner[0].y;
+  const double det = ax * by - ay * bx;
+  if (det == 0) return;
+  const double fx = corner[0].x + ax + bx, fy = corner[0].y + ay + by;  // the fourth corner
+  // The corners' box, kept within LONG: the fourth corner may lie beyond it.
+  auto edge = [](double v) { return static_cast<LONG>(std::clamp(v, -1e9, 1e9)); };
+  const RECT box{edge(std::floor(std::min({double(corner[0].x), double(corner[1].x), double(corner[2].x), fx}))),
+                 edge(std::floor(std::min({double(corner[0].y), double(corner[1].y), double(corner[2].y), fy}))),
+                 edge(std::ceil(std::max({double(corner[0].x), double(corner[1].x), double(corner[2].x), fx}))),
+                 edge(std::ceil(std::max({double(corner[0].y), double(corner[1].y), double(corner[2].y), fy})))};
+  for (const RECT& clip : dc->EffectiveClip().Rects()) {
+    const LONG left = std::max({box.left, clip.left, LONG{0}}), right = std::min({box.right, clip.right, LONG(surface->Width())});
+    const LONG top = std::max({box.top, clip.top, LONG{0}}), bottom = std::min({box.bottom, clip.bottom, LONG(surface->Height())});
+    for (LONG y = top; y < bottom; ++y) {
+      std::uint32_t* row = surface->Row(y);
+      for (LONG x = left; x < right; ++x) {
+        const double dx = x + 0.5 - corner[0].x, dy = y + 0.5 - corner[0].y;
+        const double u = (dx * by - dy * bx) / det * cxSrc, v = (ax * dy - ay * dx) / det * cySrc;
+        if (u < 0 || v < 0 || u >= cxSrc || v >= cySrc) continue;
+        const long long sx = xSrc + static_cast<long long>(u), sy = ySrc + static_cast<long long>(v);
+        if (sx < 0 || sy < 0 || sx >= dib->Width() || sy >= dib->Height()) continue;
+        if (mask) {
+          const long long mx = xMask + static_cast<long long>(u), my = yMask + static_cast<long long>(v);
+          if (mx < 0 || my < 0 || mx >= mask->Width() || my >= mask->Height()) continue;
+          if ((mask->Row(static_cast<int>(my))[mx] & 0xFFFFFF) == 0) continue;
+        }
+        row[x] = (row[x] & 0xFF000000u) | (dib->Row(static_cast<int>(sy))[sx] & 0xFFFFFFu);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void AddEmfBitmapHandlers(EmfHandlerTable& t) {
   t[EMR_BITBLT] = BltRecord<false>;
   t[EMR_STRETCHBLT] = BltRecord<true>;
   t[EMR_MASKBLT] = MaskBltRecord;
+  t[EMR_PLGBLT] = PlgBltRecord;
   t[EMR_ALPHABLEND] = AlphaBlendRecord;
   t[EMR_TRANSPARENTBLT] = TransparentBltRecord;
   t[EMR_STRETCHDIBITS] = StretchDIBitsRecord;
