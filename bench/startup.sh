@@ -42,10 +42,16 @@ sleep 0.2
 viewerProbes=(200,8=000080 135,54=ffff00 200,200=ffffff 400,200=c0c0c0 300,398=c0c0c0)
 fehProbes=(0,0=123456 320,240=123456 639,479=123456)
 : >"$work/empty.ms"; : >"$work/many.ms"; : >"$work/feh.ms"
+# A round whose window never completes (a peer that fails to map, a stuck server) is
+# dropped after 20 s and said so, rather than hanging the whole run.
+timed() {
+  local out=$1; shift
+  timeout 20 "$@" >>"$out" || echo "startup: a round of ${out##*/} gave no frame; dropped" >&2
+}
 for _ in $(seq "$rounds"); do
-  (cd "$work/empty" && "$work/firstframe" "Picture Viewer" "${viewerProbes[@]}" -- "$viewer") >>"$work/empty.ms"
-  (cd "$work/many" && "$work/firstframe" "Picture Viewer" "${viewerProbes[@]}" -- "$viewer") >>"$work/many.ms"
-  "$work/firstframe" "feh" "${fehProbes[@]}" -- feh "$work/feh.bmp" >>"$work/feh.ms"
+  (cd "$work/empty" && timed "$work/empty.ms" "$work/firstframe" "Picture Viewer" "${viewerProbes[@]}" -- "$viewer")
+  (cd "$work/many" && timed "$work/many.ms" "$work/firstframe" "Picture Viewer" "${viewerProbes[@]}" -- "$viewer")
+  timed "$work/feh.ms" "$work/firstframe" "feh" "${fehProbes[@]}" -- feh "$work/feh.bmp"
 done
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
