@@ -94,36 +94,29 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int timeoutMs) {
 
 void THeadlessBackend::Push(TBackendEvent event) { queue_.push_back(std::move(event)); }
 
-void THeadlessBackend::MouseMove(std::uint32_t surface, int x, int y, unsigned modifiers) {
+namespace {
+TBackendEvent MouseEvent(TEventKind kind, std::uint32_t surface, int x, int y, int button, unsigned modifiers) {
   TBackendEvent e;
-  e.kind = TEventKind::MouseMove;
+  e.kind = kind;
   e.surface = surface;
   e.x = x;
   e.y = y;
+  e.button = button;
   e.modifiers = modifiers;
-  Push(e);
+  return e;
+}
+}  // namespace
+
+void THeadlessBackend::MouseMove(std::uint32_t surface, int x, int y, unsigned modifiers) {
+  Push(MouseEvent(TEventKind::MouseMove, surface, x, y, 0, modifiers));
 }
 
 void THeadlessBackend::MouseDown(std::uint32_t surface, int x, int y, int button, unsigned modifiers) {
-  TBackendEvent e;
-  e.kind = TEventKind::MouseDown;
-  e.surface = surface;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.modifiers = modifiers;
-  Push(e);
+  Push(MouseEvent(TEventKind::MouseDown, surface, x, y, button, modifiers));
 }
 
 void THeadlessBackend::MouseUp(std::uint32_t surface, int x, int y, int button, unsigned modifiers) {
-  TBackendEvent e;
-  e.kind = TEventKind::MouseUp;
-  e.surface = surface;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.modifiers = modifiers;
-  Push(e);
+  Push(MouseEvent(TEventKind::MouseUp, surface, x, y, button, modifiers));
 }
 
 void THeadlessBackend::Click(std::uint32_t surface, int x, int y) {
