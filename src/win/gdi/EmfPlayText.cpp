@@ -1,4 +1,4 @@
-// Enhanced-metafile text records: EMRTEXT runs in ANSI or UTF-16, and small text.
+// Enhanced-metafile text records: EMRTEXT runs in ANSI, UTF-16 or glyph indices, and small text.
 #include <string>
 #include <vector>
 
@@ -12,31 +12,38 @@ namespace {
 using R = const MetafileBytes&;
 
 // EMRTEXT at `at` (40 bytes): ptlReference, nChars, offString, fOptions, rcl, offDx.
-// Glyph indices name glyphs of a font we do not have, so such runs draw only their
-// opaque rectangle.
 void TextRun(EmfPlayer& p, R r, std::uint64_t at, bool wide) {
   POINT ref = r.Point(at);
   DWORD chars = r.U32(at + 8), offString = r.U32(at + 12), options = r.U32(at + 16), offDx = r.U32(at + 36);
   RECT rect = r.Rect(at + 20);
+  const bool byIndex = options & ETO_GLYPH_INDEX;
   std::string text;
-  if (!(options & ETO_GLYPH_INDEX)) {
-    if (wide) {
-      text = Utf16ToAnsi(r, offString, chars);
-    } else {
-      std::span<const BYTE> bytes = r.Span(offString, chars);
-      text.assign(bytes.begin(), bytes.end());
-    }
+  std::vector<WCHAR> glyphs;
+  if (byIndex) {
+    glyphs = GlyphIndices(r, offString, chars);
+  } else if (wide) {
+    text = Utf16ToAnsi(r, offString, chars);
+  } else {
+    std::span<const BYTE> bytes = r.Span(offString, chars);
+    text.assign(bytes.begin(), bytes.end());
   }
+  const std::size_t count = byIndex ? glyphs.size() : text.size();
+  // The load checked that offDx holds nChars entries, and count <= nChars.
   std::vector<INT> dx;
-  if (offDx != 0 && !text.empty()) {
+  if (offDx != 0 && count > 0) {
     DWORD step = (options & ETO_PDY) ? 8 : 4;
-    for (std::size_t i = 0; i < text.size(); ++i) dx.push_back(r.I32(offDx + i * step));
+    for (std::size_t i = 0; i < count; ++i) dx.push_back(r.I32(offDx + i * step));
   }
   UINT drawOptions = options & (ETO_OPAQUE | ETO_CLIPPED);
   const RECT* rectArg = drawOptions ? &rect : nullptr;
-  if (text.empty() && !(drawOptions & ETO_OPAQUE)) return;
-  ExtTextOutA(p.Dc(), ref.x, ref.y, drawOptions, rectArg, text.data(), static_cast<UINT>(text.size()),
-              dx.empty() ? nullptr : dx.data());
+  if (count == 0 && !(drawOptions & ETO_OPAQUE)) return;
+  const INT* dxArg = dx.empty() ? nullptr : dx.data();
+  if (byIndex) {
+    ExtTextOutW(p.Dc(), ref.x, ref.y, drawOptions | ETO_GLYPH_INDEX, rectArg,
+                glyphs.data(), static_cast<UINT>(count), dxArg);
+  } else {
+    ExtTextOutA(p.Dc(), ref.x, ref.y, drawOptions, rectArg, text.data(), static_cast<UINT>(count), dxArg);
+  }
 }
 
 // EMR_EXTTEXTOUTA/W: rclBounds, iGraphicsMode, exScale, eyScale, EMRTEXT.
@@ -57,7 +64,20 @@ void SmallTextOutRecord(EmfPlayer& p, R r) {
   bool hasRect = !(options & ETO_NO_RECT);
   std::uint64_t textAt = hasRect ? 52 : 36;
   RECT rect = hasRect ? r.Rect(36) : RECT{};
-  if (options & ETO_GLYPH_INDEX) return;
+  UINT drawOptions = hasRect ? (options & (ETO_OPAQUE | ETO_CLIPPED)) : 0;
+  if (options & ETO_GLYPH_INDEX) {
+    // Small characters are glyph indices of one byte each.
+    std::vector<WCHAR> glyphs;
+    if (options & ETO_SMALL_CHARS) {
+      std::span<const BYTE> bytes = r.Span(textAt, chars);
+      glyphs.assign(bytes.begin(), bytes.end());
+    } else {
+      glyphs = GlyphIndices(r, textAt, chars);
+    }
+    ExtTextOutW(p.Dc(), r.I32(8), r.I32(12), drawOptions | ETO_GLYPH_INDEX, drawOptions ? &rect : nullptr,
+                glyphs.data(), static_cast<UINT>(glyphs.size()), nullptr);
+    return;
+  }
   std::string text;
   if (options & ETO_SMALL_CHARS) {
     std::span<const BYTE> bytes = r.Span(textAt, chars);
@@ -65,7 +85,6 @@ void SmallTextOutRecord(EmfPlayer& p, R r) {
   } else {
     text = Utf16ToAnsi(r, textAt, chars);
   }
-  UINT drawOptions = hasRect ? (options & (ETO_OPAQUE | ETO_CLIPPED)) : 0;
   ExtTextOutA(p.Dc(), r.I32(8), r.I32(12), drawOptions, drawOptions ? &rect : nullptr, text.data(),
               static_cast<UINT>(text.size()), nullptr);
 }

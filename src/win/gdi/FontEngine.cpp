@@ -94,12 +94,12 @@ FontFace::~FontFace() {
   FT_Done_Face(face_);
 }
 
-bool Font::Impl::LoadOutline(unsigned char c) {
+bool Font::Impl::LoadOutline(FT_UInt index) {
   if (!face || !size) return false;
   FT_Face f = face->Face();
   if (FT_Activate_Size(size) != 0) return false;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING);
-  if (FT_Load_Glyph(f, glyphIndex[c], flags) != 0) return false;
+  if (FT_Load_Glyph(f, index, flags) != 0) return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   if (boldSynthetic) FT_Outline_EmboldenXY(&slot->outline, emboldenStrength, 0);
@@ -113,14 +113,31 @@ bool Font::Impl::LoadOutline(unsigned char c) {
 
 const Glyph& Font::Impl::Get(unsigned char c) {
   Glyph& g = glyphs[c];
-  if (g.loaded) return g;
+  if (!g.loaded) Load(glyphIndex[c], g);
+  return g;
+}
+
+const Glyph& Font::Impl::GetIndex(FT_UInt index) {
+  index = Drawn(index);
+  if (auto found = indexGlyphs.find(index); found != indexGlyphs.end()) return found->second;
+  if (indexGlyphs.size() >= kMaxIndexGlyphs) {
+    uncached = Glyph{};
+    Load(index, uncached);
+    return uncached;
+  }
+  Glyph& g = indexGlyphs[index];
+  Load(index, g);
+  return g;
+}
+
+void Font::Impl::Load(FT_UInt index, Glyph& g) {
   g.loaded = true;
-  if (!LoadOutline(c)) return g;
+  if (!LoadOutline(index)) return;
   FT_GlyphSlot slot = face->Face()->glyph;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + static_cast<int>(emboldenStrength >> 6);
   FT_BBox box;
   FT_Outline_Get_CBox(&slot->outline, &box);
-  if (box.xMax <= box.xMin || box.yMax <= box.yMin) return g;  // a blank
+  if (box.xMax <= box.xMin || box.yMax <= box.yMin) return;  // a blank
   std::int64_t left = box.xMin >> 6, right = (box.xMax + 63) >> 6;
   std::int64_t bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
   if ((right - left) * (top - bottom) <= kKeepPixels && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
@@ -136,14 +153,13 @@ const Glyph& Font::Impl::Get(unsigned char c) {
       if (bm.pitch < 0) src = bm.buffer + static_cast<std::ptrdiff_t>(g.rows - 1 - y) * -bm.pitch;
       std::copy(src, src + g.pitch, g.bits.begin() + static_cast<std::ptrdiff_t>(y) * g.pitch);
     }
-    return g;
+    return;
   }
   // Too big to keep: the outline box, a pixel wider each way for the rasterizer's rounding.
   g.left = static_cast<int>(left) - 1;
   g.top = static_cast<int>(top) + 1;
   g.width = static_cast<int>(right - left) + 2;
   g.rows = static_cast<int>(top - bottom) + 2;
-  return g;
 }
 
 Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
@@ -273,6 +289,7 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
     im.glyphIndex[static_cast<std::size_t>(c)] = index;
   }
   if (unicodeCmap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+  im.glyphCount = static_cast<FT_UInt>(std::max<FT_Long>(0, f->num_glyphs));
 }
 
 Font::~Font() {
@@ -289,11 +306,28 @@ int Font::Advance(unsigned char ansiChar) const {
 
 bool Font::HasGlyph(unsigned char ansiChar) const { return impl_->glyphIndex[ansiChar] != 0; }
 
-int Font::Extent(std::string_view text, int extra) const {
+int Font::GlyphAdvance(std::uint16_t glyph) const {
+  std::lock_guard lock(EngineMutex());
+  return impl_->GetIndex(glyph).advance;
+}
+
+int Font::GlyphCount() const { return static_cast<int>(impl_->glyphCount); }
+
+std::uint16_t Font::GlyphOf(unsigned char ansiChar) const {
+  return static_cast<std::uint16_t>(std::min<FT_UInt>(impl_->glyphIndex[ansiChar], 0xFFFF));
+}
+
+int Font::RunExtent(const Run& run, int extra) const {
   std::lock_guard lock(EngineMutex());
   std::int64_t total = 0;
-  for (char c : text) total += impl_->Get(static_cast<unsigned char>(c)).advance + std::int64_t{extra};
+  for (std::size_t i = 0; i < run.Size(); ++i) total += run.At(*impl_, i).advance + std::int64_t{extra};
   return static_cast<int>(std::clamp<std::int64_t>(total, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+int Font::Extent(std::string_view text, int extra) const { return RunExtent(Run{text, {}, false}, extra); }
+
+int Font::GlyphExtent(std::span<const std::uint16_t> glyphs, int extra) const {
+  return RunExtent(Run{{}, glyphs, true}, extra);
 }
 
 std::string MappedFamily(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,17 @@ class Font {
   // of the run inside it is drawn and the mask covers at most that rectangle.
   void Render(std::string_view text, const int* dx, int extra, GlyphMask& out, const RECT* clip = nullptr) const;
 
+  // The same for glyph indices of the face, taken as they are, with no character map.
+  // An index the face does not have draws and advances as the face's glyph 0 (.notdef).
+  void RenderGlyphs(std::span<const std::uint16_t> glyphs, const int* dx, int extra, GlyphMask& out,
+                    const RECT* clip = nullptr) const;
+  // Advance and run length by glyph index, as Advance and Extent are by character.
+  int GlyphAdvance(std::uint16_t glyph) const;
+  int GlyphExtent(std::span<const std::uint16_t> glyphs, int extra = 0) const;
+  // How many glyphs the face holds; the glyph a character draws (0: .notdef).
+  int GlyphCount() const;
+  std::uint16_t GlyphOf(unsigned char ansiChar) const;
+
   // Internal: built by RealizeFont.
   Font(FontRequest request, std::shared_ptr<FontFace> face);
   ~Font();
@@ -90,6 +102,9 @@ class Font {
 
  private:
   struct Impl;
+  struct Run;
+  void RenderRun(const Run& run, const int* dx, int extra, GlyphMask& out, const RECT* clip) const;
+  int RunExtent(const Run& run, int extra) const;
   FontRequest request_;
   FontMetrics metrics_;
   std::unique_ptr<Impl> impl_;

@@ -10,6 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "win/gdi/FaceTable.h"
@@ -60,11 +63,42 @@ struct Font::Impl {
   fonts::CharMap charMap = fonts::CharMap::Ansi;
   std::array<FT_UInt, 256> glyphIndex{};
   std::array<Glyph, 256> glyphs;
+  FT_UInt glyphCount = 0;
+  // Runs by glyph index can name any of the face's glyphs: those are cached apart, and
+  // only up to kMaxIndexGlyphs of them, so a file cannot make the cache grow without end.
+  static constexpr std::size_t kMaxIndexGlyphs = 1024;
+  std::unordered_map<FT_UInt, Glyph> indexGlyphs;
+  Glyph uncached;
 
-  // Loads the glyph's outline into the face's slot, styled and rotated. Lock held.
-  bool LoadOutline(unsigned char c);
-  // The glyph's cached entry, loaded on first use. Lock held.
+  // Loads the outline of the face's glyph `index` into the face's slot, styled and
+  // rotated. Lock held.
+  bool LoadOutline(FT_UInt index);
+  // Fills g with the glyph's advance, box and, when small, its bitmap. Lock held.
+  void Load(FT_UInt index, Glyph& g);
+  // The character's cached entry, loaded on first use. Lock held.
   const Glyph& Get(unsigned char c);
+  // The face's glyph `index`, or .notdef when the face has no such glyph. The reference
+  // lasts until the next call. Lock held.
+  const Glyph& GetIndex(FT_UInt index);
+  // The face's glyph an index draws: itself, or .notdef (0) beyond the face.
+  FT_UInt Drawn(FT_UInt index) const { return index < glyphCount ? index : 0; }
+};
+
+// A run as the layout loop sees it: characters through the face's character map, or
+// glyph indices straight into the face.
+struct Font::Run {
+  std::string_view text;
+  std::span<const std::uint16_t> glyphs;
+  bool byIndex = false;
+
+  std::size_t Size() const { return byIndex ? glyphs.size() : text.size(); }
+  // The reference lasts until the next call. Lock held.
+  const Glyph& At(Impl& im, std::size_t i) const {
+    return byIndex ? im.GetIndex(glyphs[i]) : im.Get(static_cast<unsigned char>(text[i]));
+  }
+  FT_UInt FaceIndex(const Impl& im, std::size_t i) const {
+    return byIndex ? im.Drawn(glyphs[i]) : im.glyphIndex[static_cast<unsigned char>(text[i])];
+  }
 };
 
 }  // namespace gdi

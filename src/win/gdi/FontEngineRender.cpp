@@ -90,23 +90,33 @@ struct Canvas {
 }  // namespace
 
 void Font::Render(std::string_view text, const int* dx, int extra, GlyphMask& out, const RECT* clip) const {
+  RenderRun(Run{text, {}, false}, dx, extra, out, clip);
+}
+
+void Font::RenderGlyphs(std::span<const std::uint16_t> glyphs, const int* dx, int extra, GlyphMask& out,
+                        const RECT* clip) const {
+  RenderRun(Run{{}, glyphs, true}, dx, extra, out, clip);
+}
+
+void Font::RenderRun(const Run& run, const int* dx, int extra, GlyphMask& out, const RECT* clip) const {
   out = GlyphMask{};
-  if (text.empty()) return;
+  const std::size_t count = run.Size();
+  if (count == 0) return;
   std::lock_guard lock(EngineMutex());
   Impl& im = *impl_;
   const double cosA = im.cosA, sinA = im.sinA;
 
-  std::vector<std::int64_t> distance(text.size() + 1, 0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::int64_t step = dx ? dx[i] : im.Get(static_cast<unsigned char>(text[i])).advance + std::int64_t{extra};
+  std::vector<std::int64_t> distance(count + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::int64_t step = dx ? dx[i] : run.At(im, i).advance + std::int64_t{extra};
     distance[i + 1] = std::clamp(distance[i] + step, -kMaxDistance, kMaxDistance);
   }
   auto penX = [&](std::int64_t d) { return std::llround(static_cast<double>(d) * cosA); };
   auto penY = [&](std::int64_t d) { return std::llround(-static_cast<double>(d) * sinA); };
 
   Box bounds;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = im.Get(static_cast<unsigned char>(text[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph& g = run.At(im, i);
     if (g.width <= 0 || g.rows <= 0) continue;
     std::int64_t x = penX(distance[i]) + g.left, y = penY(distance[i]) - g.top;
     bounds.Add(x, y, x + g.width, y + g.rows);
@@ -144,9 +154,8 @@ void Font::Render(std::string_view text, const int* dx, int extra, GlyphMask& ou
   out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
 
   Canvas canvas{out};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    const Glyph& g = im.Get(c);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph& g = run.At(im, i);
     if (g.width <= 0 || g.rows <= 0) continue;
     std::int64_t x = penX(distance[i]) + g.left, y = penY(distance[i]) - g.top;
     Box box;
@@ -162,7 +171,7 @@ void Font::Render(std::string_view text, const int* dx, int extra, GlyphMask& ou
     }
     // A big glyph is rasterized again straight from its outline.
     FT_GlyphSlot slot = im.face->Face()->glyph;
-    if (!im.LoadOutline(c) || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) continue;
+    if (!im.LoadOutline(run.FaceIndex(im, i)) || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) continue;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pitch < 0 || !bm.buffer) continue;
     canvas.Blit(bm.buffer, bm.pitch, static_cast<int>(bm.width), static_cast<int>(bm.rows),

@@ -518,6 +518,10 @@ DWORD SetMapperFlags(HDC dc, DWORD flags);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
+// With ETO_GLYPH_INDEX the text is the selected font's glyph indices, drawn unmapped.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx);
+BOOL GetTextExtentPointI(HDC dc, const WORD* glyphs, int count, LPSIZE size);
+BOOL GetCharWidthI(HDC dc, UINT first, UINT count, const WORD* glyphs, LPINT widths);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 int GetTextFaceA(HDC dc, int count, LPSTR face);
 BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths);

@@ -2,15 +2,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/gdi/MetafileBytes.h"
 
 namespace gdi {
 
+// One UTF-16 code unit in Windows-1252, by the rules of Utf16ToAnsi.
+char AnsiOf(char16_t c);
+
 // `count` UTF-16LE code units from `at`, one byte each in Windows-1252, so a dx array
 // stays aligned with the characters. A symbol font's private-use range (U+F020 to
 // U+F0FF) gives its low byte; anything else Windows-1252 lacks becomes '?'.
 std::string Utf16ToAnsi(const MetafileBytes& record, std::uint64_t at, std::uint64_t count);
+
+// Glyph indices: the 16-bit values from `at`, as many as the record holds up to
+// `count`. The platform reads a byte string given with ETO_GLYPH_INDEX the same way, so
+// an ANSI record's string is taken so too, though never past the record's end.
+std::vector<WCHAR> GlyphIndices(const MetafileBytes& record, std::uint64_t at, std::uint64_t count);
 
 // A face name of at most `maxUnits` UTF-16 units, ending at its first NUL.
 std::string FaceNameToAnsi(const MetafileBytes& record, std::uint64_t at, std::uint64_t maxUnits);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "win/gdi/Draw.h"
 #include "win/gdi/FontEngine.h"
+#include "win/gdi/MetafileText.h"
 
 namespace gdi {
 
@@ -54,19 +56,35 @@ RealizedFont Realize(const DcState& s) {
   return r;
 }
 
+// What a text call draws: characters, or glyph indices of the selected font.
+struct Run {
+  std::string_view chars;
+  std::span<const std::uint16_t> glyphs;
+  bool byIndex = false;
+
+  std::size_t Size() const { return byIndex ? glyphs.size() : chars.size(); }
+  int Advance(const Font& font, std::size_t i) const {
+    return byIndex ? font.GlyphAdvance(glyphs[i]) : font.Advance(static_cast<unsigned char>(chars[i]));
+  }
+  bool IsBreak(const Font& font, std::size_t i) const {
+    return byIndex ? glyphs[i] == font.GlyphOf(' ') : chars[i] == ' ';
+  }
+};
+
 // Advances for each character in device pixels, with extra spacing and justification.
-std::vector<int> DeviceAdvances(const DcState& s, const RealizedFont& f, std::string_view text, const INT* dx) {
-  std::vector<int> adv(text.size());
+std::vector<int> DeviceAdvances(const DcState& s, const RealizedFont& f, const Run& run, const INT* dx) {
+  const std::size_t count = run.Size();
+  std::vector<int> adv(count);
   const int extra = static_cast<int>(std::lround(s.charExtra * f.scaleX));
-  for (std::size_t i = 0; i < text.size(); ++i)
+  for (std::size_t i = 0; i < count; ++i)
     adv[i] = dx ? static_cast<int>(std::clamp(std::lround(dx[i] * f.scaleX), -(1L << 20), 1L << 20))
-                : f.font->Advance(static_cast<unsigned char>(text[i])) + extra;
+                : run.Advance(*f.font, i) + extra;
   if (!dx && s.breakCount > 0 && s.breakExtra != 0) {
     // The justification extra is shared among the break characters, remainder first.
     const int total = static_cast<int>(std::lround(s.breakExtra * f.scaleX));
     int given = 0, seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-      if (text[i] == ' ' && seen < s.breakCount) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (run.IsBreak(*f.font, i) && seen < s.breakCount) {
         ++seen;
         const int share = total * seen / s.breakCount - given;
         adv[i] += share;
@@ -103,12 +121,13 @@ void Composite(Target& t, const GlyphMask& mask, int left, int top, std::uint32_
 
 using namespace gdi;
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
-  Target t = Resolve(dc);
-  if (!t.dc || (count && !text)) return FALSE;
+namespace {
+
+// The text calls' shared body: alignment, current position, opaque box, background,
+// clipping and the glyphs, for characters and glyph indices alike.
+BOOL DrawRun(Target& t, int x, int y, UINT options, const RECT* rect, const Run& run, const INT* dx) {
   DcState& s = t.dc->state;
-  count = std::min(count, kMaxRun);
-  const std::string_view run(text ? text : "", count);
+  const UINT count = static_cast<UINT>(run.Size());
   const RealizedFont f = Realize(s);
   const FontMetrics& metrics = f.font->Metrics();
   const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
@@ -161,7 +180,7 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
       for (int row = r.top; row < r.bottom; ++row) painter.Span(row, r.left, r.right);
   }
   const RECT* clipRect = deviceRect && (options & ETO_CLIPPED) ? &*deviceRect : nullptr;
-  if (run.empty()) return TRUE;
+  if (count == 0) return TRUE;
   if (s.bkMode == OPAQUE) {
     // The text's cell, turned with the run.
     const double up = metrics.ascent, down = metrics.descent;
@@ -186,9 +205,34 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   if (clipRect && !IntersectRects(visible, *clipRect, visible)) return TRUE;
   const RECT relative{visible.left - sx, visible.top - sy, visible.right - sx, visible.bottom - sy};
   GlyphMask mask;
-  f.font->Render(run, adv.data(), 0, mask, &relative);
+  if (run.byIndex)
+    f.font->RenderGlyphs(run.glyphs, adv.data(), 0, mask, &relative);
+  else
+    f.font->Render(run.chars, adv.data(), 0, mask, &relative);
   Composite(t, mask, sx - mask.originX, sy - mask.originY, ResolveColor(s, s.textColor), clipRect);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+  Target t = Resolve(dc);
+  if (!t.dc || (count && !text)) return FALSE;
+  count = std::min(count, kMaxRun);
+  return DrawRun(t, x, y, options, rect, Run{std::string_view(text ? text : "", count), {}, false}, dx);
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+  Target t = Resolve(dc);
+  if (!t.dc || (count && !text)) return FALSE;
+  count = std::min(count, kMaxRun);
+  if (options & ETO_GLYPH_INDEX) {
+    const std::vector<std::uint16_t> glyphs(text, text + count);
+    return DrawRun(t, x, y, options, rect, Run{{}, glyphs, true}, dx);
+  }
+  std::string chars(count, '\0');
+  for (UINT i = 0; i < count; ++i) chars[i] = AnsiOf(text[i]);
+  return DrawRun(t, x, y, options, rect, Run{chars, {}, false}, dx);
 }
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
@@ -200,8 +244,21 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
   auto d = LookupDC(dc);
   if (!d || !size || count < 0 || (count && !text)) return FALSE;
   const RealizedFont f = Realize(d->state);
-  const std::vector<int> adv =
-      DeviceAdvances(d->state, f, std::string_view(text ? text : "", std::min<UINT>(count, kMaxRun)), nullptr);
+  const Run run{std::string_view(text ? text : "", std::min<UINT>(count, kMaxRun)), {}, false};
+  const std::vector<int> adv = DeviceAdvances(d->state, f, run, nullptr);
+  long long width = 0;
+  for (int a : adv) width += a;
+  size->cx = static_cast<LONG>(std::lround(width / f.scaleX));
+  size->cy = static_cast<LONG>(std::lround(f.font->Metrics().height / f.scaleY));
+  return TRUE;
+}
+
+BOOL GetTextExtentPointI(HDC dc, const WORD* glyphs, int count, LPSIZE size) {
+  auto d = LookupDC(dc);
+  if (!d || !size || count < 0 || (count && !glyphs)) return FALSE;
+  const RealizedFont f = Realize(d->state);
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), kMaxRun);
+  const std::vector<int> adv = DeviceAdvances(d->state, f, Run{{}, {glyphs, n}, true}, nullptr);
   long long width = 0;
   for (int a : adv) width += a;
   size->cx = static_cast<LONG>(std::lround(width / f.scaleX));
@@ -255,5 +312,16 @@ BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, LPINT widths) {
   const RealizedFont f = Realize(d->state);
   for (UINT c = first; c <= last; ++c)
     widths[c - first] = static_cast<int>(std::lround(f.font->Advance(static_cast<unsigned char>(c)) / f.scaleX));
+  return TRUE;
+}
+
+BOOL GetCharWidthI(HDC dc, UINT first, UINT count, const WORD* glyphs, LPINT widths) {
+  auto d = LookupDC(dc);
+  if (!d || !widths || (!glyphs && (first > 0xFFFF || count > 0x10000 - first))) return FALSE;
+  const RealizedFont f = Realize(d->state);
+  for (UINT i = 0; i < count; ++i) {
+    const auto glyph = static_cast<std::uint16_t>(glyphs ? glyphs[i] : first + i);
+    widths[i] = static_cast<int>(std::lround(f.font->GlyphAdvance(glyph) / f.scaleX));
+  }
   return TRUE;
 }

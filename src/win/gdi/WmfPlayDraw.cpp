@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "win/gdi/MetafileText.h"
 #include "win/gdi/WmfPlayer.h"
 
 namespace gdi {
@@ -95,16 +96,25 @@ void ExtTextOutRecord(WmfPlayer& p, R r) {
     rect = {r.I16(at), r.I16(at + 2), r.I16(at + 4), r.I16(at + 6)};
     at += 8;
   }
-  std::span<const BYTE> bytes = r.Span(at, count);
-  std::string text(bytes.begin(), bytes.end());
   std::uint64_t dxAt = at + ((std::uint64_t{count} + 1) & ~std::uint64_t{1});
   // Producers often leave the dx array out; take it only when the record holds it whole.
   std::vector<INT> dx;
   if (count && r.HasArray(dxAt, count, 2)) {
     for (WORD i = 0; i < count; ++i) dx.push_back(r.I16(dxAt + i * 2u));
   }
-  ExtTextOutA(p.Dc(), x, y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &rect : nullptr, text.data(), count,
-              dx.empty() ? nullptr : dx.data());
+  const INT* dxArg = dx.empty() ? nullptr : dx.data();
+  const UINT drawOptions = options & (ETO_OPAQUE | ETO_CLIPPED);
+  if (options & ETO_GLYPH_INDEX) {
+    // The string's bytes are read as 16-bit glyph indices, count of them, as the
+    // platform plays the record; here only those the record holds.
+    const std::vector<WCHAR> glyphs = GlyphIndices(r, at, count);
+    ExtTextOutW(p.Dc(), x, y, drawOptions | ETO_GLYPH_INDEX, hasRect ? &rect : nullptr, glyphs.data(),
+                static_cast<UINT>(glyphs.size()), dxArg);
+    return;
+  }
+  std::span<const BYTE> bytes = r.Span(at, count);
+  std::string text(bytes.begin(), bytes.end());
+  ExtTextOutA(p.Dc(), x, y, drawOptions, hasRect ? &rect : nullptr, text.data(), count, dxArg);
 }
 
 void ExcludeClipRectRecord(WmfPlayer& p, R r) {
