@@ -53,6 +53,18 @@ void InsideFrame(const DcState& s, ShapeFrame& f) {
   if (f.bottom < f.top) f.bottom = f.top;
 }
 
+// Shapes in a plain device frame with a thin solid pen (or none) land on the platform's pixels.
+bool PixelExact(const DcState& s, const ShapeFrame& f) {
+  return !PathOpen(s) && f.toDevice.Rectilinear() && f.toDevice.m11 == 1 && f.toDevice.m22 == 1 &&
+         f.toDevice.dx == 0 && f.toDevice.dy == 0 && PixelExactPen(s);
+}
+
+// The frame's pixels as a half-open device box.
+PixelBox BoxOf(const ShapeFrame& f) {
+  return {static_cast<long long>(f.left), static_cast<long long>(f.top), static_cast<long long>(f.right) + 1,
+          static_cast<long long>(f.bottom) + 1};
+}
+
 BOOL DrawClosed(HDC dc, const std::vector<PointF>& pts) {
   return FillAndStroke(dc, {pts}, ALTERNATE, {Figure{pts, true}}) ? TRUE : FALSE;
 }
@@ -122,6 +134,13 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   ShapeFrame f = MakeFrame(d->state, left, top, right, bottom);
   if (f.Empty()) return TRUE;
+  if (PixelExact(d->state, f)) {
+    Target t = Resolve(dc);
+    if (!t.ok) return TRUE;
+    PixelRows rows;
+    if (EllipseRows(BoxOf(f), t.clip->Box(), rows))
+      return PaintPixelRows(t, rows) ? TRUE : FALSE;
+  }
   InsideFrame(d->state, f);
   return DrawClosed(dc, EllipsePoints(f));
 }

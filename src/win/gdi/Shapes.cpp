@@ -97,3 +97,110 @@ std::vector<PointF> RoundRectPoints(const ShapeFrame& f, double ew, double eh) {
 }
 
 }  // namespace gdi
+
+namespace gdi {
+
+namespace {
+using Runs = PixelRows::Runs;
+
+// Adds [x0, x1) to sorted disjoint runs, merging what touches.
+void AddRun(Runs& runs, int x0, int x1) {
+  if (x0 >= x1) return;
+  auto it = std::lower_bound(runs.begin(), runs.end(), std::make_pair(x0, x1));
+  it = runs.insert(it, {x0, x1});
+  if (it != runs.begin() && std::prev(it)->second >= it->first) {
+    std::prev(it)->second = std::max(std::prev(it)->second, it->second);
+    it = std::prev(runs.erase(it));
+  }
+  while (std::next(it) != runs.end() && std::next(it)->first <= it->second) {
+    it->second = std::max(it->second, std::next(it)->second);
+    runs.erase(std::next(it));
+  }
+}
+
+bool Touches(const PixelBox& box, const RECT& clip) {
+  return box.left < clip.right && box.right > clip.left && box.top < clip.bottom && box.bottom > clip.top;
+}
+
+void SizeRows(PixelRows& out, int top, int rowMin, int rowMax, int height) {
+  const int first = std::max(top, rowMin), last = std::min(top + height, rowMax);
+  out.top = first;
+  const std::size_t n = last > first ? static_cast<std::size_t>(last - first) : 0;
+  out.pen.assign(n, {});
+  out.fill.assign(n, {});
+}
+
+// A box of one or two pixels across draws as a rectangle: its border with the pen, and
+// without one the brush loses the right column and bottom row.
+void TinyBoxRows(int left, int top, int w, int h, PixelRows& out) {
+  for (std::size_t i = 0; i < out.pen.size(); ++i) {
+    const int y = out.top + static_cast<int>(i) - top;
+    if (w == 1 && h == 1) continue;
+    if (y == 0 || y == h - 1) AddRun(out.pen[i], left, left + w);
+    else {
+      AddRun(out.pen[i], left, left + 1);
+      AddRun(out.pen[i], left + w - 1, left + w);
+    }
+    if (y < h - 1) AddRun(out.fill[i], left, left + w - 1);
+  }
+}
+}  // namespace
+
+// The walk tracks the ellipse through the pixel centres of the box, in doubled coordinates
+// u = 2x - (w-1), v = 2y - (h-1) so that its centre is integral:
+//   E(u, v) = b^2 u^2 + a^2 v^2 - a^2 b^2,  a = w-1, b = h-1.
+// From each pixel it steps left when the point half a pixel left and one below lies outside
+// (E + b^2 >= 0), and down when the point one left and half below lies inside (E + a^2 <= 0);
+// both together make a diagonal step.
+std::vector<POINT> EllipseQuarter(int w, int h) {
+  std::vector<POINT> pts;
+  if (w < 3 || h < 3 || w > kExactShapeMax || h > kExactShapeMax) return pts;
+  const long long a = w - 1, b = h - 1, aa = a * a, bb = b * b;
+  auto e = [&](long long u, long long v) { return bb * u * u + aa * v * v - aa * bb; };
+  int x = w - 1, y = h / 2;
+  pts.reserve(static_cast<std::size_t>(w / 2 + h / 2 + 2));
+  while (x >= w / 2 && y < h) {
+    pts.push_back({x, y});
+    const long long u = 2LL * x - a, v = 2LL * y - b;
+    const bool left = e(u - 1, v + 2) + bb >= 0;
+    const bool down = e(u - 2, v + 1) + aa <= 0;
+    if (!left && !down) break;  // cannot happen on a true ellipse; guards the loop
+    if (left) --x;
+    if (down) ++y;
+  }
+  return pts;
+}
+
+bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
+  out = {};
+  const long long wl = box.right - box.left, hl = box.bottom - box.top;
+  if (wl > kExactShapeMax || hl > kExactShapeMax) return false;
+  if (wl <= 0 || hl <= 0 || !Touches(box, clip)) return true;
+  // Near the clip every coordinate fits an int.
+  const int left = static_cast<int>(box.left), top = static_cast<int>(box.top);
+  const int w = static_cast<int>(wl), h = static_cast<int>(hl);
+  SizeRows(out, top, clip.top, clip.bottom, h);
+  if (out.pen.empty()) return true;
+  if (w <= 2 || h <= 2) {
+    TinyBoxRows(left, top, w, h, out);
+    return true;
+  }
+  // Each row of the lower half holds one run of the quarter; the upper half mirrors it.
+  std::vector<std::pair<int, int>> span(static_cast<std::size_t>(h - h / 2), {w, -1});
+  for (const POINT& p : EllipseQuarter(w, h)) {
+    auto& s = span[static_cast<std::size_t>(p.y - h / 2)];
+    s.first = std::min<int>(s.first, p.x);
+    s.second = std::max<int>(s.second, p.x);
+  }
+  for (std::size_t i = 0; i < out.pen.size(); ++i) {
+    const int y = out.top + static_cast<int>(i) - top;
+    const auto [x0, x1] = span[static_cast<std::size_t>((y >= h / 2 ? y : h - 1 - y) - h / 2)];
+    if (x1 < 0) continue;
+    AddRun(out.pen[i], left + x0, left + x1 + 1);
+    AddRun(out.pen[i], left + w - 1 - x1, left + w - x0);
+    AddRun(out.fill[i], left + w - 1 - x1, left + x1 + 1);
+  }
+  return true;
+}
+
+}  // namespace gdi

@@ -26,4 +26,31 @@ bool ArcPoints(const DcState& state, int l, int t, int r, int b, int xs, int ys,
                std::vector<PointF>& out);
 std::vector<PointF> RoundRectPoints(const ShapeFrame& f, double ew, double eh);
 
+// Pixel-exact thin-pen shapes. A box of w x h pixels has its top-left pixel at (0, 0).
+
+// Largest box side drawn pixel by pixel; a bigger shape takes the polygon path, so one
+// call never walks more than a few tens of thousands of steps.
+constexpr int kExactShapeMax = 1 << 15;
+
+// The lower-right quarter of the w x h ellipse outline as 8-connected pixels, from the
+// right end of the middle row down to the bottom middle. Empty unless 3 <= w, h <= kExactShapeMax.
+std::vector<POINT> EllipseQuarter(int w, int h);
+
+// Pen and brush pixels of a shape, row by row, as sorted runs [x0, x1) in device pixels.
+struct PixelRows {
+  using Runs = std::vector<std::pair<int, int>>;
+  int top = 0;                // device row of pen[0] and fill[0]
+  std::vector<Runs> pen;      // what a one-pixel pen draws
+  std::vector<Runs> fill;     // what the brush covers without a pen; the pen overdraws it
+};
+
+// A device box [left, right) x [top, bottom), wide enough for any frame.
+struct PixelBox {
+  long long left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The ellipse in the box, only its rows and columns near `clip`. False when the box is
+// too large for the exact path.
+bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out);
+
 }  // namespace gdi

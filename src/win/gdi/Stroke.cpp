@@ -219,6 +219,20 @@ double PenDeviceWidth(const DcState& state) {
 
 bool PenVisible(const DcState& state) { return state.pen && state.pen->Style() != PS_NULL; }
 
+Ink PenInk(const DcState& state) {
+  const PenObject& pen = *state.pen;
+  return SolidInk(ResolveColor(state, pen.dcPen ? state.dcPenColor : pen.color), state.rop2);
+}
+
+bool PixelExactPen(const DcState& state) {
+  if (!PenVisible(state)) return true;
+  const PenObject& pen = *state.pen;
+  const int style = pen.Style();
+  if (style != PS_SOLID && style != PS_INSIDEFRAME) return false;
+  if (pen.extended && pen.Geometric()) return false;
+  return PenDeviceWidth(state) <= 1.5;
+}
+
 bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<PolygonF>& out) {
   const PenObject& pen = *state.pen;
   // Wide pens from CreatePen draw their dashes solid, as the platform does.
@@ -242,12 +256,43 @@ bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, doub
   return true;
 }
 
+bool PaintPixelRows(Target& t, const PixelRows& rows) {
+  DcState& s = t.dc->state;
+  const bool pen = PenVisible(s);
+  if (s.brush) {
+    const Ink ink = BrushInk(s, *s.brush);
+    if (ink.Visible()) {
+      SpanPainter painter(*t.surface, *t.clip, ink);
+      // The brush takes what the pen leaves, so each pixel is written once.
+      for (std::size_t i = 0; i < rows.fill.size(); ++i) {
+        const int y = rows.top + static_cast<int>(i);
+        const PixelRows::Runs& under = rows.pen[i];
+        for (auto [x0, x1] : rows.fill[i]) {
+          if (pen) {
+            for (auto [p0, p1] : under) {
+              if (p1 <= x0) continue;
+              if (p0 >= x1) break;
+              painter.Span(y, x0, p0);
+              x0 = std::max(x0, p1);
+            }
+          }
+          painter.Span(y, x0, x1);
+        }
+      }
+    }
+  }
+  if (!pen) return true;
+  SpanPainter painter(*t.surface, *t.clip, PenInk(s));
+  for (std::size_t i = 0; i < rows.pen.size(); ++i)
+    for (auto [x0, x1] : rows.pen[i]) painter.Span(rows.top + static_cast<int>(i), x0, x1);
+  return true;
+}
+
 bool StrokeFigures(Target& target, const std::vector<Figure>& figures) {
   DcState& state = target.dc->state;
   if (!PenVisible(state)) return true;
   const PenObject& pen = *state.pen;
-  const std::uint32_t color = ResolveColor(state, pen.dcPen ? state.dcPenColor : pen.color);
-  const Ink ink = SolidInk(color, state.rop2);
+  const Ink ink = PenInk(state);
   SpanPainter painter(*target.surface, *target.clip, ink);
   const double width = PenDeviceWidth(state);
   if (width > 1.5) {

@@ -1,0 +1,142 @@
+// Thin-pen curves against the pixels the platform draws, from the fixtures in tests/data/shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GdiCanvas.h"
+
+namespace {
+
+// One drawing and what it must give: rows verbatim, or only their hash for big sweeps.
+struct ShapeCase {
+  char mode = 'o';  // o: pen only, f: brush only, b: both
+  std::string call;
+  std::string rows;
+  bool hashed = false;
+  std::uint64_t hash = 0;
+};
+
+std::uint64_t Fnv1a(const std::string& s) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
+  return h;
+}
+
+std::vector<ShapeCase> LoadCases(const std::string& name) {
+  std::ifstream in(std::string(LUMORA_TEST_DATA) + "/shapes/" + name);
+  std::vector<ShapeCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("# ", 0) == 0 && line.size() > 4) {
+      ShapeCase c;
+      c.mode = line[2];
+      c.call = line.substr(4);
+      const std::size_t eq = c.call.find(" = ");
+      if (eq != std::string::npos) {
+        c.hashed = true;
+        c.hash = std::stoull(c.call.substr(eq + 3), nullptr, 16);
+        c.call.resize(eq);
+      }
+      cases.push_back(std::move(c));
+    } else if (!cases.empty()) {
+      cases.back().rows += line + "\n";
+    }
+  }
+  return cases;
+}
+
+// The canvas's non-white pixels as runs per row: "y x0 x1 c ..." with c p (pen), b (brush).
+std::string RowsOf(const gdi::test::Canvas& canvas, int width, int height) {
+  std::string out;
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width;) {
+      const std::uint32_t v = canvas.At(x, y);
+      if (v == 0xFFFFFF) {
+        ++x;
+        continue;
+      }
+      const int x0 = x;
+      while (x < width && canvas.At(x, y) == v) ++x;
+      row += " " + std::to_string(x0) + " " + std::to_string(x) + " " + (v == 0 ? 'p' : v == 0xFF0000 ? 'b' : '?');
+    }
+    if (!row.empty()) out += std::to_string(y) + row + "\n";
+  }
+  return out;
+}
+
+constexpr int kWidth = 700, kHeight = 400;  // the size the fixtures were drawn at
+
+class ShapeDrawer {
+ public:
+  ShapeDrawer() : canvas_(kWidth, kHeight), pen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 0))),
+                  brush_(CreateSolidBrush(RGB(255, 0, 0))) {}
+  ~ShapeDrawer() {
+    DeleteObject(pen_);
+    DeleteObject(brush_);
+  }
+
+  std::string Draw(const ShapeCase& c) {
+    std::fill(canvas_.dib().Bits(), canvas_.dib().Bits() + canvas_.dib().PixelCount(), 0xFFFFFFFFu);
+    HDC dc = canvas_.dc();
+    std::istringstream in(c.call);
+    char kind = 0;
+    in >> kind;
+    std::vector<double> a;
+    for (double v; in >> v;) a.push_back(v);
+    a.resize(12, 0);
+    SetArcDirection(dc, c.call.find("cw") != std::string::npos ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
+    SelectObject(dc, c.mode == 'f' ? GetStockObject(NULL_PEN) : pen_);
+    SelectObject(dc, c.mode == 'o' ? GetStockObject(NULL_BRUSH) : brush_);
+    auto i = [&](int k) { return static_cast<int>(a[static_cast<std::size_t>(k)]); };
+    switch (kind) {
+      case 'E': Ellipse(dc, i(0), i(1), i(2), i(3)); break;
+      case 'R': RoundRect(dc, i(0), i(1), i(2), i(3), i(4), i(5)); break;
+      case 'A': Arc(dc, i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7)); break;
+      case 'C': Chord(dc, i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7)); break;
+      case 'P': Pie(dc, i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7)); break;
+      case 'T':
+        MoveToEx(dc, i(0), i(1), nullptr);
+        ArcTo(dc, i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9));
+        break;
+      case 'G':
+        MoveToEx(dc, i(0), i(1), nullptr);
+        AngleArc(dc, i(2), i(3), static_cast<DWORD>(i(4)), static_cast<float>(a[5]), static_cast<float>(a[6]));
+        break;
+      default: ADD_FAILURE() << "unknown case " << c.call;
+    }
+    return RowsOf(canvas_, kWidth, kHeight);
+  }
+
+ private:
+  gdi::test::Canvas canvas_;
+  HPEN pen_;
+  HBRUSH brush_;
+};
+
+// Runs every case of a fixture; reports each that differs, the first few in full.
+void CheckFixture(const std::string& name) {
+  const std::vector<ShapeCase> cases = LoadCases(name);
+  ASSERT_FALSE(cases.empty()) << name;
+  ShapeDrawer drawer;
+  int failures = 0;
+  for (const ShapeCase& c : cases) {
+    const std::string got = drawer.Draw(c);
+    const bool same = c.hashed ? Fnv1a(got) == c.hash : got == c.rows;
+    if (same) continue;
+    if (++failures <= 5)
+      ADD_FAILURE() << name << ": " << c.mode << " " << c.call << "\nexpected:\n"
+                    << (c.hashed ? "(hash only)\n" : c.rows) << "got:\n" << got;
+  }
+  EXPECT_EQ(failures, 0) << name << ": " << failures << " of " << cases.size() << " cases differ";
+}
+
+TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
+TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra.txt"); }
+
+}  // namespace
