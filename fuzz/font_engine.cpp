@@ -1,4 +1,5 @@
 // Fuzzes the font engine with the values a metafile's font and text records can carry.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,8 +10,9 @@
 
 namespace {
 
-// Input: LOGFONT-like header (ints, flags, face name), then a clip flag, then text bytes;
-// when the dx flag is set every text byte is followed by one signed 16-bit advance.
+// Input: LOGFONT-like header (ints, flags, face name), then a mode byte (dx, clip, glyph
+// indices, extra spacing), a clip rectangle, then the run: text bytes, or 16-bit glyph
+// indices when the mode says so; with dx every entry is followed by a signed 16-bit advance.
 struct Reader {
   const std::uint8_t* p;
   std::size_t n;
@@ -57,18 +59,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.height > 400 || r.height < -400) r.height %= 400;
   std::uint8_t mode = in.Take<std::uint8_t>();
   RECT clip{in.Take<std::int16_t>(), in.Take<std::int16_t>(), in.Take<std::int16_t>(), in.Take<std::int16_t>()};
+  const bool byIndex = mode & 4;
+  const int extra = static_cast<std::int8_t>(mode & 0xF8) / 8;
   std::string text;
+  std::vector<std::uint16_t> glyphs;
   std::vector<int> dx;
   while (in.n > 0) {
-    text.push_back(static_cast<char>(in.Take<std::uint8_t>()));
+    if (byIndex)
+      glyphs.push_back(in.Take<std::uint16_t>());
+    else
+      text.push_back(static_cast<char>(in.Take<std::uint8_t>()));
     if (mode & 1) dx.push_back(in.Take<std::int16_t>());
   }
   auto font = gdi::RealizeFont(r);
   gdi::GlyphMask mask;
-  font->Render(text, (mode & 1) ? dx.data() : nullptr, static_cast<std::int8_t>(mode >> 2), mask,
-               (mode & 2) ? &clip : nullptr);
+  const int* dxArg = (mode & 1) ? dx.data() : nullptr;
+  const RECT* clipArg = (mode & 2) ? &clip : nullptr;
+  if (byIndex)
+    font->RenderGlyphs(glyphs, dxArg, extra, mask, clipArg);
+  else
+    font->Render(text, dxArg, extra, mask, clipArg);
   if (static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height) != mask.coverage.size()) __builtin_trap();
   if (static_cast<std::int64_t>(mask.width) * mask.height > gdi::kMaxMaskPixels) __builtin_trap();
-  (void)font->Extent(text, static_cast<std::int8_t>(mode >> 2));
+  if (byIndex) {
+    // The run's length is the sum of its advances, and an index past the face's end
+    // measures as .notdef.
+    std::int64_t sum = 0;
+    for (std::uint16_t g : glyphs) sum += font->GlyphAdvance(g) + std::int64_t{extra};
+    if (sum > -(INT32_MAX / 2) && sum < INT32_MAX / 2 && font->GlyphExtent(glyphs, extra) != sum) __builtin_trap();
+    if (font->GlyphCount() <= 0xFFFF && font->GlyphAdvance(0xFFFF) != font->GlyphAdvance(0)) __builtin_trap();
+  } else {
+    (void)font->Extent(text, extra);
+  }
   return 0;
 }
