@@ -88,7 +88,9 @@ void TFileListBox::ReadFileNames() {
   std::vector<win::ScanEntry> found;
   DWORD error = 0;
   // The platform's search finds nothing in a folder it may enter but not read.
-  if (!cache_.Scan(directory_, win::SplitMask(mask_), found, error)) found.clear();
+  // Read-only matters only to a list that offers read-only files but not all files.
+  bool readOnlyWanted = fileType_.Contains(ftReadOnly) && !fileType_.Contains(ftNormal);
+  if (!cache_.Scan(directory_, win::SplitMask(mask_), found, error, readOnlyWanted)) found.clear();
   items_.clear();
   for (const win::ScanEntry& e : found) {
     if (!Wanted(e.attributes)) continue;

@@ -5,13 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <memory>
 
 #include "win/DosPath.h"
-#include "win/FileAttributes.h"
 #include "win/FileNameCase.h"
 #include "win/WinError.h"
 #include "win/Wildcard.h"
@@ -36,7 +34,7 @@ bool TFileCtrlFolderCache::Fresh(const std::string& unixFolder, const struct sta
 }
 
 bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<std::string>& patterns,
-                                std::vector<win::ScanEntry>& entries, DWORD& error) {
+                                std::vector<win::ScanEntry>& entries, DWORD& error, bool readOnlyWanted) {
   entries.clear();
   std::string unixFolder;
   if (!win::ResolveDosPath(dosFolder, unixFolder, error)) {
@@ -73,6 +71,7 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
     while (dirent* e = readdir(dir.get())) {
       unsigned char type = e->d_type;
       if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
+      names_.push_back(static_cast<char>(type));
       names_.append(e->d_name).push_back('\0');
     }
     ++reads_;
@@ -86,34 +85,17 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
     readAtMs_ = now;
   }
 
-  std::string prefix = unixFolder;
-  if (prefix.empty() || prefix.back() != '/') prefix += '/';
-  std::string path;
-  bool xattrs = true;
   for (std::size_t at = 0; at < names_.size();) {
-    const char* cname = names_.c_str() + at;
-    std::string_view name(cname);
-    at += name.size() + 1;
+    auto type = static_cast<unsigned char>(names_[at]);
+    std::string_view name(names_.c_str() + at + 1);
+    at += name.size() + 2;
     int matched = 0;
     for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
     if (matched == 0 || !win::IsDosName(name)) continue;
-    struct stat fileStat;
-    if (fstatat(fd, cname, &fileStat, 0) != 0 || !S_ISREG(fileStat.st_mode)) continue;
-    DWORD bits = 0;
-    bool has = false;
-    if (xattrs) {
-      path.assign(prefix).append(name);
-      errno = 0;
-      has = win::ReadDosAttrib(path, bits);
-      // A file system without user attributes says so once; stop asking.
-      if (!has && errno == ENOTSUP) xattrs = false;
-    }
-    entries.push_back({std::string(name), win::AttributesFrom(fileStat, name, has, bits), matched});
+    entries.push_back({std::string(name), 0, matched, type});
   }
-  std::sort(entries.begin(), entries.end(), [](const win::ScanEntry& a, const win::ScanEntry& b) {
-    int c = win::CompareFileNames(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  win::ExamineEntries(fd, unixFolder, readOnlyWanted, entries);
+  win::SortEntries(entries);
   return true;
 }
 

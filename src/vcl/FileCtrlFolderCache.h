@@ -22,7 +22,7 @@ class TFileCtrlFolderCache {
 
   // As win::ScanFiles: the regular files matching a pattern, with attributes, sorted.
   bool Scan(const std::string& dosFolder, const std::vector<std::string>& patterns,
-            std::vector<win::ScanEntry>& entries, DWORD& error);
+            std::vector<win::ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
   void Clear() { names_.clear(); valid_ = false; }
   // How many times the folder itself was read, for tests and benchmarks.
   int DirectoryReads() const { return reads_; }
@@ -36,8 +36,8 @@ class TFileCtrlFolderCache {
   ino_t ino_ = 0;
   struct timespec mtime_ {}, ctime_ {};
   std::int64_t readAtMs_ = 0;
-  // Names of regular files, links and unknown types, NUL-terminated one after another:
-  // one allocation for a folder of any size.
+  // Regular files, links and unknown types, each as its d_type byte and its name with a
+  // NUL, one after another: one allocation for a folder of any size.
   std::string names_;
   int reads_ = 0;
 };

@@ -4,11 +4,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "win/DosPath.h"
 #include "win/FileAttributes.h"
@@ -22,27 +28,66 @@ namespace {
 
 using DirPtr = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-// Remembers when the file system has no user xattrs, so one refusal stops the asking.
+// getxattrat (Linux 6.13) finds the name from the folder's descriptor instead of walking
+// the folder's whole path again for every file; older kernels say ENOSYS once.
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+constexpr long kSysGetxattrat = 464;
+struct XattrArgs {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+#endif
+std::atomic<bool> getxattratMissing{false};
+
+// Reads user.DOSATTRIB of a folder's entries. Remembers (for every reader of one scan)
+// when the file system has no user xattrs, so one refusal stops the asking. Allocates
+// nothing once made, so it can run on a worker thread.
 class DosAttribReader {
  public:
-  explicit DosAttribReader(const std::string& folder) : prefix_(folder) {
+  DosAttribReader(int dirFd, const std::string& folder, std::atomic<bool>& unsupported)
+      : dirFd_(dirFd), prefix_(folder), unsupported_(unsupported) {
     if (prefix_.empty() || prefix_.back() != '/') prefix_ += '/';
+    path_.reserve(prefix_.size() + NAME_MAX + 1);
   }
+  // True with the bits when the entry has the attribute. errno tells why not otherwise
+  // (0 when the file system has no user xattrs).
   bool Read(const char* name, DWORD& bits) {
-    if (!supported_) return false;
-    path_.assign(prefix_).append(name);
+    if (unsupported_.load(std::memory_order_relaxed)) {
+      errno = 0;
+      return false;
+    }
     char value[64];
-    ssize_t n = getxattr(path_.c_str(), "user.DOSATTRIB", value, sizeof value);
-    if (n < 0 && (errno == ENOTSUP)) supported_ = false;
+    errno = 0;
+    ssize_t n = Get(name, value, sizeof value);
+    if (n < 0 && errno == ENOTSUP) {
+      unsupported_.store(true, std::memory_order_relaxed);
+      errno = 0;
+    }
     if (n <= 0) return false;
     bits = ParseDosAttrib(std::string_view(value, static_cast<std::size_t>(n)));
     return true;
   }
 
  private:
+  ssize_t Get(const char* name, char* value, std::size_t size) {
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+    if (!getxattratMissing.load(std::memory_order_relaxed)) {
+      XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+      long n = syscall(kSysGetxattrat, dirFd_, name, 0, "user.DOSATTRIB", &args, sizeof args);
+      // A kernel without it, or a filter that forbids it: the path form from now on.
+      if (n >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<ssize_t>(n);
+      getxattratMissing.store(true, std::memory_order_relaxed);
+    }
+#endif
+    path_.assign(prefix_).append(name);
+    return getxattr(path_.c_str(), "user.DOSATTRIB", value, size);
+  }
+
+  int dirFd_;
   std::string prefix_;
   std::string path_;
-  bool supported_ = true;
+  std::atomic<bool>& unsupported_;
 };
 
 bool OpenFolder(const std::string& unixFolder, DirPtr& dir, DWORD& error) {
@@ -54,10 +99,87 @@ bool OpenFolder(const std::string& unixFolder, DirPtr& dir, DWORD& error) {
   return true;
 }
 
+// AttributesFrom for a regular file whose mode was not read: never read-only.
+DWORD RegularFileAttributes(std::string_view name, bool hasDosAttrib, DWORD dosAttrib) {
+  DWORD attributes = hasDosAttrib ? dosAttrib & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)
+                                  : FILE_ATTRIBUTE_ARCHIVE;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+// One entry; false when it is not (or no longer) a regular file.
+bool Examine(int dirFd, bool readOnlyWanted, DosAttribReader& xattrs, ScanEntry& e) {
+  const char* name = e.name.c_str();
+  struct stat st;
+  bool stated = false;
+  if (e.type != DT_REG || readOnlyWanted) {
+    if (fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+    stated = true;
+  }
+  DWORD bits = 0;
+  bool has = xattrs.Read(name, bits);
+  if (!stated && !has && errno != 0 && errno != ENODATA) {
+    // Gone since the folder was read, or unreadable (then the stat decides, as it would
+    // have without the shortcut).
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    if (fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return false;
+  }
+  e.attributes = stated ? AttributesFrom(st, e.name, has, bits) : RegularFileAttributes(e.name, has, bits);
+  return true;
+}
+
+// Below this many entries a thread costs more than it saves.
+constexpr std::size_t kEntriesPerThread = 256;
+constexpr unsigned kMaxThreads = 4;
+
 }  // namespace
 
+void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
+                    std::vector<ScanEntry>& entries) {
+  const std::size_t count = entries.size();
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::size_t parts = std::clamp<std::size_t>(count / kEntriesPerThread, 1, std::min(cores, kMaxThreads));
+  std::atomic<bool> noXattrs{false};
+  std::vector<DosAttribReader> readers;
+  readers.reserve(parts);
+  for (std::size_t i = 0; i < parts; ++i) readers.emplace_back(dirFd, unixFolder, noXattrs);
+  std::vector<char> keep(count, 0);
+  auto run = [&](std::size_t part) {
+    for (std::size_t i = count * part / parts, end = count * (part + 1) / parts; i < end; ++i)
+      keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
+  };
+  std::vector<std::thread> workers;
+  std::size_t inline0 = parts;  // parts from here on run on this thread
+  for (std::size_t part = 1; part < parts; ++part) {
+    try {
+      workers.emplace_back(run, part);
+    } catch (const std::system_error&) {
+      inline0 = part;
+      break;
+    }
+  }
+  run(0);
+  for (std::size_t part = inline0; part < parts; ++part) run(part);
+  for (auto& w : workers) w.join();
+
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (keep[i]) {
+      if (out != i) entries[out] = std::move(entries[i]);
+      ++out;
+    }
+  entries.resize(out);
+}
+
+void SortEntries(std::vector<ScanEntry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const ScanEntry& a, const ScanEntry& b) {
+    int c = CompareFileNames(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+}
+
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,
-                         std::vector<ScanEntry>& entries, DWORD& error) {
+                         std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted) {
   entries.clear();
   std::vector<Wildcard> wildcards;
   for (const auto& p : patterns) {
@@ -66,9 +188,6 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
   DirPtr dir(nullptr, closedir);
   if (!OpenFolder(unixFolder, dir, error)) return false;
   if (wildcards.empty()) return true;
-  int fd = dirfd(dir.get());
-  DosAttribReader xattrs(unixFolder);
-  errno = 0;
   while (dirent* e = readdir(dir.get())) {
     unsigned char type = e->d_type;
     if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
@@ -76,27 +195,21 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
     int matched = 0;
     for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
     if (matched == 0 || !IsDosName(name)) continue;
-    struct stat st;
-    if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    DWORD bits = 0;
-    bool has = xattrs.Read(e->d_name, bits);
-    entries.push_back({std::string(name), AttributesFrom(st, name, has, bits), matched});
+    entries.push_back({std::string(name), 0, matched, type});
   }
-  std::sort(entries.begin(), entries.end(), [](const ScanEntry& a, const ScanEntry& b) {
-    int c = CompareFileNames(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  ExamineEntries(dirfd(dir.get()), unixFolder, readOnlyWanted, entries);
+  SortEntries(entries);
   return true;
 }
 
 bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns,
-               std::vector<ScanEntry>& entries, DWORD& error) {
+               std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted) {
   std::string unixFolder;
   if (!ResolveDosPath(dosFolder, unixFolder, error)) {
     if (error == ERROR_FILE_NOT_FOUND) error = ERROR_PATH_NOT_FOUND;
     return false;
   }
-  return ScanUnixFolderFiles(unixFolder, patterns, entries, error);
+  return ScanUnixFolderFiles(unixFolder, patterns, entries, error, readOnlyWanted);
 }
 
 bool ListSubfolders(std::string_view dosFolder, std::vector<std::string>& names, DWORD& error) {
@@ -109,7 +222,8 @@ bool ListSubfolders(std::string_view dosFolder, std::vector<std::string>& names,
   DirPtr dir(nullptr, closedir);
   if (!OpenFolder(unixFolder, dir, error)) return false;
   int fd = dirfd(dir.get());
-  DosAttribReader xattrs(unixFolder);
+  std::atomic<bool> noXattrs{false};
+  DosAttribReader xattrs(fd, unixFolder, noXattrs);
   while (dirent* e = readdir(dir.get())) {
     unsigned char type = e->d_type;
     if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) continue;

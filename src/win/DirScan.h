@@ -10,21 +10,34 @@
 namespace win {
 
 struct ScanEntry {
-  std::string name;     // as stored on disk
-  DWORD attributes = 0; // FILE_ATTRIBUTE_*
-  int patterns = 0;     // how many of the patterns the name matched
+  std::string name;        // as stored on disk
+  DWORD attributes = 0;    // FILE_ATTRIBUTE_*
+  int patterns = 0;        // how many of the patterns the name matched
+  unsigned char type = 0;  // the folder's own d_type for the name (DT_UNKNOWN: it did not say)
 };
+
+// Fills in the attributes of entries named in a folder open as dirFd (unixFolder is its
+// path) and removes those that are not, or no longer, regular files. A stat is made only
+// where needed: for links and unknown types, and for every entry when FILE_ATTRIBUTE_READONLY
+// is wanted; without it an entry the folder calls regular never carries that bit.
+// user.DOSATTRIB is read for each; a large folder is shared among a few threads.
+void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
+                    std::vector<ScanEntry>& entries);
+
+// Sorts entries as the list shows them: without regard to case, ties by bytes.
+void SortEntries(std::vector<ScanEntry>& entries);
 
 // The regular files of a DOS folder whose names match at least one of the patterns, with
 // their attributes, sorted without regard to case (ties by bytes). Entry types come from
 // the directory itself; only matching names are examined further (stat, user.DOSATTRIB).
 // Empty patterns match nothing. False with ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ...
+// readOnlyWanted as for ExamineEntries.
 bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns,
-               std::vector<ScanEntry>& entries, DWORD& error);
+               std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
 
 // The same over a Unix folder, for callers that hold one already.
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,
-                         std::vector<ScanEntry>& entries, DWORD& error);
+                         std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
 
 // Names of the subfolders of a DOS folder that are neither hidden nor system and do not
 // begin with "." (links to folders count as folders), in ascending byte order.

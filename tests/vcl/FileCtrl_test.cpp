@@ -68,6 +68,37 @@ TEST(FileListBox, LeavesOutFoldersHiddenSystemAndSpecialFilesButKeepsReadOnly) {
   EXPECT_EQ(f.list.Items(), expected);
 }
 
+// The file types choose by attribute; read-only is known only when a type asks for it.
+TEST(FileListBox, FileTypesChooseByAttribute) {
+  FileCtrlTestFolder folder;
+  for (const char* n : {"plain.bmp", "locked.bmp", "hidden.bmp", "bare.bmp"}) folder.File(n);
+  chmod(folder.Path("locked.bmp").c_str(), 0444);
+  if (!folder.DosAttrib("hidden.bmp", "0x22") || !folder.DosAttrib("bare.bmp", "0x0"))
+    GTEST_SKIP() << "no user attributes here";
+  struct Case {
+    TFileType type;
+    Names names;
+  } cases[] = {
+      {{ftNormal}, {"bare.bmp", "locked.bmp", "plain.bmp"}},
+      {{ftReadOnly}, {"locked.bmp"}},
+      {{ftReadOnly, ftNormal}, {"bare.bmp", "locked.bmp", "plain.bmp"}},
+      {{ftArchive}, {"locked.bmp", "plain.bmp"}},
+      {{ftHidden}, {"hidden.bmp"}},
+      {{ftHidden, ftReadOnly}, {"hidden.bmp", "locked.bmp"}},
+      {{ftHidden, ftNormal}, {"bare.bmp", "hidden.bmp", "locked.bmp", "plain.bmp"}},
+  };
+  for (const Case& c : cases) {
+    ListFixture f;
+    f.list.SetFileType(c.type);
+    EXPECT_EQ(f.list.Items(), c.names) << "type bits " << c.type.Bits();
+  }
+  // A change of type on a list already read re-reads with what the new type needs.
+  ListFixture f;
+  EXPECT_EQ(f.list.Count(), 3);
+  f.list.SetFileType({ftReadOnly});
+  EXPECT_EQ(f.list.Items(), Names{"locked.bmp"});
+}
+
 TEST(FileListBox, MasksAndWhatTheyList) {
   FileCtrlTestFolder folder;
   for (const char* n : {"a.bmp", "b.ico", "c.wmf", "d.txt"}) folder.File(n);

@@ -1,8 +1,13 @@
 // The one-pass folder scan, FindFirstFileA and the subfolder listing on real folders.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstdio>
+
 #include "TestFolder.h"
 #include "win/DirScan.h"
+#include "win/FileAttributes.h"
 #include "win/WinError.h"
 #include "win/WinFind.h"
 
@@ -69,6 +74,98 @@ TEST_F(DirScanTest, DosAttribHiddenAndSystemSeen) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].attributes, FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(entries[1].attributes, FILE_ATTRIBUTE_SYSTEM);
+}
+
+// Without read-only wanted, entries the folder calls regular get no stat: every other bit
+// must still be what a stat and the attribute give.
+TEST_F(DirScanTest, SkippingTheStatChangesNothingButReadOnly) {
+  folder.File("locked.bmp");
+  chmod(folder.Path("locked.bmp").c_str(), 0444);
+  folder.File("secret.bmp");
+  folder.File("sys.bmp");
+  folder.File("plain0.bmp");
+  folder.File("odd.bmp");
+  bool xattrs = folder.DosAttrib("secret.bmp", "0x2") && folder.DosAttrib("sys.bmp", "0x24") &&
+                folder.DosAttrib("plain0.bmp", "0x0") && folder.DosAttrib("odd.bmp", "junk");
+  std::vector<win::ScanEntry> full, quick;
+  DWORD error = 0;
+  ASSERT_TRUE(win::ScanFiles("d:\\", {"*.bmp"}, full, error, true));
+  ASSERT_TRUE(win::ScanFiles("d:\\", {"*.bmp"}, quick, error, false));
+  ASSERT_EQ(quick.size(), full.size());
+  bool sawReadOnly = false;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(full[i].name);
+    EXPECT_EQ(quick[i].name, full[i].name);
+    sawReadOnly |= (full[i].attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    DWORD expected = full[i].attributes & ~FILE_ATTRIBUTE_READONLY;
+    EXPECT_EQ(quick[i].attributes, expected ? expected : FILE_ATTRIBUTE_NORMAL);
+  }
+  EXPECT_TRUE(sawReadOnly);
+  if (xattrs) {
+    auto find = [&](const char* n) {
+      for (auto& e : quick)
+        if (e.name == n) return e.attributes;
+      return DWORD(0);
+    };
+    EXPECT_EQ(find("secret.bmp"), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(find("sys.bmp"), DWORD(FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(find("plain0.bmp"), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// Enough names to be shared among threads: each is examined once, in its own slot, and the
+// odd ones (folders, pipes, dangling links) still drop out wherever they fall.
+TEST_F(DirScanTest, ALargeFolderGivesWhatOneStatAndAttributePerFileGive) {
+  bool xattrs = true;
+  for (int i = 0; i < 1500; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%04d.bmp", i);
+    if (i % 97 == 0) folder.Folder(name);
+    else if (i % 89 == 0) folder.Fifo(name);
+    else if (i % 83 == 0) symlink("nowhere", folder.Path(name).c_str());
+    else {
+      folder.File(name);
+      if (i % 7 == 0) xattrs = folder.DosAttrib(name, i % 2 ? "0x2" : "0x4") && xattrs;
+      if (i % 11 == 0) chmod(folder.Path(name).c_str(), 0444);
+    }
+  }
+  for (bool readOnlyWanted : {true, false}) {
+    SCOPED_TRACE(readOnlyWanted);
+    std::vector<win::ScanEntry> entries;
+    DWORD error = 0;
+    ASSERT_TRUE(win::ScanFiles("d:\\", {"p*.bmp"}, entries, error, readOnlyWanted));
+    std::size_t expected = 0, hidden = 0;
+    for (int i = 0; i < 1500; ++i) expected += i % 97 != 0 && i % 89 != 0 && i % 83 != 0;
+    ASSERT_EQ(entries.size(), expected);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0) {
+        ASSERT_LT(entries[i - 1].name, entries[i].name);
+      }
+      DWORD one = 0, err = 0;
+      ASSERT_TRUE(win::AttributesOfPath(folder.Path(entries[i].name), one, err)) << entries[i].name;
+      if (!readOnlyWanted) one &= ~FILE_ATTRIBUTE_READONLY;
+      ASSERT_EQ(entries[i].attributes, one ? one : FILE_ATTRIBUTE_NORMAL) << entries[i].name;
+      hidden += (entries[i].attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+    }
+    if (xattrs) {
+      EXPECT_GT(hidden, 50u);
+    }
+  }
+}
+
+// A name the folder listed as a regular file but which has gone by the time it is examined.
+TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
+  folder.File("kept.bmp");
+  DIR* dir = opendir(folder.Root().c_str());
+  ASSERT_NE(dir, nullptr);
+  for (bool readOnlyWanted : {true, false}) {
+    std::vector<win::ScanEntry> entries{{"gone.bmp", 0, 1, DT_REG}, {"kept.bmp", 0, 1, DT_REG}};
+    win::ExamineEntries(dirfd(dir), folder.Root(), readOnlyWanted, entries);
+    ASSERT_EQ(entries.size(), 1u) << readOnlyWanted;
+    EXPECT_EQ(entries[0].name, "kept.bmp");
+    EXPECT_EQ(entries[0].attributes, FILE_ATTRIBUTE_ARCHIVE);
+  }
+  closedir(dir);
 }
 
 TEST_F(DirScanTest, MissingFolder) {
