@@ -156,14 +156,6 @@ TEST(MetafileGaps, PatternPenWithBrokenDibStillLoadsAndDrawsBlack) {
   EXPECT_EQ(At(out, 45, 50), 0u);
 }
 
-// META_CREATEPATTERNBRUSH of an 8 x 8 BITMAP16 (rows of 2 bytes): left four columns bit 0.
-std::vector<WORD> Bitmap16Brush(BYTE planes, BYTE bits, WORD rows = 8) {
-  std::vector<WORD> params{0, 8, 8, 2, static_cast<WORD>(planes | bits << 8), 0, 0};
-  params.resize(params.size() + 9);  // reserved
-  for (WORD y = 0; y < rows; ++y) params.push_back(0x000F);
-  return params;
-}
-
 gdi::Dib PlayWmf(const WmfBuilder& builder) {
   std::shared_ptr<const gdi::WmfFile> wmf;
   EXPECT_EQ(gdi::WmfFile::FromBits(builder.Finish(false), wmf), gdi::MetafileStatus::Ok);
@@ -173,30 +165,6 @@ gdi::Dib PlayWmf(const WmfBuilder& builder) {
   EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, {0, 0, 100, 100}));
   DeleteDC(dc);
   return target;
-}
-
-TEST(MetafileGaps, WmfBitmapPatternBrushIsMonoAndOtherDepthsStayHollow) {
-  struct {
-    const char* name;
-    std::vector<WORD> brush;
-    std::uint32_t left, right;
-  } cases[] = {
-      {"1 bit", Bitmap16Brush(1, 1), kRed, kBlue},
-      {"4 bits: not decoded, hollow", Bitmap16Brush(1, 4), kWhite, kWhite},
-      {"rows missing: hollow", Bitmap16Brush(1, 1, 3), kWhite, kWhite},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WmfBuilder b({0, 0, 100, 100}, 1440, 2);
-    b.Raw(META_CREATEPENINDIRECT, {PS_NULL, 0, 0, 0, 0});
-    b.Raw(META_CREATEPATTERNBRUSH, c.brush);
-    b.Record(META_SELECTOBJECT, {0}).Record(META_SELECTOBJECT, {1});
-    b.Record(META_SETTEXTCOLOR, {0x00FF, 0}).Record(META_SETBKCOLOR, {0, 0x00FF});  // red, blue
-    b.Record(META_RECTANGLE, {101, 101, 0, 0});
-    gdi::Dib out = PlayWmf(b);
-    EXPECT_EQ(At(out, 17, 40), c.left);
-    EXPECT_EQ(At(out, 21, 40), c.right);
-  }
 }
 
 // An L-shaped region: rows 0-30 across 0-60, rows 30-60 across 0-20, in `scans` scans

@@ -1,5 +1,6 @@
 // Enhanced-metafile bitmap records: DIBs stretched or blitted with a raster operation.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -20,9 +21,29 @@ std::shared_ptr<const Dib> SourceDib(R r, std::uint64_t at, UINT usage) {
 
 using SourceDc = MetafileSourceDc;
 
+// xformSrc: how the recording DC took the source's logical units to the bitmap's pixels.
+// One the platform would refuse to set (singular, or not finite) leaves them as they are.
+struct SourceTransform {
+  double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+  static SourceTransform Read(R r, std::uint64_t at) {
+    SourceTransform t{r.F32(at), r.F32(at + 4), r.F32(at + 8), r.F32(at + 12), r.F32(at + 16), r.F32(at + 20)};
+    const double det = t.m11 * t.m22 - t.m12 * t.m21;
+    for (double v : {t.m11, t.m12, t.m21, t.m22, t.dx, t.dy, det})
+      if (!std::isfinite(v)) return {};
+    return det == 0 ? SourceTransform{} : t;
+  }
+  bool Turns() const { return m12 != 0 || m21 != 0; }
+  double X(double x, double y) const { return m11 * x + m21 * y + dx; }
+  double Y(double x, double y) const { return m12 * x + m22 * y + dy; }
+};
+
+LONG Pixel(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9))); }
+
 // The common head of EMR_BITBLT and its relatives: rclBounds, xDest, yDest, cxDest,
 // cyDest, dwRop, xSrc, ySrc, xformSrc, crBkColorSrc, iUsageSrc, offBmiSrc, cbBmiSrc,
 // offBitsSrc, cbBitsSrc; EMR_STRETCHBLT and later add cxSrc, cySrc at 100.
+// crBkColorSrc would only turn colour sources into monochrome ones, and every target
+// here has colour: a 1-bit source draws its own two colours.
 struct Blt {
   int x, y, cx, cy;
   DWORD rop;
@@ -33,6 +54,20 @@ struct Blt {
     b.cxSrc = stretch ? r.I32(100) : b.cx;
     b.cySrc = stretch ? r.I32(104) : b.cy;
     return b;
+  }
+  // The source rectangle taken through xformSrc to the bitmap's pixels (its corners,
+  // so a mirroring transform gives negative extents). A rotation or shear makes the
+  // blit fail, as it does on the platform.
+  bool MapSource(R r) {
+    const SourceTransform t = SourceTransform::Read(r, 52);
+    if (t.Turns()) return false;
+    const double right = double{xSrc} + cxSrc, bottom = double{ySrc} + cySrc;
+    const LONG left = Pixel(t.X(xSrc, ySrc)), top = Pixel(t.Y(xSrc, ySrc));
+    cxSrc = static_cast<int>(std::clamp<long long>(Pixel(t.X(right, bottom)) - static_cast<long long>(left), INT_MIN, INT_MAX));
+    cySrc = static_cast<int>(std::clamp<long long>(Pixel(t.Y(right, bottom)) - static_cast<long long>(top), INT_MIN, INT_MAX));
+    xSrc = left;
+    ySrc = top;
+    return true;
   }
 };
 
@@ -46,16 +81,18 @@ void BltRecord(EmfPlayer& p, R r) {
     if (r.U32(88) == 0) PatBlt(p.Dc(), b.x, b.y, b.cx, b.cy, b.rop);
     return;
   }
+  if (!b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
   if (source.Get())
     StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
 }
 
 // EMR_MASKBLT: the EMR_BITBLT head, then xMask, yMask, iUsageMask and the mask DIB.
+// xformSrc moves the source; a source it scales is masked at its own size (missing).
 void MaskBltRecord(EmfPlayer& p, R r) {
   Blt b = Blt::Read(r, false);
   std::shared_ptr<const Dib> dib = SourceDib(r, 84, b.usage);
-  if (!dib || b.cx == 0 || b.cy == 0) return;
+  if (!dib || b.cx == 0 || b.cy == 0 || !b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
   if (!source.Get()) return;
   std::shared_ptr<const Dib> mask = SourceDib(r, 112, r.U32(108));
@@ -64,7 +101,7 @@ void MaskBltRecord(EmfPlayer& p, R r) {
     MaskBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, maskBitmap, r.I32(100), r.I32(104), b.rop);
     DeleteObject(maskBitmap);
   } else {
-    BitBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.rop & 0x00FFFFFF);
+    StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop & 0x00FFFFFF);
   }
 }
 
@@ -73,6 +110,7 @@ void AlphaBlendRecord(EmfPlayer& p, R r) {
   Blt b = Blt::Read(r, true);
   std::shared_ptr<const Dib> dib = SourceDib(r, 84, b.usage);
   if (!dib || b.cx == 0 || b.cy == 0) return;
+  if (!b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
   BLENDFUNCTION blend{static_cast<BYTE>(b.rop), static_cast<BYTE>(b.rop >> 8), static_cast<BYTE>(b.rop >> 16),
                       static_cast<BYTE>(b.rop >> 24)};
@@ -84,7 +122,7 @@ void AlphaBlendRecord(EmfPlayer& p, R r) {
 void TransparentBltRecord(EmfPlayer& p, R r) {
   Blt b = Blt::Read(r, true);
   std::shared_ptr<const Dib> dib = SourceDib(r, 84, b.usage);
-  if (!dib || b.cx == 0 || b.cy == 0) return;
+  if (!dib || b.cx == 0 || b.cy == 0 || !b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
   if (source.Get())
     TransparentBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
@@ -118,13 +156,15 @@ void SetDIBitsToDeviceRecord(EmfPlayer& p, R r) {
 // parallelogram), xSrc, ySrc, cxSrc, cySrc, xformSrc, crBkColorSrc, iUsageSrc, offBmiSrc,
 // cbBmiSrc, offBitsSrc, cbBitsSrc, xMask, yMask, iUsageMask, offBmiMask, cbBmiMask,
 // offBitsMask, cbBitsMask. Each device pixel whose centre falls in the parallelogram
-// takes the nearest source pixel, where the mask (if any) is 1; at most the surface is visited.
+// takes the source point there, through xformSrc to the nearest pixel of the bitmap,
+// where the mask (if any) is 1; at most the surface is visited.
 void PlgBltRecord(EmfPlayer& p, R r) {
   std::shared_ptr<const Dib> dib = SourceDib(r, 96, r.U32(92));
   const LONG xSrc = r.I32(48), ySrc = r.I32(52), cxSrc = r.I32(56), cySrc = r.I32(60);
   if (!dib || cxSrc <= 0 || cySrc <= 0) return;
   std::shared_ptr<const Dib> mask = SourceDib(r, 124, r.U32(120));
   const LONG xMask = r.I32(112), yMask = r.I32(116);
+  const SourceTransform xform = SourceTransform::Read(r, 64);
   auto dc = LookupDC(p.Dc());
   Dib* surface = dc ? dc->Surface() : nullptr;
   if (!surface || surface->Empty()) return;
@@ -151,14 +191,15 @@ void PlgBltRecord(EmfPlayer& p, R r) {
         const double dx = x + 0.5 - corner[0].x, dy = y + 0.5 - corner[0].y;
         const double u = (dx * by - dy * bx) / det * cxSrc, v = (ax * dy - ay * dx) / det * cySrc;
         if (u < 0 || v < 0 || u >= cxSrc || v >= cySrc) continue;
-        const long long sx = xSrc + static_cast<long long>(u), sy = ySrc + static_cast<long long>(v);
-        if (sx < 0 || sy < 0 || sx >= dib->Width() || sy >= dib->Height()) continue;
+        const double px = std::floor(xform.X(xSrc + u, ySrc + v)), py = std::floor(xform.Y(xSrc + u, ySrc + v));
+        if (!(px >= 0 && py >= 0 && px < dib->Width() && py < dib->Height())) continue;
+        const int sx = static_cast<int>(px), sy = static_cast<int>(py);
         if (mask) {
           const long long mx = xMask + static_cast<long long>(u), my = yMask + static_cast<long long>(v);
           if (mx < 0 || my < 0 || mx >= mask->Width() || my >= mask->Height()) continue;
           if ((mask->Row(static_cast<int>(my))[mx] & 0xFFFFFF) == 0) continue;
         }
-        row[x] = (row[x] & 0xFF000000u) | (dib->Row(static_cast<int>(sy))[sx] & 0xFFFFFFu);
+        row[x] = (row[x] & 0xFF000000u) | (dib->Row(sy)[sx] & 0xFFFFFFu);
       }
     }
   }

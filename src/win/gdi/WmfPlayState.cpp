@@ -1,6 +1,7 @@
 // Windows-metafile records that set modes, colours and coordinates, and manage objects.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "win/gdi/MetafileBlit.h"
@@ -139,43 +140,23 @@ void CreateFontIndirectRecord(WmfPlayer& p, R r) {
   p.Add(CreateFontIndirectA(&font));
 }
 
-// META_DIBCREATEPATTERNBRUSH: style, usage, then a packed DIB. A BS_PATTERN brush
-// holds an old device-dependent bitmap instead, drawn as a hollow brush.
+// META_DIBCREATEPATTERNBRUSH: style, usage, then a packed DIB. BS_PATTERN marks a
+// recorded bitmap brush: its DIB holds RGB colours whatever the usage says, and a 1-bit
+// one is a monochrome bitmap, drawn in the text and background colours.
 void DibCreatePatternBrushRecord(WmfPlayer& p, R r) {
-  WORD style = r.U16(P);
-  HBRUSH brush = nullptr;
-  if (style != BS_PATTERN) {
-    std::span<const BYTE> packed = r.Span(P + 4, r.Size() - (P + 4));
-    brush = CreateDIBPatternBrushSized(packed.data(), packed.size(), r.U16(P + 2));
-  }
+  const bool bitmap = r.U16(P) == BS_PATTERN;
+  std::span<const BYTE> packed = r.Span(P + 4, r.Size() - (P + 4));
+  HBRUSH brush = bitmap ? MetafilePatternBrush(packed, DIB_RGB_COLORS, true)
+                        : CreateDIBPatternBrushSized(packed.data(), packed.size(), r.U16(P + 2));
   if (!brush) brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   p.Add(brush);
 }
 
-// META_CREATEPATTERNBRUSH: a BITMAP16 header (type, width, height, bytes per row,
-// planes, bits per pixel, a 4-byte bits pointer), 18 reserved bytes, then the rows top
-// down, each padded to a WORD. A 1-bit pattern becomes a mono brush; other depths draw hollow.
+// META_CREATEPATTERNBRUSH: a device-dependent bitmap (MetafilePattern.h). One the
+// platform would not make still takes its slot, as a hollow brush.
 void CreatePatternBrushRecord(WmfPlayer& p, R r) {
-  const int width = r.I16(P + 2), height = r.I16(P + 4), rowBytes = r.I16(P + 6);
-  HBRUSH brush = nullptr;
-  if (WmfMonoPattern(r) && width > 0 && height > 0) {
-    const std::size_t dibRow = (static_cast<std::size_t>(width) + 31) / 32 * 4;
-    std::vector<BYTE> packed(40 + 8 + dibRow * static_cast<std::size_t>(height));
-    auto put32 = [&packed](std::size_t at, DWORD v) {
-      for (int i = 0; i < 4; ++i) packed[at + i] = static_cast<BYTE>(v >> (8 * i));
-    };
-    put32(0, 40);
-    put32(4, static_cast<DWORD>(width));
-    put32(8, static_cast<DWORD>(-height));  // top down, as the rows are stored
-    put32(12, 1 | (1u << 16));
-    put32(44, 0xFFFFFF);
-    for (int y = 0; y < height; ++y) {
-      std::span<const BYTE> row = r.Span(P + 32 + std::uint64_t{static_cast<std::uint32_t>(y)} * rowBytes,
-                                         std::min<std::size_t>(dibRow, static_cast<std::size_t>(rowBytes)));
-      std::copy(row.begin(), row.end(), packed.begin() + 48 + static_cast<std::ptrdiff_t>(dibRow) * y);
-    }
-    brush = MetafilePatternBrush(packed, DIB_RGB_COLORS, true);
-  }
+  std::optional<Bitmap16Pattern> pattern = ParseBitmap16Pattern(r);
+  HBRUSH brush = pattern ? MetafileBitmap16Brush(*pattern) : nullptr;
   if (!brush) {
     LOGBRUSH hollow{BS_NULL, 0, 0};
     brush = CreateBrushIndirect(&hollow);

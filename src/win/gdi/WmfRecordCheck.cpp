@@ -1,6 +1,9 @@
 // The load-time checks of Windows-metafile records: parameter counts, strings and bitmaps.
+#include <optional>
+
 #include "win/gdi/WmfFile.h"
 #include "win/gdi/MetafileBlit.h"
+#include "win/gdi/MetafilePattern.h"
 
 namespace gdi {
 
@@ -59,10 +62,8 @@ bool SetPalEntries(const MetafileBytes& r) { return r.Has(P, 4) && r.HasArray(P 
 }  // namespace
 
 bool WmfMonoPattern(const MetafileBytes& r) {
-  if (!r.Has(P, 32) || r.U8(P + 8) != 1 || r.U8(P + 9) != 1) return false;
-  const std::int64_t width = r.I16(P + 2), height = r.I16(P + 4), rowBytes = r.I16(P + 6);
-  if (width <= 0 || height <= 0 || rowBytes * 8 < width) return false;
-  return r.HasArray(P + 32, static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(rowBytes));
+  std::optional<Bitmap16Pattern> pattern = ParseBitmap16Pattern(r);
+  return pattern && pattern->bitsPixel == 1;
 }
 
 namespace {
@@ -119,9 +120,13 @@ std::uint64_t WmfRecordDibBytes(WORD function, const MetafileBytes& r) {
     case META_DIBSTRETCHBLT: return r.Size() == (std::uint64_t{META_DIBSTRETCHBLT >> 8} + 3) * 2 ? 0 : from(P + 20, 0);
     case META_STRETCHDIB: return from(P + 22, r.U16(P + 4));
     case META_SETDIBTODEV: return from(P + 18, r.U16(P));
-    case META_DIBCREATEPATTERNBRUSH: return r.U16(P) == BS_PATTERN ? 0 : from(P + 4, r.U16(P + 2));
-    case META_CREATEPATTERNBRUSH:
-      return WmfMonoPattern(r) ? std::uint64_t{r.U16(P + 2)} * r.U16(P + 4) * 4 : 0;
+    case META_DIBCREATEPATTERNBRUSH: return from(P + 4, r.U16(P) == BS_PATTERN ? DIB_RGB_COLORS : r.U16(P + 2));
+    case META_CREATEPATTERNBRUSH: {
+      std::optional<Bitmap16Pattern> pattern = ParseBitmap16Pattern(r);
+      return pattern ? std::uint64_t{static_cast<std::uint32_t>(pattern->width)} *
+                           static_cast<std::uint32_t>(pattern->height) * 4
+                     : 0;
+    }
     default: return 0;
   }
 }
