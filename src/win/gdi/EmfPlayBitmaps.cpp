@@ -61,7 +61,7 @@ struct Blt {
   bool MapSource(R r) {
     const SourceTransform t = SourceTransform::Read(r, 52);
     if (t.Turns()) return false;
-    const double right = double{xSrc} + cxSrc, bottom = double{ySrc} + cySrc;
+    const double right = static_cast<double>(xSrc) + cxSrc, bottom = static_cast<double>(ySrc) + cySrc;
     const LONG left = Pixel(t.X(xSrc, ySrc)), top = Pixel(t.Y(xSrc, ySrc));
     cxSrc = static_cast<int>(std::clamp<long long>(Pixel(t.X(right, bottom)) - static_cast<long long>(left), INT_MIN, INT_MAX));
     cySrc = static_cast<int>(std::clamp<long long>(Pixel(t.Y(right, bottom)) - static_cast<long long>(top), INT_MIN, INT_MAX));
