@@ -212,9 +212,10 @@ void THelpView::Relayout() {
   measureValid_ = false;  // the control's font may have changed since
   const int width = Width(), height = Height();
   Layout(width);
-  if (contentHeight_ > height && width > TFileCtrlScrollBar::kSize * 3) {
-    Layout(width - TFileCtrlScrollBar::kSize);
-    bar_.SetBar(TRect(width - TFileCtrlScrollBar::kSize, 0, width, height));
+  const int bar = TFileCtrlScrollBar::Size();  // thicker on a dense display
+  if (contentHeight_ > height && width > bar * 3) {
+    Layout(width - bar);
+    bar_.SetBar(TRect(width - bar, 0, width, height));
   } else {
     bar_.SetBar(TRect(0, 0, 0, 0));
   }

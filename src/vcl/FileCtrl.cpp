@@ -174,7 +174,7 @@ void TFileListBox::SelectByUser(int index) {
 
 // ---- Geometry ----
 
-int TFileListBox::Border() const { return Ctl3D() ? 2 : 1; }
+int TFileListBox::Border() const { return SunkenFrameWidth(Ctl3D()); }
 
 bool TFileListBox::BarShown() const {
   long long needed = static_cast<long long>(items_.size()) * itemHeight_;
@@ -350,8 +350,7 @@ void TFileListBox::DoExit() {
 
 void TFileListBox::PaintNonClient(TCanvas& canvas) {
   TRect r{0, 0, Width(), Height()};
-  if (Ctl3D()) DrawEdge3D(canvas, r, false, true);
-  else Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  DrawSunkenFrame(canvas, r, Ctl3D());
   bar_.Paint(canvas);
 }
 

@@ -198,6 +198,8 @@ TRect TCustomOutline::ClientRect() const {
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
 
+int TCustomOutline::Border() const { return SunkenFrameWidth(Ctl3D()); }
+
 TPoint TCustomOutline::ClientOffset() const { return {Border(), Border()}; }
 
 int TCustomOutline::PageRows() const { return std::max(1, ClientHeight() / std::max(1, itemHeight_)); }
@@ -443,8 +445,7 @@ void TCustomOutline::DoExit() {
 
 void TCustomOutline::PaintNonClient(TCanvas& canvas) {
   TRect r{0, 0, Width(), Height()};
-  if (Ctl3D()) DrawEdge3D(canvas, r, false, true);
-  else Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  DrawSunkenFrame(canvas, r, Ctl3D());
   vbar_.Paint(canvas);
   hbar_.Paint(canvas);
   if (vbar_.Visible() && hbar_.Visible())

@@ -132,7 +132,7 @@ class TCustomOutline : public TCustomControl {
 
  private:
   friend class TOutlineNode;
-  int Border() const { return Ctl3D() ? 2 : 1; }
+  int Border() const;
   void UpdateScrollBars();
   int TextWidth(const TOutlineNode& node);
   int PageRows() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "vcl/Controls.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -78,6 +79,15 @@ void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings, int scale
   BlockFrame3D(canvas, r, outerTL, outerBR, scale);
   if (twoRings)
     BlockFrame3D(canvas, r, raised ? clBtnHighlight : cl3DDkShadow, raised ? clBtnShadow : cl3DLight, scale);
+}
+
+int SunkenFrameWidth(bool ctl3d) { return (ctl3d ? 2 : 1) * UiPictureScale(); }
+
+void DrawSunkenFrame(TCanvas& canvas, TRect& r, bool ctl3d) {
+  const int s = UiPictureScale();
+  if (ctl3d) DrawEdge3D(canvas, r, false, true, s);
+  else if (s > 1) BlockFrame3D(canvas, r, clWindowFrame, clWindowFrame, s);
+  else Frame3D(canvas, reinterpret_cast<RECT&>(r), clWindowFrame, clWindowFrame, 1);
 }
 
 }  // namespace vcl

@@ -23,5 +23,10 @@ void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings);
 void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings, int scale);
 // One ring of Frame3D with each pixel a scale x scale block; r shrinks by scale.
 void BlockFrame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int scale);
+// The frame of a list, tree or scroll box on this display: the sunken two-ring edge with
+// Ctl3D, a window-frame ring without, each pixel a block of the screen's picture scale.
+int SunkenFrameWidth(bool ctl3d);
+// Draws that frame on r's border; r shrinks to what is inside it.
+void DrawSunkenFrame(TCanvas& canvas, TRect& r, bool ctl3d);
 
 }  // namespace vcl

@@ -37,7 +37,7 @@ void TScrollBox::SetBorderSingle(bool v) {
   Invalidate();
 }
 
-int TScrollBox::BorderWidthPx() const { return borderSingle_ ? (Ctl3D() ? 2 : 1) : 0; }
+int TScrollBox::BorderWidthPx() const { return borderSingle_ ? SunkenFrameWidth(Ctl3D()) : 0; }
 
 TPoint TScrollBox::ClientOffset() const { return {BorderWidthPx(), BorderWidthPx()}; }
 
@@ -294,15 +294,7 @@ bool TScrollBox::DoMouseWheel(TShiftState shift, int delta, TPoint) {
 
 void TScrollBox::PaintNonClient(TCanvas& canvas) {
   TRect r{0, 0, Width(), Height()};
-  if (borderSingle_) {
-    if (Ctl3D()) {
-      DrawEdge3D(canvas, r, false, true);
-    } else {
-      canvas.Brush().SetColor(clWindowFrame);
-      canvas.FrameRect(r);
-      r = r.Inflate(-1, -1);
-    }
-  }
+  if (borderSingle_) DrawSunkenFrame(canvas, r, Ctl3D());
   PaintBar(canvas, sbHorizontal);
   PaintBar(canvas, sbVertical);
   if (showH_ && showV_) {
