@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GdiCanvas.h"
@@ -70,6 +72,27 @@ std::string RowsOf(const gdi::test::Canvas& canvas, int width, int height) {
   return out;
 }
 
+// Pixels in one row listing and not the other (colour included).
+std::size_t PixelDiff(const std::string& a, const std::string& b) {
+  auto pixels = [](const std::string& rows) {
+    std::set<std::tuple<int, int, char>> out;
+    std::istringstream lines(rows);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      int y = 0, x0 = 0, x1 = 0;
+      char c = 0;
+      in >> y;
+      while (in >> x0 >> x1 >> c)
+        for (int x = x0; x < x1; ++x) out.insert({x, y, c});
+    }
+    return out;
+  };
+  const auto pa = pixels(a), pb = pixels(b);
+  std::size_t same = 0;
+  for (const auto& p : pa) same += pb.count(p);
+  return pa.size() + pb.size() - 2 * same;
+}
+
 constexpr int kWidth = 700, kHeight = 400;  // the size the fixtures were drawn at
 
 class ShapeDrawer {
@@ -125,18 +148,55 @@ void CheckFixture(const std::string& name) {
   ASSERT_FALSE(cases.empty()) << name;
   ShapeDrawer drawer;
   int failures = 0;
+  std::size_t pixels = 0;
   for (const ShapeCase& c : cases) {
     const std::string got = drawer.Draw(c);
     const bool same = c.hashed ? Fnv1a(got) == c.hash : got == c.rows;
     if (same) continue;
+    const std::size_t diff = c.hashed ? 0 : PixelDiff(c.rows, got);
+    pixels += diff;
     if (++failures <= 5)
-      ADD_FAILURE() << name << ": " << c.mode << " " << c.call << "\nexpected:\n"
+      ADD_FAILURE() << name << ": " << c.mode << " " << c.call << " (" << diff << " pixels differ)\nexpected:\n"
                     << (c.hashed ? "(hash only)\n" : c.rows) << "got:\n" << got;
   }
-  EXPECT_EQ(failures, 0) << name << ": " << failures << " of " << cases.size() << " cases differ";
+  EXPECT_EQ(failures, 0) << name << ": " << failures << " of " << cases.size() << " cases differ, "
+                         << pixels << " pixels in the listed ones";
 }
 
 TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
 TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra.txt"); }
+TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-matching.txt"); }
+
+// Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies
+// on the ellipse of the same box, and no fill leaves the ellipse's own fill.
+TEST(ShapesExact, ArcFamilyStaysOnItsEllipse) {
+  ShapeDrawer drawer;
+  struct Probe {
+    const char* call;
+    const char* ellipse;
+  };
+  const Probe probes[] = {
+      {"A 2 2 22 16 112 9 -88 9", "E 2 2 22 16"},   {"A 2 2 31 31 116 16 17 -84", "E 2 2 31 31"},
+      {"A 2 2 9 30 50 -10 -50 60", "E 2 2 9 30"},   {"A 2 2 40 7 0 0 40 7", "E 2 2 40 7"},
+      {"P 2 2 22 16 30 2 2 12", "E 2 2 22 16"},     {"C 2 2 22 16 2 12 30 2", "E 2 2 22 16"},
+      {"P 2 2 13 10 100 0 100 1", "E 2 2 13 10"},   {"C 2 2 31 31 0 16 31 16 cw", "E 2 2 31 31"},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.call);
+    const std::string ring = drawer.Draw({'o', p.ellipse});
+    const std::string disc = drawer.Draw({'f', p.ellipse});
+    if (p.call[0] == 'A') {
+      const std::string arc = drawer.Draw({'o', p.call});
+      EXPECT_FALSE(arc.empty());
+      // Removing the arc from the ring leaves exactly the ring minus the arc's pixels.
+      EXPECT_EQ(PixelDiff(ring, arc), PixelDiff(ring, "") - PixelDiff(arc, ""));
+    }
+    const std::string fill = drawer.Draw({'f', p.call});
+    if (p.call[0] != 'A') {
+      EXPECT_FALSE(fill.empty());
+      EXPECT_EQ(PixelDiff(disc, fill), PixelDiff(disc, "") - PixelDiff(fill, ""));
+    }
+  }
+}
 
 }  // namespace

@@ -150,6 +150,12 @@ BOOL ClosedArc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int y
   auto d = LookupDC(dc);
   if (!d) return FALSE;
   std::vector<PointF> pts;
+  PointF centre;
+  if (ExactArcPoints(d->state, l, t, r, b, xs, ys, xe, ye, pts, centre)) {
+    if (pie) pts.push_back(centre);
+    if (pts.size() < 2) return TRUE;
+    return DrawClosed(dc, pts);
+  }
   if (!ArcPoints(d->state, l, t, r, b, xs, ys, xe, ye, pts)) return TRUE;
   if (pie) {
     const ShapeFrame f = MakeFrame(d->state, l, t, r, b);

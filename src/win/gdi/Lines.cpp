@@ -203,7 +203,10 @@ BOOL ArcCommon(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int y
   if (!d) return FALSE;
   DcState& s = d->state;
   std::vector<PointF> pts;
-  if (!ArcPoints(s, l, t, r, b, xs, ys, xe, ye, pts)) return TRUE;  // empty box: nothing drawn
+  PointF centre;
+  // A radial pair too close for any pixel between them still ends ArcTo where it should.
+  const bool exact = ExactArcPoints(s, l, t, r, b, xs, ys, xe, ye, pts, centre) && !pts.empty();
+  if (!exact && !ArcPoints(s, l, t, r, b, xs, ys, xe, ye, pts)) return TRUE;  // empty box: nothing drawn
   POINT end = s.current;
   if (moveCurrent) {
     // ArcTo draws a line from the current position to the arc's start, and ends at its end.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "win/gdi/Draw.h"
+
 namespace gdi {
 
 namespace {
@@ -169,6 +171,60 @@ std::vector<POINT> EllipseQuarter(int w, int h) {
     if (down) ++y;
   }
   return pts;
+}
+
+std::vector<POINT> EllipseLoop(int w, int h) {
+  const std::vector<POINT> q = EllipseQuarter(w, h);
+  std::vector<POINT> loop;
+  if (q.empty()) return loop;
+  loop.reserve(q.size() * 4);
+  auto add = [&](int x, int y) {
+    if (loop.empty() || loop.back().x != x || loop.back().y != y) loop.push_back({x, y});
+  };
+  // The quarter runs clockwise from the right middle; its mirrors complete the turn.
+  for (auto it = q.begin(); it != q.end(); ++it) add(it->x, h - 1 - it->y);
+  for (auto it = q.rbegin(); it != q.rend(); ++it) add(w - 1 - it->x, h - 1 - it->y);
+  for (auto it = q.begin(); it != q.end(); ++it) add(w - 1 - it->x, it->y);
+  for (auto it = q.rbegin(); it != q.rend(); ++it) add(it->x, it->y);
+  if (loop.size() > 1 && loop.front().x == loop.back().x && loop.front().y == loop.back().y) loop.pop_back();
+  return loop;
+}
+
+bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
+                    std::vector<PointF>& out, PointF& centre) {
+  if (PathOpen(state) || !PixelExactPen(state)) return false;
+  const Matrix m = DeviceMatrix(state);
+  if (!m.Rectilinear()) return false;
+  const ShapeFrame f = MakeFrame(state, l, t, r, b);
+  if (f.Empty()) return false;
+  const double wd = f.right - f.left + 1, hd = f.bottom - f.top + 1;
+  if (wd < 3 || hd < 3 || wd > kExactShapeMax || hd > kExactShapeMax) return false;
+  const int w = static_cast<int>(wd), h = static_cast<int>(hd);
+  const std::vector<POINT> loop = EllipseLoop(w, h);
+  if (loop.empty()) return false;
+  // Radials leave the box's own centre; the pixels are measured from the centre of the walk.
+  const double rcx = w / 2.0, rcy = h / 2.0, pcx = (w - 1) / 2.0, pcy = (h - 1) / 2.0;
+  const PointF s = m.Apply(xs, ys), e = m.Apply(xe, ye);
+  const bool flip = (m.Determinant() > 0) == (state.arcDirection == AD_CLOCKWISE);
+  // Counter-clockwise on the device runs from the start radial; clockwise is the same
+  // arc walked from the end radial back.
+  const PointF from = flip ? e : s, to = flip ? s : e;
+  auto angle = [](double dx, double dy) { return std::atan2(-dy, dx); };
+  const double a0 = angle(from.x - f.left - rcx, from.y - f.top - rcy);
+  const double a1 = angle(to.x - f.left - rcx, to.y - f.top - rcy);
+  double sweep = std::fmod(a1 - a0 + 2 * kTwoPi, kTwoPi);
+  if (sweep <= 0) sweep = kTwoPi;
+  std::vector<std::pair<double, std::size_t>> picked;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const double d = std::fmod(angle(loop[i].x - pcx, loop[i].y - pcy) - a0 + 2 * kTwoPi, kTwoPi);
+    if (d > 0 && d < sweep) picked.push_back({d, i});
+  }
+  std::sort(picked.begin(), picked.end());
+  out.clear();
+  for (const auto& [d, i] : picked) out.push_back({f.left + loop[i].x, f.top + loop[i].y});
+  if (flip) std::reverse(out.begin(), out.end());
+  centre = {std::floor(f.left + w / 2), std::floor(f.top + h / 2)};
+  return true;
 }
 
 bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {

@@ -36,6 +36,16 @@ constexpr int kExactShapeMax = 1 << 15;
 // right end of the middle row down to the bottom middle. Empty unless 3 <= w, h <= kExactShapeMax.
 std::vector<POINT> EllipseQuarter(int w, int h);
 
+// The whole w x h outline, counter-clockwise on the device (y down) from the top pixel of
+// the right end of the middle row. Empty unless 3 <= w, h <= kExactShapeMax.
+std::vector<POINT> EllipseLoop(int w, int h);
+
+// For a thin solid pen in a plain device frame: the arc as the outline pixels strictly
+// between its two radials, in drawing order, and the box's centre pixel. False when the
+// polygon path must draw it (paths, transforms, wide or styled pens, tiny or huge boxes).
+bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
+                    std::vector<PointF>& out, PointF& centre);
+
 // Pen and brush pixels of a shape, row by row, as sorted runs [x0, x1) in device pixels.
 struct PixelRows {
   using Runs = std::vector<std::pair<int, int>>;
