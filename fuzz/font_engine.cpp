@@ -32,6 +32,9 @@ const char* const kFaces[] = {"Arial", "System", "MS Sans Serif", "Times New Rom
 
 }  // namespace
 
+// fontconfig keeps its caches for the life of the process; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in{data, size};
   gdi::FontRequest r;

@@ -196,15 +196,24 @@ TEST(GlyphIndexText, TheFontEngineBoundsAHugeRunLikeText) {
   font->RenderGlyphs(glyphs, nullptr, 0, mask);
   EXPECT_GT(mask.width, 0);
   EXPECT_LE(std::int64_t{mask.width} * mask.height, gdi::kMaxMaskPixels);
-  // Every distinct index of a large face, more than its cache keeps: still measured right.
+}
+
+TEST(GlyphIndexText, GlyphsPastTheCachesLimitMeasureAsCachedOnes) {
+  // A font of its own, so the glyphs cached first are the last ones of the face and
+  // most of the low ones are loaded past the cache's limit.
+  gdi::FontRequest r;
+  r.faceName = "Arial";
+  r.height = -13;
+  r.weight = 401;
+  auto font = gdi::RealizeFont(r);
+  ASSERT_GT(font->GlyphCount(), 2000);
   std::vector<std::uint16_t> all(static_cast<std::size_t>(font->GlyphCount()));
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
-  gdi::FontRequest small = r;
-  small.height = -12;
-  auto smallFont = gdi::RealizeFont(small);
-  const int first = smallFont->GlyphExtent(all);
-  EXPECT_EQ(smallFont->GlyphExtent(all), first);
-  EXPECT_EQ(smallFont->GlyphAdvance(36), smallFont->Advance('A'));
+  std::int64_t sum = 0;
+  for (std::size_t i = all.size(); i-- > 0;) sum += font->GlyphAdvance(all[i]);
+  EXPECT_EQ(font->GlyphExtent(all), sum);
+  EXPECT_EQ(font->GlyphAdvance(36), font->Advance('A'));
+  EXPECT_EQ(font->GlyphAdvance(68), font->Advance('a'));
 }
 
 // --- Through the players -------------------------------------------------------------

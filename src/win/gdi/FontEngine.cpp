@@ -120,13 +120,14 @@ const Glyph& Font::Impl::Get(unsigned char c) {
 const Glyph& Font::Impl::GetIndex(FT_UInt index) {
   index = Drawn(index);
   if (auto found = indexGlyphs.find(index); found != indexGlyphs.end()) return found->second;
-  if (indexGlyphs.size() >= kMaxIndexGlyphs) {
+  if (indexGlyphs.size() >= kMaxIndexGlyphs || indexBytes >= kMaxIndexBytes) {
     uncached = Glyph{};
     Load(index, uncached);
     return uncached;
   }
   Glyph& g = indexGlyphs[index];
   Load(index, g);
+  indexBytes += g.bits.size();
   return g;
 }
 

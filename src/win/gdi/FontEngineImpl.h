@@ -65,9 +65,12 @@ struct Font::Impl {
   std::array<Glyph, 256> glyphs;
   FT_UInt glyphCount = 0;
   // Runs by glyph index can name any of the face's glyphs: those are cached apart, and
-  // only up to kMaxIndexGlyphs of them, so a file cannot make the cache grow without end.
+  // only up to kMaxIndexGlyphs of them and kMaxIndexBytes of their bitmaps, so a file
+  // cannot make the cache of every realized font grow without end.
   static constexpr std::size_t kMaxIndexGlyphs = 1024;
+  static constexpr std::size_t kMaxIndexBytes = std::size_t{1} << 20;
   std::unordered_map<FT_UInt, Glyph> indexGlyphs;
+  std::size_t indexBytes = 0;
   Glyph uncached;
 
   // Loads the outline of the face's glyph `index` into the face's slot, styled and
