@@ -277,7 +277,7 @@ TEST(GlyphIndexMetafiles, EmfExtTextOutWWithGlyphIndicesDrawsLikeItsCharacters) 
   EXPECT_EQ(Picture(a), picture);
 }
 
-TEST(GlyphIndexMetafiles, EmfAnsiAndSmallTextRecordsCarryIndicesToo) {
+TEST(GlyphIndexMetafiles, EmfAnsiPolyAndSmallTextRecordsCarryIndicesToo) {
   const std::vector<WCHAR> g = Indices("Hi!");
   EmfBuilder reference = EmfWithFont();
   reference.Raw(EMR_EXTTEXTOUTW, ExtTextOutW3(0, 'H', 'i', '!', {}));
@@ -289,6 +289,14 @@ TEST(GlyphIndexMetafiles, EmfAnsiAndSmallTextRecordsCarryIndicesToo) {
   ansi.Raw(EMR_EXTTEXTOUTA, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 3, 76, ETO_GLYPH_INDEX, 0, 0, 0, 0, 0,
                              DWORD{g[0]} | (DWORD{g[1]} << 16), DWORD{g[2]}});
   EXPECT_EQ(Picture(PlayEmf(ansi.Finish())), expected);
+
+  // EMR_POLYTEXTOUTW: rclBounds, iGraphicsMode, exScale, eyScale, cStrings, one EMRTEXT
+  // (reference, 3 indices at 80, options, no rectangle, no dx), the indices.
+  SCOPED_TRACE("EMR_POLYTEXTOUTW");
+  EmfBuilder poly = EmfWithFont();
+  poly.Raw(EMR_POLYTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 1, 10, 30, 3, 80, ETO_GLYPH_INDEX, 0, 0, 0, 0, 0,
+                              DWORD{g[0]} | (DWORD{g[1]} << 16), DWORD{g[2]}});
+  EXPECT_EQ(Picture(PlayEmf(poly.Finish())), expected);
 
   // EMR_SMALLTEXTOUT: x, y, cChars, fuOptions, iGraphicsMode, exScale, eyScale, then
   // 16-bit indices (no rectangle).

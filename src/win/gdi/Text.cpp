@@ -240,29 +240,31 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
 
+namespace {
+
+// The run's width and the font's cell height, in logical units.
+SIZE RunExtent(const DcState& s, const Run& run) {
+  const RealizedFont f = Realize(s);
+  long long width = 0;
+  for (int a : DeviceAdvances(s, f, run, nullptr)) width += a;
+  return {static_cast<LONG>(std::lround(width / f.scaleX)),
+          static_cast<LONG>(std::lround(f.font->Metrics().height / f.scaleY))};
+}
+
+}  // namespace
+
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size) {
   auto d = LookupDC(dc);
   if (!d || !size || count < 0 || (count && !text)) return FALSE;
-  const RealizedFont f = Realize(d->state);
-  const Run run{std::string_view(text ? text : "", std::min<UINT>(count, kMaxRun)), {}, false};
-  const std::vector<int> adv = DeviceAdvances(d->state, f, run, nullptr);
-  long long width = 0;
-  for (int a : adv) width += a;
-  size->cx = static_cast<LONG>(std::lround(width / f.scaleX));
-  size->cy = static_cast<LONG>(std::lround(f.font->Metrics().height / f.scaleY));
+  *size = RunExtent(d->state, Run{std::string_view(text ? text : "", std::min<UINT>(count, kMaxRun)), {}, false});
   return TRUE;
 }
 
 BOOL GetTextExtentPointI(HDC dc, const WORD* glyphs, int count, LPSIZE size) {
   auto d = LookupDC(dc);
   if (!d || !size || count < 0 || (count && !glyphs)) return FALSE;
-  const RealizedFont f = Realize(d->state);
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), kMaxRun);
-  const std::vector<int> adv = DeviceAdvances(d->state, f, Run{{}, {glyphs, n}, true}, nullptr);
-  long long width = 0;
-  for (int a : adv) width += a;
-  size->cx = static_cast<LONG>(std::lround(width / f.scaleX));
-  size->cy = static_cast<LONG>(std::lround(f.font->Metrics().height / f.scaleY));
+  *size = RunExtent(d->state, Run{{}, {glyphs, n}, true});
   return TRUE;
 }
 
