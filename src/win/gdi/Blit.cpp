@@ -8,18 +8,122 @@ namespace gdi {
 
 namespace {
 
-// Source index for each destination step: nearest neighbour, sampled at pixel centres.
+// Source index for each destination step: nearest neighbour, sampled at pixel centres, so
+// entry i is floor((2i + 1) * srcCount / (2 * destCount)). Stepped as a quotient and
+// remainder, since a division per entry costs more than the copy of a small picture.
 std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int visibleEnd, int srcStart, int srcCount,
                           bool mirror) {
   std::vector<int> map(static_cast<std::size_t>(std::max(0, visibleEnd - visibleStart)));
-  const long long as = srcCount, ad = destCount;
-  for (int c = visibleStart; c < visibleEnd; ++c) {
-    const long long i = c - destStart;
-    long long k = ((2 * i + 1) * as) / (2 * ad);
-    if (mirror) k = as - 1 - k;
-    map[static_cast<std::size_t>(c - visibleStart)] = static_cast<int>(srcStart + k);
+  if (map.empty()) return map;
+  const long long den = 2LL * destCount, step = 2LL * srcCount;
+  const long long first = (2LL * (visibleStart - destStart) + 1) * srcCount;
+  const long long stepQ = step / den, stepR = step % den;
+  long long q = first / den, r = first % den;
+  for (int& entry : map) {
+    entry = static_cast<int>(srcStart + (mirror ? srcCount - 1 - q : q));
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
   }
   return map;
+}
+
+// Nearest sampling of N destination rows at once, each from a source row of its own.
+// Shrinking reads a new cache line for nearly every pixel; walking several rows side by
+// side keeps that many streams of reads going, which the hardware prefetchers follow.
+template <int N>
+void SampleRows(const std::uint32_t* const* inRows, std::uint32_t* const* outRows, const int* map, int count) {
+  const std::uint32_t* in[N];
+  std::uint32_t* out[N];
+  for (int r = 0; r < N; ++r) {
+    in[r] = inRows[r];
+    out[r] = outRows[r];
+  }
+  int x = 0;
+  for (; x + 2 <= count; x += 2) {
+    const int a = map[x], b = map[x + 1];
+    for (int r = 0; r < N; ++r) {
+      out[r][x] = in[r][a] | 0xFF000000;
+      out[r][x + 1] = in[r][b] | 0xFF000000;
+    }
+  }
+  if (x < count)
+    for (int r = 0; r < N; ++r) out[r][x] = in[r][map[x]] | 0xFF000000;
+}
+
+constexpr int kRowGroup = 4;
+
+void SampleGroup(int n, const std::uint32_t* const* in, std::uint32_t* const* out, const int* map, int count) {
+  switch (n) {
+    case 1: SampleRows<1>(in, out, map, count); break;
+    case 2: SampleRows<2>(in, out, map, count); break;
+    case 3: SampleRows<3>(in, out, map, count); break;
+    default: SampleRows<kRowGroup>(in, out, map, count); break;
+  }
+}
+
+// SRCCOPY from a colour source into a colour surface. Destination pixels whose source
+// index falls outside the source are left as they are.
+void CopyNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visible, const std::vector<int>& xmap,
+                 const std::vector<int>& ymap) {
+  const int srcWidth = src.Width(), srcHeight = src.Height();
+  // The map is monotonic, so the columns that fall inside the source form one range.
+  int copyLeft = visible.right, copyRight = visible.left;
+  for (int x = visible.left; x < visible.right; ++x)
+    if (static_cast<unsigned>(xmap[static_cast<std::size_t>(x - visible.left)]) < static_cast<unsigned>(srcWidth)) {
+      copyLeft = std::min(copyLeft, x);
+      copyRight = std::max(copyRight, x + 1);
+    }
+  if (copyLeft >= copyRight) return;
+  const int* map = xmap.data() + (copyLeft - visible.left);
+  auto sourceRow = [&](int y) -> const std::uint32_t* {
+    const int sy = ymap[static_cast<std::size_t>(y - visible.top)];
+    return sy >= 0 && sy < srcHeight ? src.Row(sy) : nullptr;
+  };
+
+  if (clip.Kind() != SIMPLEREGION) {
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const std::uint32_t* in = sourceRow(y);
+      if (!in) continue;
+      std::uint32_t* row = dst.Row(y);
+      ForEachClipSpan(clip, {copyLeft, y, copyRight, y + 1}, [&](int, int x0, int x1) {
+        std::uint32_t* out = row + x0;
+        SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0);
+      });
+    }
+    return;
+  }
+
+  const int count = copyRight - copyLeft;
+  const std::uint32_t* in[kRowGroup];
+  std::uint32_t* out[kRowGroup];
+  int pending = 0;
+  const std::uint32_t* lastIn = nullptr;
+  const std::uint32_t* lastOut = nullptr;
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    const std::uint32_t* row = sourceRow(y);
+    if (!row) continue;
+    std::uint32_t* target = dst.Row(y) + copyLeft;
+    // Enlarging repeats source rows: the row already made is copied.
+    if (row == lastIn) {
+      if (pending) SampleGroup(pending, in, out, map, count);
+      pending = 0;
+      std::memcpy(target, lastOut, static_cast<std::size_t>(count) * 4);
+      continue;
+    }
+    in[pending] = row;
+    out[pending] = target;
+    lastIn = row;
+    lastOut = target;
+    if (++pending == kRowGroup) {
+      SampleGroup(pending, in, out, map, count);
+      pending = 0;
+    }
+  }
+  if (pending) SampleGroup(pending, in, out, map, count);
 }
 
 std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
@@ -118,6 +222,17 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   const Region& clip = *t.clip;
   RECT visible;
   if (!IntersectRects(dest, clip.Box(), visible)) return true;
+  // A surface copied onto itself (scrolling) must read its pixels as they were before the copy.
+  BlitSource snapshotSource;
+  Dib snapshot;
+  if (usesSource && source->dib == t.surface) {
+    snapshot = Dib(t.surface->Width(), t.surface->Height(), Dib::Fill::Uninitialized);
+    std::memcpy(snapshot.Bits(), t.surface->Bits(), t.surface->PixelCount() * 4);
+    snapshot.SetHasAlpha(t.surface->HasAlpha());
+    snapshotSource = *source;
+    snapshotSource.dib = &snapshot;
+    source = &snapshotSource;
+  }
   DcState& s = t.dc->state;
   const Ink pattern = BrushInk(s, *s.brush);
   const bool destMono = t.dc->memory && t.dc->state.bitmap && t.dc->state.bitmap->monochrome;
@@ -140,57 +255,7 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
 
   // The common copy: no pattern, no colour mapping, nothing to mix.
   if (q.mode == BlendMode::Rop && !q.mask && q.rop == SRCCOPY && !source->monochrome && !destMono) {
-    // The map is monotonic, so the columns that fall inside the source form one range.
-    int copyLeft = visible.right, copyRight = visible.left;
-    for (int x = visible.left; x < visible.right; ++x)
-      if (static_cast<unsigned>(xmap[static_cast<std::size_t>(x - visible.left)]) < static_cast<unsigned>(srcWidth)) {
-        copyLeft = std::min(copyLeft, x);
-        copyRight = std::max(copyRight, x + 1);
-      }
-    int lastSrcRow = -1;
-    std::uint32_t* lastRow = nullptr;
-    const bool simple = clip.Kind() == SIMPLEREGION;
-    for (int y = visible.top; y < visible.bottom; ++y) {
-      const int sy = ymap[static_cast<std::size_t>(y - visible.top)];
-      if (sy < 0 || sy >= srcHeight) continue;
-      std::uint32_t* out = dst.Row(y);
-      if (simple && sy == lastSrcRow && lastRow) {
-        std::memcpy(out + visible.left, lastRow + visible.left, static_cast<std::size_t>(visible.right - visible.left) * 4);
-        continue;
-      }
-      const std::uint32_t* in = src->Row(sy);
-      const std::uint32_t* next = nullptr;
-      if (y + 1 < visible.bottom && srcW > (visible.right - visible.left) * 4) {
-        const int ny = ymap[static_cast<std::size_t>(y + 1 - visible.top)];
-        if (ny >= 0 && ny < srcHeight && ny != sy) next = src->Row(ny);
-      }
-      auto copy = [&](int x0, int x1) {
-        x0 = std::max(x0, copyLeft);
-        x1 = std::min(x1, copyRight);
-        const int* map = xmap.data() - visible.left;
-        int x = x0;
-        for (; x + 4 <= x1; x += 4) {
-          // Shrinking touches a new cache line per pixel: fetch the next row's ahead of time.
-          if (next) {
-            __builtin_prefetch(next + map[x]);
-            __builtin_prefetch(next + map[x + 2]);
-          }
-          const std::uint32_t a = in[map[x]], b = in[map[x + 1]], c = in[map[x + 2]], d = in[map[x + 3]];
-          out[x] = a | 0xFF000000;
-          out[x + 1] = b | 0xFF000000;
-          out[x + 2] = c | 0xFF000000;
-          out[x + 3] = d | 0xFF000000;
-        }
-        for (; x < x1; ++x) out[x] = in[map[x]] | 0xFF000000;
-      };
-      if (simple) {
-        copy(visible.left, visible.right);
-        lastSrcRow = sy;
-        lastRow = out;
-      } else {
-        ForEachClipSpan(clip, {visible.left, y, visible.right, y + 1}, [&](int, int x0, int x1) { copy(x0, x1); });
-      }
-    }
+    CopyNearest(dst, *src, clip, visible, xmap, ymap);
     return true;
   }
 
