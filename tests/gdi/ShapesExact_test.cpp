@@ -165,6 +165,7 @@ void CheckFixture(const std::string& name) {
 
 TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
 TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra.txt"); }
+TEST(ShapesExact, RoundRectsWhoseCornersFit) { CheckFixture("roundrect-sweep.txt"); }
 TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-matching.txt"); }
 
 // Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies

@@ -119,13 +119,20 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
   if (!d) return FALSE;
   ShapeFrame f = MakeFrame(d->state, left, top, right, bottom);
   if (f.Empty()) return TRUE;
-  InsideFrame(d->state, f);
   // The corner ellipse's size is logical; in a device frame it is scaled like the box.
   double ew = std::fabs(static_cast<double>(width)), eh = std::fabs(static_cast<double>(height));
   if (f.toDevice.Rectilinear()) {
     ew *= std::fabs(f.fromLogical.m11);
     eh *= std::fabs(f.fromLogical.m22);
   }
+  if (PixelExact(d->state, f) && ew < kExactShapeMax && eh < kExactShapeMax) {
+    Target t = Resolve(dc);
+    if (!t.ok) return TRUE;
+    PixelRows rows;
+    if (RoundRectRows(BoxOf(f), RoundCoord(ew), RoundCoord(eh), t.clip->Box(), rows))
+      return PaintPixelRows(t, rows) ? TRUE : FALSE;
+  }
+  InsideFrame(d->state, f);
   return DrawClosed(dc, RoundRectPoints(f, ew, eh));
 }
 

@@ -227,27 +227,47 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   return true;
 }
 
-bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
-  out = {};
-  const long long wl = box.right - box.left, hl = box.bottom - box.top;
-  if (wl > kExactShapeMax || hl > kExactShapeMax) return false;
-  if (wl <= 0 || hl <= 0 || !Touches(box, clip)) return true;
-  // Near the clip every coordinate fits an int.
-  const int left = static_cast<int>(box.left), top = static_cast<int>(box.top);
-  const int w = static_cast<int>(wl), h = static_cast<int>(hl);
-  SizeRows(out, top, clip.top, clip.bottom, h);
-  if (out.pen.empty()) return true;
-  if (w <= 2 || h <= 2) {
-    TinyBoxRows(left, top, w, h, out);
-    return true;
-  }
-  // Each row of the lower half holds one run of the quarter; the upper half mirrors it.
+namespace {
+// Row spans of the lower-right quarter of the w x h ellipse, indexed by row - h / 2:
+// its leftmost and rightmost pixel.
+std::vector<std::pair<int, int>> QuarterSpans(int w, int h) {
   std::vector<std::pair<int, int>> span(static_cast<std::size_t>(h - h / 2), {w, -1});
   for (const POINT& p : EllipseQuarter(w, h)) {
     auto& s = span[static_cast<std::size_t>(p.y - h / 2)];
     s.first = std::min<int>(s.first, p.x);
     s.second = std::max<int>(s.second, p.x);
   }
+  return span;
+}
+
+// Sets up the rows near the clip; false when nothing of the box is there.
+bool StartRows(const PixelBox& box, const RECT& clip, PixelRows& out, int& left, int& top, int& w, int& h) {
+  out = {};
+  if (box.right - box.left <= 0 || box.bottom - box.top <= 0 || !Touches(box, clip)) return false;
+  // Near the clip every coordinate fits an int.
+  left = static_cast<int>(box.left);
+  top = static_cast<int>(box.top);
+  w = static_cast<int>(box.right - box.left);
+  h = static_cast<int>(box.bottom - box.top);
+  SizeRows(out, top, clip.top, clip.bottom, h);
+  return !out.pen.empty();
+}
+
+bool TooLarge(const PixelBox& box) {
+  return box.right - box.left > kExactShapeMax || box.bottom - box.top > kExactShapeMax;
+}
+}  // namespace
+
+bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
+  if (TooLarge(box)) return false;
+  int left, top, w, h;
+  if (!StartRows(box, clip, out, left, top, w, h)) return true;
+  if (w <= 2 || h <= 2) {
+    TinyBoxRows(left, top, w, h, out);
+    return true;
+  }
+  // Each row of the lower half holds one run of the quarter; the upper half mirrors it.
+  const auto span = QuarterSpans(w, h);
   for (std::size_t i = 0; i < out.pen.size(); ++i) {
     const int y = out.top + static_cast<int>(i) - top;
     const auto [x0, x1] = span[static_cast<std::size_t>((y >= h / 2 ? y : h - 1 - y) - h / 2)];
@@ -255,6 +275,48 @@ bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
     AddRun(out.pen[i], left + x0, left + x1 + 1);
     AddRun(out.pen[i], left + w - 1 - x1, left + w - x0);
     AddRun(out.fill[i], left + w - 1 - x1, left + x1 + 1);
+  }
+  return true;
+}
+
+// The corners are the ellipse's quarters pushed out to the box's corners; between them the
+// sides run straight, the top and bottom rows joining the corners' end runs.
+bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, PixelRows& out) {
+  if (TooLarge(box)) return false;
+  int left, top, w, h;
+  if (!StartRows(box, clip, out, left, top, w, h)) return true;
+  ew = std::min(std::max(ew, 0), w);
+  eh = std::min(std::max(eh, 0), h);
+  if (w <= 2 || h <= 2 || ew <= 2 || eh <= 2) {
+    TinyBoxRows(left, top, w, h, out);
+    return true;
+  }
+  const auto span = QuarterSpans(ew, eh);
+  const int shiftX = w - ew, shiftY = h - eh;
+  // A narrow corner's walk can stop short of its last row; the straight edge then runs
+  // along the last row it reached.
+  int edge = eh - 1;
+  while (edge > eh / 2 && span[static_cast<std::size_t>(edge - eh / 2)].second < 0) --edge;
+  for (std::size_t i = 0; i < out.pen.size(); ++i) {
+    const int y = out.top + static_cast<int>(i) - top;
+    int qy = -1;  // the row of the corner ellipse's lower half this row takes
+    if (y >= shiftY + eh / 2) qy = y - shiftY;
+    else if (y <= eh - 1 - eh / 2) qy = eh - 1 - y;
+    if (qy < 0) {
+      AddRun(out.pen[i], left, left + 1);
+      AddRun(out.pen[i], left + w - 1, left + w);
+      AddRun(out.fill[i], left, left + w);
+      continue;
+    }
+    const auto [x0, x1] = span[static_cast<std::size_t>(qy - eh / 2)];
+    if (x1 < 0) continue;
+    const int inner = ew - 1 - x0, outer = ew - 1 - x1;  // the left corner's run
+    if (qy == edge) AddRun(out.pen[i], left + outer, left + x1 + shiftX + 1);
+    else {
+      AddRun(out.pen[i], left + outer, left + inner + 1);
+      AddRun(out.pen[i], left + x0 + shiftX, left + x1 + shiftX + 1);
+    }
+    AddRun(out.fill[i], left + outer, left + x1 + shiftX + 1);
   }
   return true;
 }

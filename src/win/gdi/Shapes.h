@@ -62,5 +62,7 @@ struct PixelBox {
 // The ellipse in the box, only its rows and columns near `clip`. False when the box is
 // too large for the exact path.
 bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out);
+// The rounded rectangle in the box, its corners quarters of an ew x eh ellipse (cut to the box).
+bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, PixelRows& out);
 
 }  // namespace gdi
