@@ -331,7 +331,9 @@ TEST(GlyphIndexMetafiles, WmfExtTextOutReadsItsStringAsIndices) {
   // META_CREATEFONTINDIRECT: height, width, escapement, orientation, weight, then
   // italic/underline, strike-out/charset, precisions, quality/pitch, face name.
   std::vector<WORD> font = {static_cast<WORD>(-20), 0, 0, 0, 400, 0, 0, 0, 0};
-  for (const char* f = "Arial"; *f; f += 2) font.push_back(static_cast<WORD>(f[0] | (f[1] ? f[1] << 8 : 0)));
+  const std::string face = "Arial";
+  for (std::size_t i = 0; i < face.size(); i += 2)
+    font.push_back(static_cast<WORD>(face[i] | (i + 1 < face.size() ? face[i + 1] << 8 : 0)));
   font.resize(9 + 16, 0);
   auto play = [&](std::vector<WORD> textRecord) {
     WmfBuilder b({0, 0, 100, 100}, 96);
