@@ -302,4 +302,31 @@ TEST(MetafilePatterns, PlgBltTakesTheSourceThroughXformSrc) {
   for (const BlitCase& c : cases) Check(c);
 }
 
+// EMR_MASKBLT of an 8 x 8 source (coloured as Source4) through `t` onto (20, 20, 6, 4),
+// with a 16 x 8 mask of alternate columns: 1 copies the source, 0 keeps the destination.
+std::vector<DWORD> MaskBltRecord(const Xform& t) {
+  std::vector<DWORD> v{0, 0, 99, 99, 20, 20, 6, 4, 0xAACC0020, 0, 0};
+  for (DWORD d : Floats(t)) v.push_back(d);
+  v.insert(v.end(), {0, DIB_RGB_COLORS, 128, 40, 168, 256, 0, 0, DIB_RGB_COLORS, 424, 48, 472, 32});
+  v.insert(v.end(), {40, 8, 8, 1 | (32u << 16), 0, 256, 0, 0, 0, 0});
+  for (int y = 7; y >= 0; --y)
+    for (int x = 0; x < 8; ++x) v.push_back(Src(x, y));
+  v.insert(v.end(), {40, 16, 8, 1 | (1u << 16), 0, 32, 0, 0, 2, 0, 0x000000, 0xFFFFFF});
+  v.insert(v.end(), 8, 0xAAAA);
+  return v;
+}
+
+TEST(MetafilePatterns, MaskBltTakesTheSourceThroughXformSrc) {
+  const BlitCase cases[] = {
+      {"identity", EMR_MASKBLT, MaskBltRecord({}),
+       {{20, 20, Src(0, 0)}, {21, 20, kWhite}, {22, 21, Src(2, 1)}, {24, 23, Src(4, 3)}, {26, 20, kWhite}, {20, 24, kWhite}}},
+      {"moved", EMR_MASKBLT, MaskBltRecord({1, 0, 0, 1, 1, 2}), {{20, 20, Src(1, 2)}, {21, 20, kWhite}, {24, 23, Src(5, 5)}}},
+      // The source is stretched to the destination's size; the mask stays at that size.
+      {"scaled down", EMR_MASKBLT, MaskBltRecord({0.5f, 0, 0, 0.5f}),
+       {{20, 20, Src(0, 0)}, {21, 20, kWhite}, {22, 21, Src(1, 0)}, {24, 23, Src(2, 1)}, {23, 22, kWhite}}},
+      {"turned: nothing", EMR_MASKBLT, MaskBltRecord({0, 1, -1, 0, 4, 0}), {{20, 20, kWhite}, {22, 21, kWhite}}},
+  };
+  for (const BlitCase& c : cases) Check(c);
+}
+
 }  // namespace

@@ -87,8 +87,12 @@ void BltRecord(EmfPlayer& p, R r) {
     StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
 }
 
+// A MaskBlt copies its source at the destination's size: a source that xformSrc scales
+// is first stretched to that size, as the platform does. Larger copies than this keep
+// the source at its own size.
+constexpr std::int64_t kMaxStretchedMaskSource = 1 << 22;
+
 // EMR_MASKBLT: the EMR_BITBLT head, then xMask, yMask, iUsageMask and the mask DIB.
-// xformSrc moves the source; a source it scales is masked at its own size (missing).
 void MaskBltRecord(EmfPlayer& p, R r) {
   Blt b = Blt::Read(r, false);
   std::shared_ptr<const Dib> dib = SourceDib(r, 84, b.usage);
@@ -97,12 +101,26 @@ void MaskBltRecord(EmfPlayer& p, R r) {
   if (!source.Get()) return;
   std::shared_ptr<const Dib> mask = SourceDib(r, 112, r.U32(108));
   HBITMAP maskBitmap = mask ? CreateBitmapFromDib(mask) : nullptr;
-  if (maskBitmap) {
-    MaskBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, maskBitmap, r.I32(100), r.I32(104), b.rop);
-    DeleteObject(maskBitmap);
-  } else {
+  if (!maskBitmap) {
     StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop & 0x00FFFFFF);
+    return;
   }
+  HDC from = source.Get();
+  int xFrom = b.xSrc, yFrom = b.ySrc;
+  HBITMAP stretched = nullptr;
+  HDC stretchedDc = nullptr;
+  if ((b.cxSrc != b.cx || b.cySrc != b.cy) && b.cx > 0 && b.cy > 0 &&
+      std::int64_t{b.cx} * b.cy <= kMaxStretchedMaskSource && (stretched = CreateDibBitmap(b.cx, b.cy)) &&
+      (stretchedDc = CreateCompatibleDC(p.Dc()))) {
+    SelectObject(stretchedDc, stretched);
+    StretchBlt(stretchedDc, 0, 0, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, SRCCOPY);
+    from = stretchedDc;
+    xFrom = yFrom = 0;
+  }
+  MaskBlt(p.Dc(), b.x, b.y, b.cx, b.cy, from, xFrom, yFrom, maskBitmap, r.I32(100), r.I32(104), b.rop);
+  if (stretchedDc) DeleteDC(stretchedDc);
+  if (stretched) DeleteObject(stretched);
+  DeleteObject(maskBitmap);
 }
 
 // EMR_ALPHABLEND: the EMR_STRETCHBLT layout with a BLENDFUNCTION in dwRop.
