@@ -7,6 +7,7 @@
 #include "vcl/Application.h"
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
+#include "vcl/Forms.h"
 #include "vcl/PaintContext.h"
 #include "win/FileNameCase.h"
 #include "win/WinFile.h"
@@ -51,6 +52,19 @@ void TFileListBox::EnsureCreated() {
   ReadFileNames();
 }
 
+void TFileListBox::EnsureRead() {
+  EnsureCreated();
+  if (!readPending_) return;
+  readPending_ = false;
+  std::vector<win::ScanEntry> found = cache_.Finish();
+  for (const win::ScanEntry& e : found) {
+    if (!Wanted(e.attributes)) continue;
+    // One search per pattern: a name matched by two patterns is listed twice.
+    for (int i = 0; i < e.patterns; ++i) items_.push_back(e.name);
+  }
+  UpdateBar();
+}
+
 void TFileListBox::SetDirectory(const std::string& path) {
   if (created_ && win::SameFileName(path, directory_)) return;
   rtl::ChDir(path);
@@ -85,24 +99,29 @@ void TFileListBox::ReadFileNames() {
   created_ = true;
   // Entering first: a folder that cannot be entered leaves everything as it was.
   rtl::ChDir(directory_);
-  std::vector<win::ScanEntry> found;
   DWORD error = 0;
-  // The platform's search finds nothing in a folder it may enter but not read.
   // Read-only matters only to a list that offers read-only files but not all files.
   bool readOnlyWanted = fileType_.Contains(ftReadOnly) && !fileType_.Contains(ftNormal);
-  if (!cache_.Scan(directory_, win::SplitMask(mask_), found, error, readOnlyWanted)) found.clear();
+  // The folder's names are read now; a large folder's attributes arrive while the
+  // program gets on, and everything that looks at the names waits for them (EnsureRead).
+  // The platform's search finds nothing in a folder it may enter but not read: Finish
+  // then gives nothing.
+  cache_.Start(directory_, win::SplitMask(mask_), error, readOnlyWanted);
+  readPending_ = true;
   items_.clear();
-  for (const win::ScanEntry& e : found) {
-    if (!Wanted(e.attributes)) continue;
-    // One search per pattern: a name matched by two patterns is listed twice.
-    for (int i = 0; i < e.patterns; ++i) items_.push_back(e.name);
-  }
   itemIndex_ = -1;
   top_ = 0;
   bar_.SetPosition(0);
-  UpdateBar();
-  Invalidate();
+  InvalidateWhole();
   Change();
+}
+
+void TFileListBox::InvalidateWhole() {
+  TForm* form = GetParentForm();
+  if (!form || !Visible()) return;
+  // The frame and all inside it, whatever the names turn out to be.
+  TPoint o = ClientToWindow({0, 0}), off = ClientOffset();
+  form->InvalidateWindowRect(TRect{-off.x, -off.y, Width() - off.x, Height() - off.y}.Offset(o.x, o.y));
 }
 
 void TFileListBox::ApplyFilePath(const std::string& path) {
@@ -135,7 +154,7 @@ int TFileListBox::ItemIndex() {
 }
 
 void TFileListBox::SetItemIndex(int index) {
-  EnsureCreated();
+  EnsureRead();
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   if (index == itemIndex_) return;
   itemIndex_ = index;
@@ -144,13 +163,13 @@ void TFileListBox::SetItemIndex(int index) {
 }
 
 const std::vector<std::string>& TFileListBox::Items() {
-  EnsureCreated();
+  EnsureRead();
   return items_;
 }
 
 std::string TFileListBox::FileName() {
   EnsureCreated();
-  if (itemIndex_ < 0) return {};
+  if (itemIndex_ < 0) return {};  // always so while a read is pending
   std::string path = directory_;
   if (path.empty() || path.back() != '\\') path += '\\';
   return path + items_[static_cast<std::size_t>(itemIndex_)];
@@ -182,6 +201,8 @@ bool TFileListBox::BarShown() const {
 }
 
 TRect TFileListBox::ClientRect() const {
+  // Whether the bar takes room depends on the names of a pending read.
+  if (readPending_) const_cast<TFileListBox*>(this)->EnsureRead();
   int b = Border();
   int w = Width() - 2 * b - (BarShown() ? TFileCtrlScrollBar::Size() : 0);
   int h = Height() - 2 * b;
@@ -202,6 +223,7 @@ void TFileListBox::UpdateBar() {
 }
 
 void TFileListBox::SetTopIndex(int v) {
+  EnsureRead();
   bar_.SetPosition(v);
   if (bar_.Position() == top_) return;
   top_ = bar_.Position();
@@ -242,7 +264,7 @@ int TFileListBox::RowAt(int y) const {
 // ---- Input ----
 
 void TFileListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  EnsureCreated();
+  EnsureRead();
   downOnBar_ = false;
   if (X >= ClientWidth() && bar_.Visible()) {
     downOnBar_ = true;
@@ -258,6 +280,7 @@ void TFileListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TFileListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  if (readPending_) EnsureRead();
   if (bar_.Tracking()) {
     bar_.MouseMove(X + Border(), Y + Border());
     Invalidate();
@@ -301,7 +324,7 @@ bool TFileListBox::DoMouseWheel(TShiftState, int delta, TPoint) {
 
 void TFileListBox::KeyDown(WORD& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  EnsureCreated();
+  EnsureRead();
   int count = static_cast<int>(items_.size());
   if (count == 0) return;
   int page = std::max(1, VisibleRows() - 1);
@@ -323,7 +346,7 @@ void TFileListBox::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   unsigned char c = static_cast<unsigned char>(Key);
   if (c < 32 || c == 127) return;
-  EnsureCreated();
+  EnsureRead();
   // The next name after the selected one that begins with the letter, from the top again.
   std::string typed = Latin1ToUtf8(Key);
   int count = static_cast<int>(items_.size());
@@ -349,15 +372,16 @@ void TFileListBox::DoExit() {
 // ---- Painting ----
 
 void TFileListBox::PaintNonClient(TCanvas& canvas) {
+  if (readPending_) EnsureRead();
   TRect r{0, 0, Width(), Height()};
   DrawSunkenFrame(canvas, r, Ctl3D());
   bar_.Paint(canvas);
 }
 
 void TFileListBox::Paint() {
-  if (!created_) {
-    if (Application) Application->Guard([this] { EnsureCreated(); });
-    else EnsureCreated();
+  if (!created_ || readPending_) {
+    if (Application) Application->Guard([this] { EnsureRead(); });
+    else EnsureRead();
   }
   TCanvas& c = Canvas();
   int width = ClientWidth();

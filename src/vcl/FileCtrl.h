@@ -76,6 +76,10 @@ class TFileListBox : public TCustomControl {
 
  private:
   void EnsureCreated();
+  // EnsureCreated, then the names of the last read in items_ and the bar set for them.
+  void EnsureRead();
+  // Invalidate without asking ClientRect, which waits for a pending read.
+  void InvalidateWhole();
   bool Wanted(DWORD attributes) const;
   int Border() const;
   bool BarShown() const;
@@ -95,6 +99,7 @@ class TFileListBox : public TCustomControl {
   int top_ = 0;
   int itemHeight_ = 16;
   bool created_ = false;
+  bool readPending_ = false;  // a read's entries are still with cache_
   bool selecting_ = false;  // the left button is down on the rows
   bool downOnBar_ = false;
   TFileCtrlScrollBar bar_{false};

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <ctime>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #include "win/DosPath.h"
 #include "win/FileNameCase.h"
@@ -33,9 +35,38 @@ bool TFileCtrlFolderCache::Fresh(const std::string& unixFolder, const struct sta
          SameTime(st.st_mtim, mtime_) && SameTime(st.st_ctim, ctime_) && now - readAtMs_ < kKeepMs;
 }
 
+TFileCtrlFolderCache::~TFileCtrlFolderCache() {
+  if (worker_.joinable()) worker_.join();
+  if (folderFd_ >= 0) close(folderFd_);
+}
+
+void TFileCtrlFolderCache::Clear() {
+  Finish();
+  names_.clear();
+  valid_ = false;
+}
+
 bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<std::string>& patterns,
                                 std::vector<win::ScanEntry>& entries, DWORD& error, bool readOnlyWanted) {
-  entries.clear();
+  bool ok = Start(dosFolder, patterns, error, readOnlyWanted);
+  entries = Finish();
+  return ok;
+}
+
+std::vector<win::ScanEntry> TFileCtrlFolderCache::Finish() {
+  if (worker_.joinable()) worker_.join();
+  if (folderFd_ >= 0) close(folderFd_);
+  folderFd_ = -1;
+  started_ = false;
+  std::vector<win::ScanEntry> entries = std::move(found_);
+  found_.clear();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return entries;
+}
+
+bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector<std::string>& patterns,
+                                 DWORD& error, bool readOnlyWanted) {
+  Finish();
   std::string unixFolder;
   if (!win::ResolveDosPath(dosFolder, unixFolder, error)) {
     if (error == ERROR_FILE_NOT_FOUND) error = ERROR_PATH_NOT_FOUND;
@@ -46,12 +77,8 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
     error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : win::ErrorFromErrno(errno);
     return false;
   }
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
-  if (!dir) {
-    error = win::ErrorFromErrno(errno);
-    close(fd);
-    return false;
-  }
+  folderFd_ = fd;
+  started_ = true;
   std::vector<win::Wildcard> wildcards;
   for (const auto& p : patterns)
     if (!p.empty()) wildcards.emplace_back(p);
@@ -64,6 +91,14 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
   }
   std::int64_t now = MonotonicMs();
   if (!Fresh(unixFolder, st, now)) {
+    // Its own descriptor: closing the stream must leave folderFd_ open for the examination.
+    int readFd = dup(fd);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(readFd >= 0 ? fdopendir(readFd) : nullptr, closedir);
+    if (!dir) {
+      error = win::ErrorFromErrno(errno);
+      if (readFd >= 0) close(readFd);
+      return false;
+    }
     valid_ = false;
     names_.clear();
     timespec wall;
@@ -92,10 +127,25 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
     int matched = 0;
     for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
     if (matched == 0 || !win::IsDosName(name)) continue;
-    entries.push_back({std::string(name), 0, matched, type});
+    found_.push_back({std::string(name), 0, matched, type});
   }
-  win::ExamineEntries(fd, unixFolder, readOnlyWanted, entries);
-  win::SortEntries(entries);
+  auto examine = [this, fd, unixFolder, readOnlyWanted] {
+    try {
+      win::ExamineEntries(fd, unixFolder, readOnlyWanted, found_);
+      win::SortEntries(found_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  };
+  if (found_.size() >= kBackgroundFrom) {
+    try {
+      worker_ = std::thread(examine);
+      return true;
+    } catch (const std::system_error&) {
+      // No thread to be had: examine here.
+    }
+  }
+  examine();
   return true;
 }
 

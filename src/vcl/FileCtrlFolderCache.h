@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "win/DirScan.h"
@@ -19,11 +21,27 @@ namespace vcl {
 class TFileCtrlFolderCache {
  public:
   static constexpr int kKeepMs = 2000;
+  // From this many matching names on, their attributes are read on a thread of their own.
+  static constexpr std::size_t kBackgroundFrom = 256;
+
+  TFileCtrlFolderCache() = default;
+  ~TFileCtrlFolderCache();
+  TFileCtrlFolderCache(const TFileCtrlFolderCache&) = delete;
+  TFileCtrlFolderCache& operator=(const TFileCtrlFolderCache&) = delete;
 
   // As win::ScanFiles: the regular files matching a pattern, with attributes, sorted.
   bool Scan(const std::string& dosFolder, const std::vector<std::string>& patterns,
             std::vector<win::ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
-  void Clear() { names_.clear(); valid_ = false; }
+  // Scan in two halves, so the caller can get on while a large folder is examined: the
+  // folder is read and the names matched now (a failure is reported here); the matches'
+  // attributes are read and the entries sorted by the time Finish hands them over.
+  bool Start(const std::string& dosFolder, const std::vector<std::string>& patterns, DWORD& error,
+             bool readOnlyWanted = true);
+  // The entries of the last Start (none without one or after a failed one).
+  std::vector<win::ScanEntry> Finish();
+  bool Pending() const { return started_; }
+
+  void Clear();
   // How many times the folder itself was read, for tests and benchmarks.
   int DirectoryReads() const { return reads_; }
 
@@ -40,6 +58,13 @@ class TFileCtrlFolderCache {
   // NUL, one after another: one allocation for a folder of any size.
   std::string names_;
   int reads_ = 0;
+
+  // The scan between Start and Finish; while worker_ runs it alone touches found_.
+  bool started_ = false;
+  int folderFd_ = -1;
+  std::vector<win::ScanEntry> found_;
+  std::thread worker_;
+  std::exception_ptr failure_;
 };
 
 }  // namespace vcl

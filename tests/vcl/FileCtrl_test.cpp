@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FileCtrlTestFolder.h"
 #include "rtl/SysUtils.h"
 #include "vcl/FileCtrl.h"
+#include "win/WinError.h"
 
 using namespace vcl;
 using Names = std::vector<std::string>;
@@ -360,4 +364,118 @@ TEST(FileListBox, NamesThatCannotBeDosNamesAreNeverListed) {
   for (const char* n : {"good.bmp", "bad\xff.bmp", "back\\slash.bmp", "co:lon.bmp"}) folder.File(n);
   ListFixture f;
   EXPECT_EQ(f.list.Items(), Names{"good.bmp"});
+}
+
+namespace {
+
+// A folder with more pictures than the list examines on its own thread: every seventh
+// hidden by its attribute, every eleventh by a leading dot; some that are not files.
+Names BigFolder(FileCtrlTestFolder& folder, int count) {
+  Names shown;
+  bool xattrs = true;
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%sp%04d.bmp", i % 11 == 0 ? "." : "", i);
+    if (i % 101 == 0) {
+      folder.Folder(name);
+      continue;
+    }
+    folder.File(name);
+    if (i % 7 == 0) xattrs = folder.DosAttrib(name, "0x2") && xattrs;
+    if (i % 11 != 0 && (i % 7 != 0 || !xattrs)) shown.push_back(name);
+  }
+  if (!xattrs) {  // no user attributes here: only the dots hide
+    shown.clear();
+    for (int i = 0; i < count; ++i)
+      if (i % 101 != 0 && i % 11 != 0) shown.push_back("p" + std::to_string(10000 + i).substr(1) + ".bmp");
+  }
+  return shown;
+}
+
+}  // namespace
+
+TEST(FileListBox, ALargeFolderListsWhatASmallOneWould) {
+  FileCtrlTestFolder folder;
+  const int count = static_cast<int>(TFileCtrlFolderCache::kBackgroundFrom) * 3;
+  Names shown = BigFolder(folder, count);
+  ListFixture f;
+  // The change event comes with the read, before anyone has looked at the names.
+  EXPECT_EQ(f.list.ItemIndex(), -1);
+  EXPECT_EQ(f.changes, 1);
+  EXPECT_EQ(f.list.FileName(), "");
+  EXPECT_EQ(f.list.Items(), shown);
+  EXPECT_EQ(f.list.ClientWidth(), 121 - 4 - 16);
+  f.Key(VK_END);
+  EXPECT_EQ(f.list.ItemIndex(), static_cast<int>(shown.size()) - 1);
+  EXPECT_EQ(f.list.TopIndex(), static_cast<int>(shown.size()) - 5);
+  EXPECT_EQ(f.changes, 2);
+
+  // Every way of looking at the list sees the new read's names, never the last ones.
+  struct Look {
+    const char* what;
+    std::function<void(ListFixture&)> act;
+  } looks[] = {
+      {"count", [&](ListFixture& l) { EXPECT_EQ(l.list.Count(), static_cast<int>(shown.size()) + 1); }},
+      {"client width", [](ListFixture& l) { EXPECT_EQ(l.list.ClientWidth(), 121 - 4 - 16); }},
+      {"select", [](ListFixture& l) { l.list.SetItemIndex(3); EXPECT_EQ(l.list.ItemIndex(), 3); }},
+      {"key", [](ListFixture& l) { l.Key(VK_DOWN); EXPECT_EQ(l.list.FileName(), "d:\\a-new.bmp"); }},
+      {"letter", [](ListFixture& l) { l.Type('p'); EXPECT_EQ(l.list.ItemIndex(), 1); }},
+      {"click", [](ListFixture& l) { l.ClickRow(1); EXPECT_EQ(l.list.ItemIndex(), 1); }},
+      {"scroll", [](ListFixture& l) { l.list.SetTopIndex(2); EXPECT_EQ(l.list.TopIndex(), 2); }},
+  };
+  for (const Look& look : looks) {
+    folder.File("a-new.bmp");
+    f.list.ReadFileNames();
+    look.act(f);
+    ASSERT_FALSE(f.list.Items().empty()) << look.what;
+    EXPECT_EQ(f.list.Items().front(), "a-new.bmp") << look.what;
+    EXPECT_EQ(f.list.Count(), static_cast<int>(shown.size()) + 1) << look.what;
+    unlink(folder.Path("a-new.bmp").c_str());
+  }
+  EXPECT_EQ(f.list.ClientWidth(), 121 - 4 - 16);
+}
+
+TEST(FileListBox, AReadOverAnotherOrAListGoneBeforeItsNamesAreLookedAtIsHarmless) {
+  FileCtrlTestFolder folder;
+  BigFolder(folder, static_cast<int>(TFileCtrlFolderCache::kBackgroundFrom) * 2);
+  folder.File("z.ico");
+  {
+    ListFixture gone;
+    gone.list.ItemIndex();  // read, never looked at
+  }
+  ListFixture f;
+  f.list.ItemIndex();
+  f.list.SetMask("*.ico");  // the first read's names are dropped unseen
+  EXPECT_EQ(f.list.Items(), Names{"z.ico"});
+  EXPECT_EQ(f.list.ClientWidth(), 121 - 4);
+  EXPECT_EQ(f.changes, 2);
+}
+
+TEST(FileCtrlFolderCache, StartAndFinishGiveWhatScanGives) {
+  FileCtrlTestFolder folder;
+  BigFolder(folder, static_cast<int>(TFileCtrlFolderCache::kBackgroundFrom) + 40);
+  TFileCtrlFolderCache cache;
+  EXPECT_TRUE(cache.Finish().empty());  // nothing started
+  std::vector<win::ScanEntry> scanned;
+  DWORD error = 0;
+  ASSERT_TRUE(cache.Scan("d:\\", {"*.bmp"}, scanned, error));
+  ASSERT_TRUE(cache.Start("d:\\", {"*.bmp"}, error));
+  EXPECT_TRUE(cache.Pending());
+  std::vector<win::ScanEntry> started = cache.Finish();
+  EXPECT_FALSE(cache.Pending());
+  ASSERT_EQ(started.size(), scanned.size());
+  for (std::size_t i = 0; i < started.size(); ++i) {
+    EXPECT_EQ(started[i].name, scanned[i].name);
+    EXPECT_EQ(started[i].attributes, scanned[i].attributes) << started[i].name;
+  }
+  // A second start drops the first; a failed one leaves nothing to finish.
+  ASSERT_TRUE(cache.Start("d:\\", {"*.bmp"}, error));
+  ASSERT_TRUE(cache.Start("d:\\", {"*.ico"}, error));
+  EXPECT_TRUE(cache.Finish().empty());
+  EXPECT_FALSE(cache.Start("d:\\nowhere", {"*.bmp"}, error));
+  EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(cache.Finish().empty());
+  ASSERT_TRUE(cache.Start("d:\\", {"*.bmp"}, error));
+  cache.Clear();
+  EXPECT_FALSE(cache.Pending());
 }
