@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Keep single runs quick; bounds on big ones are the tests' and benchmarks' business.
   if (r.height > 400 || r.height < -400) r.height %= 400;
+  if (r.width > 400 || r.width < -400) r.width %= 400;
   std::uint8_t mode = in.Take<std::uint8_t>();
   RECT clip{in.Take<std::int16_t>(), in.Take<std::int16_t>(), in.Take<std::int16_t>(), in.Take<std::int16_t>()};
   const bool byIndex = mode & 4;
