@@ -198,7 +198,7 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   const ShapeFrame f = MakeFrame(state, l, t, r, b);
   if (f.Empty()) return false;
   const double wd = f.right - f.left + 1, hd = f.bottom - f.top + 1;
-  if (wd < 3 || hd < 3 || wd > kExactShapeMax || hd > kExactShapeMax) return false;
+  if (wd < 3 || hd < 3 || wd > kExactArcMax || hd > kExactArcMax) return false;
   const int w = static_cast<int>(wd), h = static_cast<int>(hd);
   const std::vector<POINT> loop = EllipseLoop(w, h);
   if (loop.empty()) return false;
@@ -214,14 +214,29 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   const double a1 = angle(to.x - f.left - rcx, to.y - f.top - rcy);
   double sweep = std::fmod(a1 - a0 + 2 * kTwoPi, kTwoPi);
   if (sweep <= 0) sweep = kTwoPi;
-  std::vector<std::pair<double, std::size_t>> picked;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const double d = std::fmod(angle(loop[i].x - pcx, loop[i].y - pcy) - a0 + 2 * kTwoPi, kTwoPi);
-    if (d > 0 && d < sweep) picked.push_back({d, i});
+  // How far past the start radial each pixel lies, counter-clockwise.
+  const std::size_t n = loop.size();
+  auto past = [&](std::size_t i) {
+    return std::fmod(angle(loop[i % n].x - pcx, loop[i % n].y - pcy) - a0 + 2 * kTwoPi, kTwoPi);
+  };
+  // The loop's own angles rise through one turn from index 0, so the first pixel past the
+  // start radial is found by bisection, then only the arc's pixels are visited.
+  const double start = std::fmod(a0 + kTwoPi, kTwoPi);
+  std::size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (std::fmod(angle(loop[mid].x - pcx, loop[mid].y - pcy) + kTwoPi, kTwoPi) <= start) lo = mid + 1;
+    else hi = mid;
   }
-  std::sort(picked.begin(), picked.end());
+  std::size_t first = lo % n;
+  for (int k = 0; k < 2 && past(first + n - 1) > 0 && past(first + n - 1) < past(first); ++k) first = (first + n - 1) % n;
+  for (int k = 0; k < 2 && (past(first) <= 0 || past(first) > kTwoPi - 1e-9); ++k) first = (first + 1) % n;
   out.clear();
-  for (const auto& [d, i] : picked) out.push_back({f.left + loop[i].x, f.top + loop[i].y});
+  for (std::size_t k = 0; k < n; ++k) {
+    const double d = past(first + k);
+    if (d <= 0 || d >= sweep) break;
+    out.push_back({f.left + loop[(first + k) % n].x, f.top + loop[(first + k) % n].y});
+  }
   if (flip) std::reverse(out.begin(), out.end());
   centre = {std::floor(f.left + w / 2), std::floor(f.top + h / 2)};
   return true;

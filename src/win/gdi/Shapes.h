@@ -31,6 +31,8 @@ std::vector<PointF> RoundRectPoints(const ShapeFrame& f, double ew, double eh);
 // Largest box side drawn pixel by pixel; a bigger shape takes the polygon path, so one
 // call never walks more than a few tens of thousands of steps.
 constexpr int kExactShapeMax = 1 << 15;
+// Arcs measure every outline pixel's angle, so they stay exact up to a smaller box.
+constexpr int kExactArcMax = 1 << 12;
 
 // The lower-right quarter of the w x h ellipse outline as 8-connected pixels, from the
 // right end of the middle row down to the bottom middle. Empty unless 3 <= w, h <= kExactShapeMax.
