@@ -1,9 +1,10 @@
-// Nearest-neighbour picture drawing: our DrawPicture beside pixman's nearest filter, per frame.
+// Nearest-neighbour picture drawing: our DrawPicture beside pixman's nearest filter and the memory floor, per frame.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "win/gdi/Gdi.h"
 
@@ -24,7 +25,7 @@ const gdi::Dib& Picture(int index) {
     p = std::make_unique<gdi::Dib>(s.w, s.h, gdi::Dib::Fill::Uninitialized);
     for (int y = 0; y < s.h; ++y) {
       std::uint32_t* row = p->Row(y);
-      for (int x = 0; x < s.w; ++x) row[x] = 0xFF000000u | (static_cast<std::uint32_t>(x * 7) << 8) ^ (y * 13);
+      for (int x = 0; x < s.w; ++x) row[x] = 0xFF000000u | ((static_cast<std::uint32_t>(x * 7) << 8) ^ static_cast<std::uint32_t>(y * 13));
     }
   }
   return *p;
@@ -74,9 +75,36 @@ void BM_PixmanNearest(benchmark::State& state) {
   Label(state, index);
 }
 
+// The least any nearest sampler must read: one load per cache line of the span each
+// destination row samples, in the source row it samples, four rows side by side. When
+// shrinking by more than 16 across, the samples stop filling every line and this
+// overstates the floor; for the sizes here it is exact to within a line per row.
+void BM_ReadSampledLines(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const gdi::Dib& picture = Picture(index);
+  const Size s = kSources[index], t = kTargets[index];
+  std::vector<const std::uint32_t*> rows;
+  for (int y = 0; y < t.h; ++y) {
+    const int sy = static_cast<int>((2LL * y + 1) * s.h / (2LL * t.h));
+    if (rows.empty() || rows.back() != picture.Row(sy)) rows.push_back(picture.Row(sy));
+  }
+  constexpr int kLine = 16;  // pixels per 64-byte line
+  for (auto _ : state) {
+    std::uint32_t sum = 0;
+    std::size_t r = 0;
+    for (; r + 4 <= rows.size(); r += 4)
+      for (int x = 0; x < s.w; x += kLine) sum += rows[r][x] + rows[r + 1][x] + rows[r + 2][x] + rows[r + 3][x];
+    for (; r < rows.size(); ++r)
+      for (int x = 0; x < s.w; x += kLine) sum += rows[r][x];
+    benchmark::DoNotOptimize(sum);
+  }
+  Label(state, index);
+}
+
 // Side by side for each size, in one run.
 BENCHMARK(BM_DrawPictureNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSampledLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
