@@ -1,4 +1,4 @@
-// Laying out and rasterizing a run of text into a coverage mask.
+// Laying out and rasterizing a run of characters or glyph indices into a coverage mask.
 
 #include <algorithm>
 #include <cmath>
