@@ -2,8 +2,11 @@
 #include "vcl/FileCtrlScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "vcl/Application.h"
+#include "vcl/Bitmap.h"
 #include "vcl/PaintContext.h"
 #include "vcl/Screen.h"
 
@@ -11,6 +14,13 @@ namespace vcl {
 
 namespace {
 constexpr int kMinThumb96 = 8;
+
+// A colour as a pixel of a gdi::Dib.
+std::uint32_t PixelOf(TColor color) {
+  COLORREF c = ColorToRGB(color);
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 50;
 }  // namespace
@@ -135,10 +145,20 @@ void TFileCtrlScrollBar::Paint(TCanvas& canvas) const {
   Geometry g = Layout();
   // Drawn as at 96 dpi with each pixel an s x s block.
   const int s = UiPictureScale();
-  // The track: the era's checker of highlight and face.
-  for (int y = bar_.top; y < bar_.bottom; ++y)
-    for (int x = bar_.left; x < bar_.right; ++x)
-      canvas.SetPixels(x, y, (((x - bar_.left) / s + (y - bar_.top) / s + bar_.left + bar_.top) & 1) == 0 ? clBtnHighlight : clBtnFace);
+  // The track: the era's checker of highlight and face, made as pixels and copied in one
+  // go; set a pixel at a time through the canvas it was most of a list's first paint.
+  {
+    const std::uint32_t light = PixelOf(clBtnHighlight), face = PixelOf(clBtnFace);
+    auto track = std::make_shared<gdi::Dib>(bar_.Width(), bar_.Height(), gdi::Dib::Fill::Uninitialized);
+    for (int y = 0; y < track->Height(); ++y) {
+      std::uint32_t* row = track->Row(y);
+      for (int x = 0; x < track->Width(); ++x)
+        row[x] = ((x / s + y / s + bar_.left + bar_.top) & 1) == 0 ? light : face;
+    }
+    TBitmap picture;
+    picture.SetDib(std::move(track));
+    canvas.Draw(bar_.left, bar_.top, picture);
+  }
   auto button = [&](const TRect& rect, bool pressed) {
     if (rect.IsEmpty()) return;
     FillSolid(canvas, rect, clBtnFace);
