@@ -39,7 +39,5 @@ class WmfFile {
 bool CheckWmfRecord(WORD function, const MetafileBytes& record);
 // What the record's DIB takes decoded, in bytes (0 for records without).
 std::uint64_t WmfRecordDibBytes(WORD function, const MetafileBytes& record);
-// A META_CREATEPATTERNBRUSH whose BITMAP16 is one plane of 1 bit with all its rows present.
-bool WmfMonoPattern(const MetafileBytes& record);
 
 }  // namespace gdi

@@ -59,15 +59,6 @@ bool DibPatternBrush(const MetafileBytes& r) { return r.Has(P, 4) && DibFrom(r, 
 bool CreatePalette(const MetafileBytes& r) { return r.Has(P, 4) && r.HasArray(P + 4, r.U16(P + 2), 4); }
 bool SetPalEntries(const MetafileBytes& r) { return r.Has(P, 4) && r.HasArray(P + 4, r.U16(P + 2), 4); }
 
-}  // namespace
-
-bool WmfMonoPattern(const MetafileBytes& r) {
-  std::optional<Bitmap16Pattern> pattern = ParseBitmap16Pattern(r);
-  return pattern && pattern->bitsPixel == 1;
-}
-
-namespace {
-
 // META_CREATEREGION: a 16-bit region object; its bounding box is enough to be sound.
 bool CreateRegion(const MetafileBytes& r) { return r.Has(P, 22); }
 
