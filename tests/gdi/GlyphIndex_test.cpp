@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GdiCanvas.h"
@@ -198,22 +199,41 @@ TEST(GlyphIndexText, TheFontEngineBoundsAHugeRunLikeText) {
   EXPECT_LE(std::int64_t{mask.width} * mask.height, gdi::kMaxMaskPixels);
 }
 
-TEST(GlyphIndexText, GlyphsPastTheCachesLimitMeasureAsCachedOnes) {
-  // A font of its own, so the glyphs cached first are the last ones of the face and
-  // most of the low ones are loaded past the cache's limit.
+// Ink pixels of a mask, relative to its origin.
+std::vector<std::pair<int, int>> InkAt(const gdi::GlyphMask& m) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x < m.width; ++x)
+      if (m.coverage[static_cast<std::size_t>(y) * m.width + x]) out.emplace_back(x - m.originX, y - m.originY);
+  return out;
+}
+
+TEST(GlyphIndexText, GlyphsCachedWithoutTheirBitmapsDrawAndMeasureTheSame) {
+  // Fonts of their own at a size whose bitmaps fill the cache's share long before the
+  // face's end: every glyph of the face, highest first, leaves the low ones (the ASCII
+  // letters) without bitmaps in `full`, while `fresh` keeps theirs.
   gdi::FontRequest r;
   r.faceName = "Arial";
-  r.height = -13;
+  r.height = -100;
   r.weight = 401;
-  auto font = gdi::RealizeFont(r);
-  ASSERT_GT(font->GlyphCount(), 2000);
-  std::vector<std::uint16_t> all(static_cast<std::size_t>(font->GlyphCount()));
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
-  std::int64_t sum = 0;
-  for (std::size_t i = all.size(); i-- > 0;) sum += font->GlyphAdvance(all[i]);
-  EXPECT_EQ(font->GlyphExtent(all), sum);
-  EXPECT_EQ(font->GlyphAdvance(36), font->Advance('A'));
-  EXPECT_EQ(font->GlyphAdvance(68), font->Advance('a'));
+  auto full = gdi::RealizeFont(r);
+  r.weight = 402;
+  auto fresh = gdi::RealizeFont(r);
+  ASSERT_GT(full->GlyphCount(), 2000);
+  std::vector<std::uint16_t> all(static_cast<std::size_t>(full->GlyphCount()));
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(all.size() - 1 - i);
+  gdi::GlyphMask mask;
+  full->RenderGlyphs(all, nullptr, 0, mask);
+
+  std::vector<std::uint16_t> hello;
+  for (WCHAR g : Indices("Hello")) hello.push_back(g);
+  gdi::GlyphMask drawn, expected;
+  full->RenderGlyphs(hello, nullptr, 0, drawn);
+  fresh->RenderGlyphs(hello, nullptr, 0, expected);
+  EXPECT_GT(InkAt(expected).size(), 1000u);
+  EXPECT_EQ(InkAt(drawn), InkAt(expected));
+  EXPECT_EQ(full->GlyphExtent(hello), fresh->GlyphExtent(hello));
+  EXPECT_EQ(full->GlyphAdvance(36), full->Advance('A'));
 }
 
 // --- Through the players -------------------------------------------------------------

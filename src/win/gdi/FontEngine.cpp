@@ -120,18 +120,18 @@ const Glyph& Font::Impl::Get(unsigned char c) {
 const Glyph& Font::Impl::GetIndex(FT_UInt index) {
   index = Drawn(index);
   if (auto found = indexGlyphs.find(index); found != indexGlyphs.end()) return found->second;
-  if (indexGlyphs.size() >= kMaxIndexGlyphs || indexBytes >= kMaxIndexBytes) {
+  if (indexGlyphs.size() >= kMaxIndexGlyphs) {
     uncached = Glyph{};
-    Load(index, uncached);
+    Load(index, uncached, false);
     return uncached;
   }
   Glyph& g = indexGlyphs[index];
-  Load(index, g);
+  Load(index, g, indexBytes < kMaxIndexBytes);
   indexBytes += g.bits.size();
   return g;
 }
 
-void Font::Impl::Load(FT_UInt index, Glyph& g) {
+void Font::Impl::Load(FT_UInt index, Glyph& g, bool keep) {
   g.loaded = true;
   if (!LoadOutline(index)) return;
   FT_GlyphSlot slot = face->Face()->glyph;
@@ -141,7 +141,7 @@ void Font::Impl::Load(FT_UInt index, Glyph& g) {
   if (box.xMax <= box.xMin || box.yMax <= box.yMin) return;  // a blank
   std::int64_t left = box.xMin >> 6, right = (box.xMax + 63) >> 6;
   std::int64_t bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
-  if ((right - left) * (top - bottom) <= kKeepPixels && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+  if (keep && (right - left) * (top - bottom) <= kKeepPixels && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
@@ -156,7 +156,8 @@ void Font::Impl::Load(FT_UInt index, Glyph& g) {
     }
     return;
   }
-  // Too big to keep: the outline box, a pixel wider each way for the rasterizer's rounding.
+  // Too big to keep, or not kept: the outline box, a pixel wider each way for the
+  // rasterizer's rounding.
   g.left = static_cast<int>(left) - 1;
   g.top = static_cast<int>(top) + 1;
   g.width = static_cast<int>(right - left) + 2;

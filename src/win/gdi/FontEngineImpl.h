@@ -64,10 +64,11 @@ struct Font::Impl {
   std::array<FT_UInt, 256> glyphIndex{};
   std::array<Glyph, 256> glyphs;
   FT_UInt glyphCount = 0;
-  // Runs by glyph index can name any of the face's glyphs: those are cached apart, and
-  // only up to kMaxIndexGlyphs of them and kMaxIndexBytes of their bitmaps, so a file
-  // cannot make the cache of every realized font grow without end.
-  static constexpr std::size_t kMaxIndexGlyphs = 1024;
+  // Runs by glyph index can name any of the face's glyphs: those are cached apart, up
+  // to kMaxIndexGlyphs of them (every glyph of the substitute faces) but only
+  // kMaxIndexBytes of their bitmaps, so a file cannot make the cache of every realized
+  // font grow without end. A glyph cached without its bitmap is drawn from its outline.
+  static constexpr std::size_t kMaxIndexGlyphs = 8192;
   static constexpr std::size_t kMaxIndexBytes = std::size_t{1} << 20;
   std::unordered_map<FT_UInt, Glyph> indexGlyphs;
   std::size_t indexBytes = 0;
@@ -76,12 +77,13 @@ struct Font::Impl {
   // Loads the outline of the face's glyph `index` into the face's slot, styled and
   // rotated. Lock held.
   bool LoadOutline(FT_UInt index);
-  // Fills g with the glyph's advance, box and, when small, its bitmap. Lock held.
-  void Load(FT_UInt index, Glyph& g);
+  // Fills g with the glyph's advance, box and, when small and `keep`, its bitmap. Lock held.
+  void Load(FT_UInt index, Glyph& g, bool keep = true);
   // The character's cached entry, loaded on first use. Lock held.
   const Glyph& Get(unsigned char c);
-  // The face's glyph `index`, or .notdef when the face has no such glyph. The reference
-  // lasts until the next call. Lock held.
+  // The face's glyph `index`, or .notdef when the face has no such glyph. Once the cache
+  // is full a glyph comes without its bitmap, so measuring it costs no rasterizing; the
+  // reference lasts until the next call. Lock held.
   const Glyph& GetIndex(FT_UInt index);
   // The face's glyph an index draws: itself, or .notdef (0) beyond the face.
   FT_UInt Drawn(FT_UInt index) const { return index < glyphCount ? index : 0; }
