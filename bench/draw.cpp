@@ -75,6 +75,34 @@ void BM_PixmanNearest(benchmark::State& state) {
   Label(state, index);
 }
 
+// A picture with straight alpha, as 32-bit bitmaps and icons with an alpha channel load:
+// opaque, clear and partly covered pixels mixed, drawn over what the surface holds.
+void BM_DrawPictureNearestAlpha(benchmark::State& state) {
+  static std::unique_ptr<gdi::Dib> picture;
+  if (!picture) {
+    picture = std::make_unique<gdi::Dib>(4000, 3000, gdi::Dib::Fill::Uninitialized);
+    picture->SetHasAlpha(true);
+    for (int y = 0; y < picture->Height(); ++y) {
+      std::uint32_t* row = picture->Row(y);
+      for (int x = 0; x < picture->Width(); ++x) {
+        const std::uint32_t alpha = (x / 64 + y / 64) % 3 == 0 ? 255 : (x / 64 + y / 64) % 3 == 1 ? 0 : (x * 5) & 0xFF;
+        row[x] = (alpha << 24) | ((static_cast<std::uint32_t>(x * 7) << 8) ^ static_cast<std::uint32_t>(y * 13));
+      }
+    }
+  }
+  const Size t = kTargets[state.range(0)];
+  gdi::Dib target(t.w, t.h);
+  for (std::size_t i = 0; i < target.PixelCount(); ++i) target.Bits()[i] = 0xFF808080;
+  HDC dc = gdi::CreateDibDC(&target);
+  for (auto _ : state) {
+    gdi::DrawPicture(dc, RECT{0, 0, t.w, t.h}, *picture);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  DeleteDC(dc);
+  state.SetLabel("4000x3000 with alpha -> " + std::to_string(t.w) + "x" + std::to_string(t.h));
+}
+
 // The least any nearest sampler must read: one load per cache line of the span each
 // destination row samples, in the source row it samples, four rows side by side. When
 // shrinking by more than 16 across, the samples stop filling every line and this
@@ -105,6 +133,7 @@ void BM_ReadSampledLines(benchmark::State& state) {
 BENCHMARK(BM_DrawPictureNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSampledLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPictureNearestAlpha)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

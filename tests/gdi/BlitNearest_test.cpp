@@ -201,3 +201,86 @@ TEST(BlitNearestPicture, CopyOntoItselfReadsThePixelsAsTheyWereBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alpha values that take each branch of the blend: clear, opaque, and partly covered.
+std::uint32_t AlphaOf(int x, int y) {
+  static constexpr std::uint32_t kAlphas[] = {0, 255, 1, 128, 254};
+  return kAlphas[(x * 37 + y * 11) % 5];
+}
+
+std::uint32_t Blend(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+  std::uint32_t out = 0xFF000000;
+  for (int shift : {0, 8, 16}) {
+    const std::uint32_t c = (((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+    out |= c << shift;
+  }
+  return out;
+}
+
+struct PictureCase {
+  int srcW, srcH;
+  int left, top, right, bottom;  // right < left mirrors
+};
+
+const PictureCase kPictureCases[] = {
+    {1, 1, 3, 3, 4, 4},      {37, 29, 2, 3, 7, 6},     {13, 7, 1, 2, 32, 25},
+    {401, 303, 0, 0, 39, 27}, {23, 17, 30, 2, 9, 15},  {9, 40, 0, 0, 40, 30},
+};
+
+TEST(BlitNearestPicture, StraightAlphaPictureBlendsOverTheSurface) {
+  for (const PictureCase& k : kPictureCases) {
+    auto picture = MakeSource(k.srcW, k.srcH);
+    for (int y = 0; y < k.srcH; ++y)
+      for (int x = 0; x < k.srcW; ++x) picture->Row(y)[x] = (picture->Row(y)[x] & 0xFFFFFF) | (AlphaOf(x, y) << 24);
+    picture->SetHasAlpha(true);
+    gdi::Dib surface(40, 30);
+    FillBackground(surface);
+    const Box b{k.left, k.top, k.right - k.left, k.bottom - k.top, 0, 0, k.srcW, k.srcH};
+    // The model's copy, then each copied pixel turned into the blend it stands for.
+    std::vector<std::uint32_t> want = Model(surface, *picture, b, [](int, int) { return true; });
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const std::uint32_t before = surface.Bits()[i];
+      if (want[i] == before) continue;
+      const std::uint32_t s = want[i];
+      const int x = static_cast<int>(i % 40), y = static_cast<int>(i / 40);
+      const int left = std::min(b.x, b.x + b.w), top = std::min(b.y, b.y + b.h);
+      const int sx = ModelIndex(x - left, b.w, 0, k.srcW, k.srcW), sy = ModelIndex(y - top, b.h, 0, k.srcH, k.srcH);
+      const std::uint32_t alpha = AlphaOf(sx, sy);
+      want[i] = alpha == 0 ? before : alpha == 255 ? s : Blend(s, before, alpha);
+    }
+    HDC dc = gdi::CreateDibDC(&surface);
+    EXPECT_TRUE(gdi::DrawPicture(dc, RECT{k.left, k.top, k.right, k.bottom}, *picture));
+    EXPECT_EQ(FirstDifference(surface, want), "") << k.srcW << " x " << k.srcH << " into " << b.w << " x " << b.h;
+    DeleteDC(dc);
+  }
+}
+
+TEST(BlitNearestPicture, TransparentBltSkipsTheKeyColour) {
+  for (const PictureCase& k : kPictureCases) {
+    if (k.right < k.left) continue;  // TransparentBlt refuses mirroring
+    auto source = MakeSource(k.srcW, k.srcH);
+    const std::uint32_t key = 0x123456;
+    for (int y = 0; y < k.srcH; ++y)
+      for (int x = 0; x < k.srcW; ++x)
+        if ((x + 2 * y) % 3 == 0) source->Row(y)[x] = key | 0x7F000000;  // the top byte must not matter
+    HBITMAP bitmap = gdi::CreateBitmapFromDib(source);
+    HDC srcDc = CreateCompatibleDC(nullptr);
+    SelectObject(srcDc, bitmap);
+    gdi::Dib surface(40, 30);
+    FillBackground(surface);
+    const Box b{k.left, k.top, k.right - k.left, k.bottom - k.top, 0, 0, k.srcW, k.srcH};
+    std::vector<std::uint32_t> want = Model(surface, *source, b, [](int, int) { return true; });
+    for (std::size_t i = 0; i < want.size(); ++i)
+      if ((want[i] & 0xFFFFFF) == key) want[i] = surface.Bits()[i];
+    HDC dc = gdi::CreateDibDC(&surface);
+    EXPECT_TRUE(TransparentBlt(dc, b.x, b.y, b.w, b.h, srcDc, 0, 0, k.srcW, k.srcH, RGB(0x12, 0x34, 0x56)));
+    EXPECT_EQ(FirstDifference(surface, want), "") << k.srcW << " x " << k.srcH << " into " << b.w << " x " << b.h;
+    DeleteDC(dc);
+    DeleteDC(srcDc);
+    DeleteObject(bitmap);
+  }
+}
+
+}  // namespace

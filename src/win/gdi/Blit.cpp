@@ -31,11 +31,47 @@ std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int vi
   return map;
 }
 
+std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
+  const unsigned inv = 255 - alpha;
+  const unsigned r = (((s >> 16) & 0xFF) * alpha + ((d >> 16) & 0xFF) * inv + 127) / 255;
+  const unsigned g = (((s >> 8) & 0xFF) * alpha + ((d >> 8) & 0xFF) * inv + 127) / 255;
+  const unsigned b = ((s & 0xFF) * alpha + (d & 0xFF) * inv + 127) / 255;
+  return 0xFF000000 | (r << 16) | (g << 8) | b;
+}
+
+// What a sampled source pixel does to its destination pixel, for the three common blits.
+// kRowsRepeat: the result does not depend on the destination, so a destination row
+// sampled from the same source row as the one above may be copied from it.
+struct CopyPixel {
+  static constexpr bool kRowsRepeat = true;
+  void operator()(std::uint32_t& d, std::uint32_t s) const { d = s | 0xFF000000; }
+};
+
+struct StraightAlphaPixel {
+  static constexpr bool kRowsRepeat = false;
+  void operator()(std::uint32_t& d, std::uint32_t s) const {
+    const unsigned a = s >> 24;
+    if (a == 255)
+      d = s;
+    else if (a != 0)
+      d = BlendStraight(s, d, a);
+  }
+};
+
+struct TransparentPixel {
+  static constexpr bool kRowsRepeat = false;  // skipped pixels keep what each row held
+  std::uint32_t key;
+  void operator()(std::uint32_t& d, std::uint32_t s) const {
+    if ((s & 0xFFFFFF) != key) d = s | 0xFF000000;
+  }
+};
+
 // Nearest sampling of N destination rows at once, each from a source row of its own.
 // Shrinking reads a new cache line for nearly every pixel; walking several rows side by
 // side keeps that many streams of reads going, which the hardware prefetchers follow.
-template <int N>
-void SampleRows(const std::uint32_t* const* inRows, std::uint32_t* const* outRows, const int* map, int count) {
+template <int N, typename Put>
+void SampleRows(const std::uint32_t* const* inRows, std::uint32_t* const* outRows, const int* map, int count,
+                const Put& put) {
   const std::uint32_t* in[N];
   std::uint32_t* out[N];
   for (int r = 0; r < N; ++r) {
@@ -46,29 +82,32 @@ void SampleRows(const std::uint32_t* const* inRows, std::uint32_t* const* outRow
   for (; x + 2 <= count; x += 2) {
     const int a = map[x], b = map[x + 1];
     for (int r = 0; r < N; ++r) {
-      out[r][x] = in[r][a] | 0xFF000000;
-      out[r][x + 1] = in[r][b] | 0xFF000000;
+      put(out[r][x], in[r][a]);
+      put(out[r][x + 1], in[r][b]);
     }
   }
   if (x < count)
-    for (int r = 0; r < N; ++r) out[r][x] = in[r][map[x]] | 0xFF000000;
+    for (int r = 0; r < N; ++r) put(out[r][x], in[r][map[x]]);
 }
 
 constexpr int kRowGroup = 4;
 
-void SampleGroup(int n, const std::uint32_t* const* in, std::uint32_t* const* out, const int* map, int count) {
+template <typename Put>
+void SampleGroup(int n, const std::uint32_t* const* in, std::uint32_t* const* out, const int* map, int count,
+                 const Put& put) {
   switch (n) {
-    case 1: SampleRows<1>(in, out, map, count); break;
-    case 2: SampleRows<2>(in, out, map, count); break;
-    case 3: SampleRows<3>(in, out, map, count); break;
-    default: SampleRows<kRowGroup>(in, out, map, count); break;
+    case 1: SampleRows<1>(in, out, map, count, put); break;
+    case 2: SampleRows<2>(in, out, map, count, put); break;
+    case 3: SampleRows<3>(in, out, map, count, put); break;
+    default: SampleRows<kRowGroup>(in, out, map, count, put); break;
   }
 }
 
-// SRCCOPY from a colour source into a colour surface. Destination pixels whose source
-// index falls outside the source are left as they are.
-void CopyNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visible, const std::vector<int>& xmap,
-                 const std::vector<int>& ymap) {
+// A colour source sampled into a colour surface through `put`. Destination pixels whose
+// source index falls outside the source are left as they are.
+template <typename Put>
+void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visible, const std::vector<int>& xmap,
+                   const std::vector<int>& ymap, const Put& put) {
   const int srcWidth = src.Width(), srcHeight = src.Height();
   // The map is monotonic, so the columns that fall inside the source form one range.
   int copyLeft = visible.right, copyRight = visible.left;
@@ -91,7 +130,7 @@ void CopyNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visib
       std::uint32_t* row = dst.Row(y);
       ForEachClipSpan(clip, {copyLeft, y, copyRight, y + 1}, [&](int, int x0, int x1) {
         std::uint32_t* out = row + x0;
-        SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0);
+        SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0, put);
       });
     }
     return;
@@ -108,8 +147,8 @@ void CopyNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visib
     if (!row) continue;
     std::uint32_t* target = dst.Row(y) + copyLeft;
     // Enlarging repeats source rows: the row already made is copied.
-    if (row == lastIn) {
-      if (pending) SampleGroup(pending, in, out, map, count);
+    if (Put::kRowsRepeat && row == lastIn) {
+      if (pending) SampleGroup(pending, in, out, map, count, put);
       pending = 0;
       std::memcpy(target, lastOut, static_cast<std::size_t>(count) * 4);
       continue;
@@ -119,19 +158,11 @@ void CopyNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visib
     lastIn = row;
     lastOut = target;
     if (++pending == kRowGroup) {
-      SampleGroup(pending, in, out, map, count);
+      SampleGroup(pending, in, out, map, count, put);
       pending = 0;
     }
   }
-  if (pending) SampleGroup(pending, in, out, map, count);
-}
-
-std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
-  const unsigned inv = 255 - alpha;
-  const unsigned r = (((s >> 16) & 0xFF) * alpha + ((d >> 16) & 0xFF) * inv + 127) / 255;
-  const unsigned g = (((s >> 8) & 0xFF) * alpha + ((d >> 8) & 0xFF) * inv + 127) / 255;
-  const unsigned b = ((s & 0xFF) * alpha + (d & 0xFF) * inv + 127) / 255;
-  return 0xFF000000 | (r << 16) | (g << 8) | b;
+  if (pending) SampleGroup(pending, in, out, map, count, put);
 }
 
 // AlphaBlend's rule: the source is premultiplied; constant alpha scales all of it.
@@ -253,10 +284,22 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   const int srcWidth = src ? src->Width() : 0, srcHeight = src ? src->Height() : 0;
   Dib& dst = *t.surface;
 
-  // The common copy: no pattern, no colour mapping, nothing to mix.
-  if (q.mode == BlendMode::Rop && !q.mask && q.rop == SRCCOPY && !source->monochrome && !destMono) {
-    CopyNearest(dst, *src, clip, visible, xmap, ymap);
-    return true;
+  // The common blits: no pattern, no mask, no colour mapping.
+  if (usesSource && !q.mask && !source->monochrome && !destMono) {
+    const bool copy = (q.mode == BlendMode::Rop && q.rop == SRCCOPY) ||
+                      (q.mode == BlendMode::StraightAlpha && !src->HasAlpha());
+    if (copy) {
+      SampleNearest(dst, *src, clip, visible, xmap, ymap, CopyPixel{});
+      return true;
+    }
+    if (q.mode == BlendMode::StraightAlpha) {
+      SampleNearest(dst, *src, clip, visible, xmap, ymap, StraightAlphaPixel{});
+      return true;
+    }
+    if (q.mode == BlendMode::Transparent) {
+      SampleNearest(dst, *src, clip, visible, xmap, ymap, TransparentPixel{q.transparent});
+      return true;
+    }
   }
 
   const std::uint8_t backRop = static_cast<std::uint8_t>(q.rop >> 24);
