@@ -52,6 +52,20 @@ std::vector<ShapeCase> LoadCases(const std::string& name) {
   return cases;
 }
 
+// Letters the fixtures use for colours: pen black, brush red, and what XOR makes of them
+// with a blue pen on white.
+char ColourCode(std::uint32_t v) {
+  switch (v) {
+    case 0x000000: return 'p';
+    case 0xFF0000: return 'b';
+    case 0x0000FF: return 'q';
+    case 0xFFFF00: return 'y';
+    case 0x00FFFF: return 'c';
+    case 0xFF00FF: return 'm';
+    default: return '?';
+  }
+}
+
 // The canvas's non-white pixels as runs per row: "y x0 x1 c ..." with c p (pen), b (brush).
 std::string RowsOf(const gdi::test::Canvas& canvas, int width, int height) {
   std::string out;
@@ -65,7 +79,7 @@ std::string RowsOf(const gdi::test::Canvas& canvas, int width, int height) {
       }
       const int x0 = x;
       while (x < width && canvas.At(x, y) == v) ++x;
-      row += " " + std::to_string(x0) + " " + std::to_string(x) + " " + (v == 0 ? 'p' : v == 0xFF0000 ? 'b' : '?');
+      row += " " + std::to_string(x0) + " " + std::to_string(x) + " " + ColourCode(v);
     }
     if (!row.empty()) out += std::to_string(y) + row + "\n";
   }
@@ -98,9 +112,10 @@ constexpr int kWidth = 700, kHeight = 400;  // the size the fixtures were drawn 
 class ShapeDrawer {
  public:
   ShapeDrawer() : canvas_(kWidth, kHeight), pen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 0))),
-                  brush_(CreateSolidBrush(RGB(255, 0, 0))) {}
+                  bluePen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 255))), brush_(CreateSolidBrush(RGB(255, 0, 0))) {}
   ~ShapeDrawer() {
     DeleteObject(pen_);
+    DeleteObject(bluePen_);
     DeleteObject(brush_);
   }
 
@@ -114,7 +129,9 @@ class ShapeDrawer {
     for (double v; in >> v;) a.push_back(v);
     a.resize(12, 0);
     SetArcDirection(dc, c.call.find("cw") != std::string::npos ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
-    SelectObject(dc, c.mode == 'f' ? GetStockObject(NULL_PEN) : pen_);
+    // x: both, with a blue pen and R2_XORPEN, so overlaps of pen and brush show.
+    SetROP2(dc, c.mode == 'x' ? R2_XORPEN : R2_COPYPEN);
+    SelectObject(dc, c.mode == 'f' ? GetStockObject(NULL_PEN) : c.mode == 'x' ? bluePen_ : pen_);
     SelectObject(dc, c.mode == 'o' ? GetStockObject(NULL_BRUSH) : brush_);
     auto i = [&](int k) { return static_cast<int>(a[static_cast<std::size_t>(k)]); };
     switch (kind) {
@@ -138,7 +155,7 @@ class ShapeDrawer {
 
  private:
   gdi::test::Canvas canvas_;
-  HPEN pen_;
+  HPEN pen_, bluePen_;
   HBRUSH brush_;
 };
 
@@ -166,6 +183,7 @@ void CheckFixture(const std::string& name) {
 TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
 TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra.txt"); }
 TEST(ShapesExact, RoundRectsWhoseCornersFit) { CheckFixture("roundrect-sweep.txt"); }
+TEST(ShapesExact, PenGoesOverTheBrushInMixModes) { CheckFixture("xor.txt"); }
 TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-matching.txt"); }
 
 // Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies

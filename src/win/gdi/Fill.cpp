@@ -129,7 +129,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
     Target t = Resolve(dc);
     if (!t.ok) return TRUE;
     PixelRows rows;
-    if (RoundRectRows(BoxOf(f), RoundCoord(ew), RoundCoord(eh), t.clip->Box(), rows))
+    if (RoundRectRows(BoxOf(f), RoundCoord(ew), RoundCoord(eh), t.clip->Box(), PenVisible(d->state), rows))
       return PaintPixelRows(t, rows) ? TRUE : FALSE;
   }
   InsideFrame(d->state, f);
@@ -145,7 +145,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Target t = Resolve(dc);
     if (!t.ok) return TRUE;
     PixelRows rows;
-    if (EllipseRows(BoxOf(f), t.clip->Box(), rows))
+    if (EllipseRows(BoxOf(f), t.clip->Box(), PenVisible(d->state), rows))
       return PaintPixelRows(t, rows) ? TRUE : FALSE;
   }
   InsideFrame(d->state, f);

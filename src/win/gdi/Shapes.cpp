@@ -132,9 +132,9 @@ void SizeRows(PixelRows& out, int top, int rowMin, int rowMax, int height) {
   out.fill.assign(n, {});
 }
 
-// A box of one or two pixels across draws as a rectangle: its border with the pen, and
-// without one the brush loses the right column and bottom row.
-void TinyBoxRows(int left, int top, int w, int h, PixelRows& out) {
+// A box of one or two pixels across draws as a rectangle: its border with the pen, the
+// brush only inside it; without a pen the brush loses the right column and bottom row.
+void TinyBoxRows(int left, int top, int w, int h, bool withPen, PixelRows& out) {
   for (std::size_t i = 0; i < out.pen.size(); ++i) {
     const int y = out.top + static_cast<int>(i) - top;
     if (w == 1 && h == 1) continue;
@@ -143,7 +143,11 @@ void TinyBoxRows(int left, int top, int w, int h, PixelRows& out) {
       AddRun(out.pen[i], left, left + 1);
       AddRun(out.pen[i], left + w - 1, left + w);
     }
-    if (y < h - 1) AddRun(out.fill[i], left, left + w - 1);
+    if (withPen) {
+      if (y > 0 && y < h - 1) AddRun(out.fill[i], left + 1, left + w - 1);
+    } else if (y < h - 1) {
+      AddRun(out.fill[i], left, left + w - 1);
+    }
   }
 }
 }  // namespace
@@ -273,12 +277,12 @@ bool TooLarge(const PixelBox& box) {
 }
 }  // namespace
 
-bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
+bool EllipseRows(const PixelBox& box, const RECT& clip, bool withPen, PixelRows& out) {
   if (TooLarge(box)) return false;
   int left, top, w, h;
   if (!StartRows(box, clip, out, left, top, w, h)) return true;
   if (w <= 2 || h <= 2) {
-    TinyBoxRows(left, top, w, h, out);
+    TinyBoxRows(left, top, w, h, withPen, out);
     return true;
   }
   // Each row of the lower half holds one run of the quarter; the upper half mirrors it.
@@ -296,14 +300,14 @@ bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out) {
 
 // The corners are the ellipse's quarters pushed out to the box's corners; between them the
 // sides run straight, the top and bottom rows joining the corners' end runs.
-bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, PixelRows& out) {
+bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, bool withPen, PixelRows& out) {
   if (TooLarge(box)) return false;
   int left, top, w, h;
   if (!StartRows(box, clip, out, left, top, w, h)) return true;
   ew = std::min(std::max(ew, 0), w);
   eh = std::min(std::max(eh, 0), h);
   if (w <= 2 || h <= 2 || ew <= 2 || eh <= 2) {
-    TinyBoxRows(left, top, w, h, out);
+    TinyBoxRows(left, top, w, h, withPen, out);
     return true;
   }
   const auto span = QuarterSpans(ew, eh);

@@ -53,7 +53,7 @@ struct PixelRows {
   using Runs = std::vector<std::pair<int, int>>;
   int top = 0;                // device row of pen[0] and fill[0]
   std::vector<Runs> pen;      // what a one-pixel pen draws
-  std::vector<Runs> fill;     // what the brush covers without a pen; the pen overdraws it
+  std::vector<Runs> fill;     // what the brush covers; the pen draws over it
 };
 
 // A device box [left, right) x [top, bottom), wide enough for any frame.
@@ -61,10 +61,10 @@ struct PixelBox {
   long long left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The ellipse in the box, only its rows and columns near `clip`. False when the box is
-// too large for the exact path.
-bool EllipseRows(const PixelBox& box, const RECT& clip, PixelRows& out);
+// The ellipse in the box, only its rows and columns near `clip`; `withPen` when a pen
+// draws its outline. False when the box is too large for the exact path.
+bool EllipseRows(const PixelBox& box, const RECT& clip, bool withPen, PixelRows& out);
 // The rounded rectangle in the box, its corners quarters of an ew x eh ellipse (cut to the box).
-bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, PixelRows& out);
+bool RoundRectRows(const PixelBox& box, int ew, int eh, const RECT& clip, bool withPen, PixelRows& out);
 
 }  // namespace gdi

@@ -263,22 +263,9 @@ bool PaintPixelRows(Target& t, const PixelRows& rows) {
     const Ink ink = BrushInk(s, *s.brush);
     if (ink.Visible()) {
       SpanPainter painter(*t.surface, *t.clip, ink);
-      // The brush takes what the pen leaves, so each pixel is written once.
-      for (std::size_t i = 0; i < rows.fill.size(); ++i) {
-        const int y = rows.top + static_cast<int>(i);
-        const PixelRows::Runs& under = rows.pen[i];
-        for (auto [x0, x1] : rows.fill[i]) {
-          if (pen) {
-            for (auto [p0, p1] : under) {
-              if (p1 <= x0) continue;
-              if (p0 >= x1) break;
-              painter.Span(y, x0, p0);
-              x0 = std::max(x0, p1);
-            }
-          }
-          painter.Span(y, x0, x1);
-        }
-      }
+      // The brush covers its runs whole and the pen goes over it, as mix modes show.
+      for (std::size_t i = 0; i < rows.fill.size(); ++i)
+        for (auto [x0, x1] : rows.fill[i]) painter.Span(rows.top + static_cast<int>(i), x0, x1);
     }
   }
   if (!pen) return true;

@@ -17,7 +17,7 @@ struct Figure {
 // Strokes the figures with the DC's pen and mix mode. False when they are too complex.
 bool StrokeFigures(Target& target, const std::vector<Figure>& figures);
 
-// Paints pixel-exact rows: the brush where the pen leaves, then the pen.
+// Paints pixel-exact rows: the brush, then the pen over it.
 bool PaintPixelRows(Target& target, const PixelRows& rows);
 
 // The device width of the selected pen (at least 1), and whether it draws at all.
