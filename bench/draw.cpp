@@ -75,6 +75,38 @@ void BM_PixmanNearest(benchmark::State& state) {
   Label(state, index);
 }
 
+// Natural size: a 1920 x 1080 window onto the 8000 x 6000 picture, scrolled into its middle.
+constexpr int kScrollX = 3001, kScrollY = 2003;
+
+void BM_DrawPictureNatural(benchmark::State& state) {
+  const gdi::Dib& picture = Picture(0);
+  gdi::Dib target(1920, 1080);
+  HDC dc = gdi::CreateDibDC(&target);
+  for (auto _ : state) {
+    gdi::DrawPicture(dc, RECT{-kScrollX, -kScrollY, picture.Width() - kScrollX, picture.Height() - kScrollY}, picture);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  DeleteDC(dc);
+  state.SetLabel("8000x6000 at 1:1 into 1920x1080");
+}
+
+void BM_PixmanNatural(benchmark::State& state) {
+  const gdi::Dib& picture = Picture(0);
+  gdi::Dib target(1920, 1080);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture.Width(), picture.Height(),
+                                                 const_cast<std::uint32_t*>(picture.Bits()), picture.Width() * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, 1920, 1080, target.Bits(), 1920 * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, kScrollX, kScrollY, 0, 0, 0, 0, 1920, 1080);
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  state.SetLabel("8000x6000 at 1:1 into 1920x1080");
+}
+
 // A picture with straight alpha, as 32-bit bitmaps and icons with an alpha channel load:
 // opaque, clear and partly covered pixels mixed, drawn over what the surface holds.
 void BM_DrawPictureNearestAlpha(benchmark::State& state) {
@@ -133,6 +165,8 @@ void BM_ReadSampledLines(benchmark::State& state) {
 BENCHMARK(BM_DrawPictureNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSampledLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPictureNatural)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanNatural)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPictureNearestAlpha)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

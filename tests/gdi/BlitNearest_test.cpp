@@ -100,6 +100,10 @@ const Case kCases[] = {
     {"source rect taller than the source", 6, 4, {1, 0, 12, 30, 0, -2, 6, 8}},
     {"destination past every edge", 31, 19, {-5, -7, 52, 44, 0, 0, 31, 19}},
     {"destination wholly outside", 8, 8, {41, 0, 5, 5, 0, 0, 8, 8}},
+    {"natural size, scrolled", 50, 40, {-3, -5, 50, 40, 0, 0, 50, 40}},
+    {"natural size, part of the source", 50, 40, {2, 2, 20, 15, 10, 12, 20, 15}},
+    {"natural size, mirrored", 20, 15, {25, 2, -20, 15, 0, 0, 20, 15}},
+    {"natural size across, stretched down", 20, 7, {1, 1, 20, 26, 0, 0, 20, 7}},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -227,6 +231,7 @@ struct PictureCase {
 const PictureCase kPictureCases[] = {
     {1, 1, 3, 3, 4, 4},      {37, 29, 2, 3, 7, 6},     {13, 7, 1, 2, 32, 25},
     {401, 303, 0, 0, 39, 27}, {23, 17, 30, 2, 9, 15},  {9, 40, 0, 0, 40, 30},
+    {45, 33, -2, -3, 43, 30},  {20, 15, 25, 2, 5, 17},
 };
 
 TEST(BlitNearestPicture, StraightAlphaPictureBlendsOverTheSurface) {

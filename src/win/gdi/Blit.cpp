@@ -90,6 +90,12 @@ void SampleRows(const std::uint32_t* const* inRows, std::uint32_t* const* outRow
     for (int r = 0; r < N; ++r) put(out[r][x], in[r][map[x]]);
 }
 
+// One source pixel per destination pixel, in order (natural size): a straight run.
+template <typename Put>
+void CopyRun(const std::uint32_t* in, std::uint32_t* out, int count, const Put& put) {
+  for (int x = 0; x < count; ++x) put(out[x], in[x]);
+}
+
 constexpr int kRowGroup = 4;
 
 template <typename Put>
@@ -123,6 +129,10 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
     return sy >= 0 && sy < srcHeight ? src.Row(sy) : nullptr;
   };
 
+  const int count = copyRight - copyLeft;
+  bool run = true;
+  for (int i = 1; i < count && run; ++i) run = map[i] == map[i - 1] + 1;
+
   if (clip.Kind() != SIMPLEREGION) {
     for (int y = visible.top; y < visible.bottom; ++y) {
       const std::uint32_t* in = sourceRow(y);
@@ -130,13 +140,20 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
       std::uint32_t* row = dst.Row(y);
       ForEachClipSpan(clip, {copyLeft, y, copyRight, y + 1}, [&](int, int x0, int x1) {
         std::uint32_t* out = row + x0;
-        SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0, put);
+        if (run)
+          CopyRun(in + map[x0 - copyLeft], out, x1 - x0, put);
+        else
+          SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0, put);
       });
     }
     return;
   }
+  if (run) {
+    for (int y = visible.top; y < visible.bottom; ++y)
+      if (const std::uint32_t* in = sourceRow(y)) CopyRun(in + map[0], dst.Row(y) + copyLeft, count, put);
+    return;
+  }
 
-  const int count = copyRight - copyLeft;
   const std::uint32_t* in[kRowGroup];
   std::uint32_t* out[kRowGroup];
   int pending = 0;
