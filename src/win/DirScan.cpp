@@ -172,10 +172,33 @@ void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWante
 }
 
 void SortEntries(std::vector<ScanEntry>& entries) {
-  std::sort(entries.begin(), entries.end(), [](const ScanEntry& a, const ScanEntry& b) {
-    int c = CompareFileNames(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
+  // Most names are ASCII: compared as upper-cased bytes they order as CompareFileNames
+  // orders them, without decoding both names again at every comparison.
+  struct Key {
+    std::string upper;
+    bool ascii;
+  };
+  std::vector<Key> keys(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& name = entries[i].name;
+    Key& k = keys[i];
+    k.ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!k.ascii) continue;
+    k.upper = name;
+    for (char& c : k.upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const std::string &x = entries[a].name, &y = entries[b].name;
+    int c = keys[a].ascii && keys[b].ascii ? keys[a].upper.compare(keys[b].upper) : CompareFileNames(x, y);
+    return c != 0 ? c < 0 : x < y;
   });
+  std::vector<ScanEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
 }
 
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,

@@ -3,11 +3,13 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "TestFolder.h"
 #include "win/DirScan.h"
 #include "win/FileAttributes.h"
+#include "win/FileNameCase.h"
 #include "win/WinError.h"
 #include "win/WinFind.h"
 
@@ -166,6 +168,32 @@ TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
     EXPECT_EQ(entries[0].attributes, FILE_ATTRIBUTE_ARCHIVE);
   }
   closedir(dir);
+}
+
+// The order of the list: without regard to case in any script the names use, equal
+// names by their bytes; invalid UTF-8 after every character.
+TEST(DirScanSort, SortsAsCompareFileNamesOrders) {
+  const char* names[] = {"b.bmp", "B.bmp", "a.bmp", "A.BMP", "_x.bmp", "[x.bmp", "~x.bmp", "Z.bmp", "\xc3\xa9t\xc3\xa9.bmp",
+                         "\xc3\x89T\xc3\x89.bmp", "e.bmp", "f.bmp", "\xce\xb1.bmp", "\xce\x91.bmp", "\xd0\xb6.bmp",
+                         "bad\xff.bmp", "bad.bmp", "1.bmp", "10.bmp", "2.bmp", "a", "a.b", ".a.bmp", "A.bmp"};
+  std::vector<win::ScanEntry> entries;
+  for (const char* n : names) entries.push_back({n, 0, 1, 0});
+  std::vector<std::string> expected;
+  for (const char* n : names) expected.emplace_back(n);
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    int c = win::CompareFileNames(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  win::SortEntries(entries);
+  std::vector<std::string> got;
+  for (auto& e : entries) got.push_back(e.name);
+  EXPECT_EQ(got, expected);
+  // Spot checks that the reference is what the list means.
+  auto at = [&](const char* n) { return std::find(got.begin(), got.end(), n) - got.begin(); };
+  EXPECT_LT(at("A.BMP"), at("a.bmp"));
+  EXPECT_LT(at("a.bmp"), at("b.bmp"));
+  EXPECT_LT(at("Z.bmp"), at("[x.bmp"));  // upper-cased, as the platform compares
+  EXPECT_LT(at("e.bmp"), at("\xc3\x89T\xc3\x89.bmp"));
 }
 
 TEST_F(DirScanTest, MissingFolder) {
