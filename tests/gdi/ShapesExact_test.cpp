@@ -144,6 +144,10 @@ class ShapeDrawer {
         MoveToEx(dc, i(0), i(1), nullptr);
         ArcTo(dc, i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9));
         break;
+      case 'L':
+        MoveToEx(dc, i(0), i(1), nullptr);
+        LineTo(dc, i(2), i(3));
+        break;
       case 'G':
         MoveToEx(dc, i(0), i(1), nullptr);
         AngleArc(dc, i(2), i(3), static_cast<DWORD>(i(4)), static_cast<float>(a[5]), static_cast<float>(a[6]));
@@ -183,6 +187,7 @@ void CheckFixture(const std::string& name) {
 TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
 TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra.txt"); }
 TEST(ShapesExact, RoundRectsWhoseCornersFit) { CheckFixture("roundrect-sweep.txt"); }
+TEST(ShapesExact, CosmeticLinesInEveryOctant) { CheckFixture("lines.txt"); }
 TEST(ShapesExact, PenGoesOverTheBrushInMixModes) { CheckFixture("xor.txt"); }
 TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-matching.txt"); }
 

@@ -159,7 +159,12 @@ BOOL ClosedArc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int y
   std::vector<PointF> pts;
   PointF centre;
   if (ExactArcPoints(d->state, l, t, r, b, xs, ys, xe, ye, pts, centre)) {
-    if (pie) pts.push_back(centre);
+    // A pie's outline runs back from the arc's end, so its radials are drawn from the start
+    // to the centre and on to the end; a chord's line runs from the end to the start.
+    if (pie) {
+      std::reverse(pts.begin(), pts.end());
+      pts.push_back(centre);
+    }
     if (pts.size() < 2) return TRUE;
     return DrawClosed(dc, pts);
   }

@@ -206,40 +206,70 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   const int w = static_cast<int>(wd), h = static_cast<int>(hd);
   const std::vector<POINT> loop = EllipseLoop(w, h);
   if (loop.empty()) return false;
-  // Radials leave the box's own centre; the pixels are measured from the centre of the walk.
-  const double rcx = w / 2.0, rcy = h / 2.0, pcx = (w - 1) / 2.0, pcy = (h - 1) / 2.0;
+  // Radials leave the box's centre pixel. Each outline pixel is placed by its offset from
+  // the middle of its own half, so the two middle rows (columns) of an even box both lie on
+  // the axis; the loop's angles then rise from 0 to a full turn, its last pixels on the
+  // positive x axis counting as the full turn.
+  const int cx = w / 2, cy = h / 2;
+  const std::size_t n = loop.size();
+  auto offset = [&](std::size_t i, double& ox, double& oy) {
+    const POINT p = loop[i % n];
+    ox = p.x >= cx ? p.x - cx : p.x - (w - 1 - cx);
+    oy = p.y >= cy ? cy - p.y : (h - 1 - cy) - p.y;  // y up
+  };
+  auto pixelAngle = [&](std::size_t i) {
+    double ox, oy;
+    offset(i, ox, oy);
+    if (oy == 0 && ox > 0) return i % n > n / 2 ? kTwoPi : 0.0;
+    const double a = std::atan2(oy, ox);
+    return a < 0 ? a + kTwoPi : a;
+  };
   const PointF s = m.Apply(xs, ys), e = m.Apply(xe, ye);
   const bool flip = (m.Determinant() > 0) == (state.arcDirection == AD_CLOCKWISE);
   // Counter-clockwise on the device runs from the start radial; clockwise is the same
   // arc walked from the end radial back.
   const PointF from = flip ? e : s, to = flip ? s : e;
-  auto angle = [](double dx, double dy) { return std::atan2(-dy, dx); };
-  const double a0 = angle(from.x - f.left - rcx, from.y - f.top - rcy);
-  const double a1 = angle(to.x - f.left - rcx, to.y - f.top - rcy);
-  double sweep = std::fmod(a1 - a0 + 2 * kTwoPi, kTwoPi);
-  if (sweep <= 0) sweep = kTwoPi;
-  // How far past the start radial each pixel lies, counter-clockwise.
-  const std::size_t n = loop.size();
-  auto past = [&](std::size_t i) {
-    return std::fmod(angle(loop[i % n].x - pcx, loop[i % n].y - pcy) - a0 + 2 * kTwoPi, kTwoPi);
+  // A pixel exactly on a radial counts as past it in the upper half and on the y axis.
+  auto onAndTaken = [&](std::size_t i, double rx, double ry) {
+    double ox, oy;
+    offset(i, ox, oy);
+    return rx * oy - ry * ox == 0 && rx * ox + ry * oy > 0 && (ox == 0 || loop[i % n].y <= (h - 1) / 2);
   };
-  // The loop's own angles rise through one turn from index 0, so the first pixel past the
-  // start radial is found by bisection, then only the arc's pixels are visited.
-  const double start = std::fmod(a0 + kTwoPi, kTwoPi);
-  std::size_t lo = 0, hi = n;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (std::fmod(angle(loop[mid].x - pcx, loop[mid].y - pcy) + kTwoPi, kTwoPi) <= start) lo = mid + 1;
-    else hi = mid;
+  // The first pixel at or past the radial through p, counter-clockwise.
+  auto firstPast = [&](PointF p) {
+    const double rx = p.x - (f.left + cx), ry = (f.top + cy) - p.y;
+    double a = std::atan2(ry, rx);
+    if (a < 0) a += kTwoPi;
+    std::size_t lo = 0, hi = n;  // bisection over the rising angles
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (pixelAngle(mid) < a - 1e-9) lo = mid + 1;
+      else hi = mid;
+    }
+    // Settle the pixels whose angle equals the radial's, then those from the turn's end.
+    while (lo < n && pixelAngle(lo) <= a + 1e-9 && !onAndTaken(lo, rx, ry) &&
+           std::fabs(pixelAngle(lo) - a) <= 1e-9)
+      ++lo;
+    lo %= n;
+    for (std::size_t k = 0; k < n && onAndTaken(lo + n - 1, rx, ry); ++k) lo = (lo + n - 1) % n;
+    return lo;
+  };
+  const std::size_t first = firstPast(from), last = firstPast(to);
+  std::size_t count = (last + n - first) % n;
+  // With no pixel between the radials the arc is all or nothing: radials through one
+  // direction, or more than half a turn apart, draw the whole turn.
+  if (count == 0) {
+    const double rx0 = from.x - (f.left + cx), ry0 = (f.top + cy) - from.y;
+    const double rx1 = to.x - (f.left + cx), ry1 = (f.top + cy) - to.y;
+    double sweep = std::atan2(ry1, rx1) - std::atan2(ry0, rx0);
+    if (sweep < 0) sweep += kTwoPi;
+    const bool same = rx0 * ry1 == ry0 * rx1 && rx0 * rx1 + ry0 * ry1 > 0;
+    if (same || sweep > kTwoPi / 2) count = n;
   }
-  std::size_t first = lo % n;
-  for (int k = 0; k < 2 && past(first + n - 1) > 0 && past(first + n - 1) < past(first); ++k) first = (first + n - 1) % n;
-  for (int k = 0; k < 2 && (past(first) <= 0 || past(first) > kTwoPi - 1e-9); ++k) first = (first + 1) % n;
   out.clear();
-  for (std::size_t k = 0; k < n; ++k) {
-    const double d = past(first + k);
-    if (d <= 0 || d >= sweep) break;
-    out.push_back({f.left + loop[(first + k) % n].x, f.top + loop[(first + k) % n].y});
+  for (std::size_t k = 0; k < count; ++k) {
+    const POINT p = loop[(first + k) % n];
+    out.push_back({f.left + p.x, f.top + p.y});
   }
   if (flip) std::reverse(out.begin(), out.end());
   centre = {std::floor(f.left + w / 2), std::floor(f.top + h / 2)};

@@ -75,12 +75,14 @@ void CosmeticLine(SpanPainter& on, SpanPainter* off, int x0, int y0, int x1, int
     const long long last = std::min<long long>(n, static_cast<long long>(std::ceil(t1 * n)) + 1);
     for (long long i = first; i < last; ++i) {
       long long x, y;
+      // A step exactly halfway between two pixels takes the upper (x-major) or the left
+      // (y-major) one, whichever way the line runs.
       if (adx >= ady) {
         x = x0 + sx * i;
-        y = y0 + sy * ((2 * i * ady + adx - 1) / (2 * adx));
+        y = y0 + sy * ((2 * i * ady + adx - (sy < 0 ? 0 : 1)) / (2 * adx));
       } else {
         y = y0 + sy * i;
-        x = x0 + sx * ((2 * i * adx + ady - 1) / (2 * ady));
+        x = x0 + sx * ((2 * i * adx + ady - (sx < 0 ? 0 : 1)) / (2 * ady));
       }
       if (style.On(static_cast<double>(i))) on.Pixel(static_cast<int>(x), static_cast<int>(y));
       else if (off) off->Pixel(static_cast<int>(x), static_cast<int>(y));
