@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gdi {
 
@@ -96,6 +101,28 @@ void CopyRun(const std::uint32_t* in, std::uint32_t* out, int count, const Put& 
   for (int x = 0; x < count; ++x) put(out[x], in[x]);
 }
 
+// The copy at natural size, 16 pixels (one cache line) a step. While it copies a row it
+// fetches the next row's line at the same place: each row starts a stream anew, and the
+// hardware prefetcher is slow to pick one up.
+void CopyOpaqueRun(const std::uint32_t* in, std::uint32_t* out, int count, const std::uint32_t* next) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 16 <= count; x += 16) {
+    __builtin_prefetch(next + x);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(a, opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_or_si128(b, opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), _mm_or_si128(c, opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 12), _mm_or_si128(d, opaque));
+  }
+#endif
+  for (; x < count; ++x) out[x] = in[x] | 0xFF000000u;
+}
+
 constexpr int kRowGroup = 4;
 
 template <typename Put>
@@ -149,8 +176,16 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
     return;
   }
   if (run) {
-    for (int y = visible.top; y < visible.bottom; ++y)
-      if (const std::uint32_t* in = sourceRow(y)) CopyRun(in + map[0], dst.Row(y) + copyLeft, count, put);
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const std::uint32_t* in = sourceRow(y);
+      if (!in) continue;
+      if constexpr (std::is_same_v<Put, CopyPixel>) {
+        const std::uint32_t* next = y + 1 < visible.bottom ? sourceRow(y + 1) : nullptr;
+        CopyOpaqueRun(in + map[0], dst.Row(y) + copyLeft, count, (next ? next : in) + map[0]);
+      } else {
+        CopyRun(in + map[0], dst.Row(y) + copyLeft, count, put);
+      }
+    }
     return;
   }
 
