@@ -193,6 +193,8 @@ TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-match
 
 // Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies
 // on the ellipse of the same box, and no fill leaves the ellipse's own fill.
+TEST(ShapesExact, ArcToAndClockwiseArcs) { CheckFixture("arcto-clockwise.txt"); }
+
 TEST(ShapesExact, ArcFamilyStaysOnItsEllipse) {
   ShapeDrawer drawer;
   struct Probe {

@@ -229,14 +229,16 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   // Counter-clockwise on the device runs from the start radial; clockwise is the same
   // arc walked from the end radial back.
   const PointF from = flip ? e : s, to = flip ? s : e;
-  // A pixel exactly on a radial counts as past it in the upper half and on the y axis.
-  auto onAndTaken = [&](std::size_t i, double rx, double ry) {
+  // A pixel exactly on a radial counts as past it on the y axis and, for counter-clockwise
+  // arcs, in the upper half.
+  auto onAndTaken = [&](std::size_t i, double rx, double ry, bool upper) {
     double ox, oy;
     offset(i, ox, oy);
-    return rx * oy - ry * ox == 0 && rx * ox + ry * oy > 0 && (ox == 0 || loop[i % n].y <= (h - 1) / 2);
+    const int y = loop[i % n].y;
+    return rx * oy - ry * ox == 0 && rx * ox + ry * oy > 0 && (ox == 0 || (upper && y <= (h - 1) / 2));
   };
   // The first pixel at or past the radial through p, counter-clockwise.
-  auto firstPast = [&](PointF p) {
+  auto firstPast = [&](PointF p, bool upper) {
     const double rx = p.x - (f.left + cx), ry = (f.top + cy) - p.y;
     double a = std::atan2(ry, rx);
     if (a < 0) a += kTwoPi;
@@ -247,14 +249,14 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
       else hi = mid;
     }
     // Settle the pixels whose angle equals the radial's, then those from the turn's end.
-    while (lo < n && pixelAngle(lo) <= a + 1e-9 && !onAndTaken(lo, rx, ry) &&
+    while (lo < n && pixelAngle(lo) <= a + 1e-9 && !onAndTaken(lo, rx, ry, upper) &&
            std::fabs(pixelAngle(lo) - a) <= 1e-9)
       ++lo;
     lo %= n;
-    for (std::size_t k = 0; k < n && onAndTaken(lo + n - 1, rx, ry); ++k) lo = (lo + n - 1) % n;
+    for (std::size_t k = 0; k < n && onAndTaken(lo + n - 1, rx, ry, upper); ++k) lo = (lo + n - 1) % n;
     return lo;
   };
-  const std::size_t first = firstPast(from), last = firstPast(to);
+  const std::size_t first = firstPast(from, !flip), last = firstPast(to, !flip);
   std::size_t count = (last + n - first) % n;
   // With no pixel between the radials the arc is all or nothing: radials through one
   // direction, or more than half a turn apart, draw the whole turn.
