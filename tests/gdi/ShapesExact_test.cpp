@@ -195,6 +195,8 @@ TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-match
 // on the ellipse of the same box, and no fill leaves the ellipse's own fill.
 TEST(ShapesExact, ArcToAndClockwiseArcs) { CheckFixture("arcto-clockwise.txt"); }
 
+TEST(ShapesExact, AngleArcs) { CheckFixture("anglearc.txt"); }
+
 TEST(ShapesExact, ArcFamilyStaysOnItsEllipse) {
   ShapeDrawer drawer;
   struct Probe {

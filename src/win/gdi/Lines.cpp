@@ -237,6 +237,29 @@ BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
   return ArcCommon(dc, l, t, r, b, xs, ys, xe, ye, true);
 }
 
+namespace {
+// A thin-pen AngleArc of at most a full turn, on the pixels of its circle (2r across).
+bool ExactAngleArc(const DcState& s, int x, int y, DWORD radius, double startDeg, double sweepDeg,
+                   std::vector<PointF>& out) {
+  if (s.graphicsMode != GM_COMPATIBLE || sweepDeg == 0 || std::fabs(sweepDeg) > 360 || radius < 1 ||
+      radius >= static_cast<DWORD>(kExactArcMax / 2))
+    return false;
+  constexpr long long kFar = 1 << 16;  // radials far enough out that rounding cannot tilt them much
+  const long long limit = 0x7FFFFFFFLL - kFar - radius - 1;
+  if (std::llabs(static_cast<long long>(x)) > limit || std::llabs(static_cast<long long>(y)) > limit) return false;
+  const double rad = 3.14159265358979323846 / 180, a0 = startDeg * rad, a1 = (startDeg + sweepDeg) * rad;
+  const int xs = x + static_cast<int>(std::lround(kFar * std::cos(a0)));
+  const int ys = y - static_cast<int>(std::lround(kFar * std::sin(a0)));
+  const int xe = x + static_cast<int>(std::lround(kFar * std::cos(a1)));
+  const int ye = y - static_cast<int>(std::lround(kFar * std::sin(a1)));
+  DcState turn = s;
+  turn.arcDirection = sweepDeg > 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+  PointF centre;
+  const int r = static_cast<int>(radius);
+  return ExactArcPoints(turn, x - r, y - r, x + r, y + r, xs, ys, xe, ye, out, centre) && !out.empty();
+}
+}  // namespace
+
 BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepAngle) {
   auto d = LookupDC(dc);
   if (!d || radius > 0x7FFFFFF || !std::isfinite(startAngle) || !std::isfinite(sweepAngle)) return FALSE;
@@ -250,6 +273,11 @@ BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepA
     const double a = (startAngle + sweep * i / steps) * rad;
     // Counter-clockwise with y growing downwards: the angle subtracts on y.
     pts.push_back(m.Apply(x + radius * std::cos(a), y - radius * std::sin(a)));
+  }
+  std::vector<PointF> exact;
+  if (ExactAngleArc(s, x, y, radius, startAngle, sweep, exact)) {
+    pts.resize(1);
+    pts.insert(pts.end(), exact.begin(), exact.end());
   }
   const double endA = (startAngle + sweep) * rad;
   const POINT end{RoundCoord(x + radius * std::cos(endA)), RoundCoord(y - radius * std::sin(endA))};
