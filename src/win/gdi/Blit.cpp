@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -309,7 +310,11 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   BlitSource snapshotSource;
   Dib snapshot;
   if (usesSource && source->dib == t.surface) {
-    snapshot = Dib(t.surface->Width(), t.surface->Height(), Dib::Fill::Uninitialized);
+    try {
+      snapshot = Dib(t.surface->Width(), t.surface->Height(), Dib::Fill::Uninitialized);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     std::memcpy(snapshot.Bits(), t.surface->Bits(), t.surface->PixelCount() * 4);
     snapshot.SetHasAlpha(t.surface->HasAlpha());
     snapshotSource = *source;
