@@ -137,68 +137,30 @@ void SampleGroup(int n, const std::uint32_t* const* in, std::uint32_t* const* ou
   }
 }
 
-// A colour source sampled into a colour surface through `put`. Destination pixels whose
-// source index falls outside the source are left as they are.
+// The destination rows to draw, each with its source row; rows outside the source are left out.
+struct RowPlan {
+  const Dib& src;
+  const std::vector<int>& ymap;
+  int top;
+  const std::uint32_t* Source(int y) const {
+    const int sy = ymap[static_cast<std::size_t>(y - top)];
+    return sy >= 0 && sy < src.Height() ? src.Row(sy) : nullptr;
+  }
+};
+
+// Rows of a simple clip, kRowGroup at a time; repeated source rows are copied when Put allows.
 template <typename Put>
-void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visible, const std::vector<int>& xmap,
-                   const std::vector<int>& ymap, const Put& put) {
-  const int srcWidth = src.Width(), srcHeight = src.Height();
-  // The map is monotonic, so the columns that fall inside the source form one range.
-  int copyLeft = visible.right, copyRight = visible.left;
-  for (int x = visible.left; x < visible.right; ++x)
-    if (static_cast<unsigned>(xmap[static_cast<std::size_t>(x - visible.left)]) < static_cast<unsigned>(srcWidth)) {
-      copyLeft = std::min(copyLeft, x);
-      copyRight = std::max(copyRight, x + 1);
-    }
-  if (copyLeft >= copyRight) return;
-  const int* map = xmap.data() + (copyLeft - visible.left);
-  auto sourceRow = [&](int y) -> const std::uint32_t* {
-    const int sy = ymap[static_cast<std::size_t>(y - visible.top)];
-    return sy >= 0 && sy < srcHeight ? src.Row(sy) : nullptr;
-  };
-
-  const int count = copyRight - copyLeft;
-  bool run = true;
-  for (int i = 1; i < count && run; ++i) run = map[i] == map[i - 1] + 1;
-
-  if (clip.Kind() != SIMPLEREGION) {
-    for (int y = visible.top; y < visible.bottom; ++y) {
-      const std::uint32_t* in = sourceRow(y);
-      if (!in) continue;
-      std::uint32_t* row = dst.Row(y);
-      ForEachClipSpan(clip, {copyLeft, y, copyRight, y + 1}, [&](int, int x0, int x1) {
-        std::uint32_t* out = row + x0;
-        if (run)
-          CopyRun(in + map[x0 - copyLeft], out, x1 - x0, put);
-        else
-          SampleRows<1>(&in, &out, map + (x0 - copyLeft), x1 - x0, put);
-      });
-    }
-    return;
-  }
-  if (run) {
-    for (int y = visible.top; y < visible.bottom; ++y) {
-      const std::uint32_t* in = sourceRow(y);
-      if (!in) continue;
-      if constexpr (std::is_same_v<Put, CopyPixel>) {
-        const std::uint32_t* next = y + 1 < visible.bottom ? sourceRow(y + 1) : nullptr;
-        CopyOpaqueRun(in + map[0], dst.Row(y) + copyLeft, count, (next ? next : in) + map[0]);
-      } else {
-        CopyRun(in + map[0], dst.Row(y) + copyLeft, count, put);
-      }
-    }
-    return;
-  }
-
+void SampleGroupedRows(Dib& dst, const RowPlan& rows, int top, int bottom, int left, const int* map, int count,
+                       const Put& put) {
   const std::uint32_t* in[kRowGroup];
   std::uint32_t* out[kRowGroup];
   int pending = 0;
   const std::uint32_t* lastIn = nullptr;
   const std::uint32_t* lastOut = nullptr;
-  for (int y = visible.top; y < visible.bottom; ++y) {
-    const std::uint32_t* row = sourceRow(y);
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* row = rows.Source(y);
     if (!row) continue;
-    std::uint32_t* target = dst.Row(y) + copyLeft;
+    std::uint32_t* target = dst.Row(y) + left;
     // Enlarging repeats source rows: the row already made is copied.
     if (Put::kRowsRepeat && row == lastIn) {
       if (pending) SampleGroup(pending, in, out, map, count, put);
@@ -216,6 +178,54 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
     }
   }
   if (pending) SampleGroup(pending, in, out, map, count, put);
+}
+
+// A colour source sampled into a colour surface through `put`. Destination pixels whose
+// source index falls outside the source are left as they are.
+template <typename Put>
+void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& visible, const std::vector<int>& xmap,
+                   const std::vector<int>& ymap, const Put& put) {
+  // The map is monotonic, so the columns that fall inside the source form one range.
+  int left = visible.right, right = visible.left;
+  for (int x = visible.left; x < visible.right; ++x)
+    if (static_cast<unsigned>(xmap[static_cast<std::size_t>(x - visible.left)]) < static_cast<unsigned>(src.Width())) {
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  if (left >= right) return;
+  const int* map = xmap.data() + (left - visible.left);
+  const int count = right - left;
+  bool run = true;
+  for (int i = 1; i < count && run; ++i) run = map[i] == map[i - 1] + 1;
+  const RowPlan rows{src, ymap, visible.top};
+
+  if (clip.Kind() != SIMPLEREGION) {
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const std::uint32_t* in = rows.Source(y);
+      if (!in) continue;
+      std::uint32_t* row = dst.Row(y);
+      ForEachClipSpan(clip, {left, y, right, y + 1}, [&](int, int x0, int x1) {
+        std::uint32_t* out = row + x0;
+        if (run)
+          CopyRun(in + map[x0 - left], out, x1 - x0, put);
+        else
+          SampleRows<1>(&in, &out, map + (x0 - left), x1 - x0, put);
+      });
+    }
+  } else if (run) {
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      const std::uint32_t* in = rows.Source(y);
+      if (!in) continue;
+      if constexpr (std::is_same_v<Put, CopyPixel>) {
+        const std::uint32_t* next = y + 1 < visible.bottom ? rows.Source(y + 1) : nullptr;
+        CopyOpaqueRun(in + map[0], dst.Row(y) + left, count, (next ? next : in) + map[0]);
+      } else {
+        CopyRun(in + map[0], dst.Row(y) + left, count, put);
+      }
+    }
+  } else {
+    SampleGroupedRows(dst, rows, visible.top, visible.bottom, left, map, count, put);
+  }
 }
 
 // AlphaBlend's rule: the source is premultiplied; constant alpha scales all of it.
