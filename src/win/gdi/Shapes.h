@@ -42,8 +42,8 @@ std::vector<POINT> EllipseQuarter(int w, int h);
 // the right end of the middle row. Empty unless 3 <= w, h <= kExactShapeMax.
 std::vector<POINT> EllipseLoop(int w, int h);
 
-// For a thin solid pen in a plain device frame: the arc as the outline pixels strictly
-// between its two radials, in drawing order, and the box's centre pixel. False when the
+// For a thin solid pen in a plain device frame: the arc as the outline pixels from its
+// start radial on, in drawing order, the last being its end point; and the box's centre pixel. False when the
 // polygon path must draw it (paths, transforms, wide or styled pens, tiny or huge boxes).
 bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
                     std::vector<PointF>& out, PointF& centre);
