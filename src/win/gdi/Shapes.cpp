@@ -258,16 +258,8 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   };
   const std::size_t first = firstPast(from, !flip), last = firstPast(to, !flip);
   std::size_t count = (last + n - first) % n;
-  // With no pixel between the radials the arc is all or nothing: radials through one
-  // direction, or more than half a turn apart, draw the whole turn.
-  if (count == 0) {
-    const double rx0 = from.x - (f.left + cx), ry0 = (f.top + cy) - from.y;
-    const double rx1 = to.x - (f.left + cx), ry1 = (f.top + cy) - to.y;
-    double sweep = std::atan2(ry1, rx1) - std::atan2(ry0, rx0);
-    if (sweep < 0) sweep += kTwoPi;
-    const bool same = rx0 * ry1 == ry0 * rx1 && rx0 * rx1 + ry0 * ry1 > 0;
-    if (same || sweep > kTwoPi / 2) count = n;
-  }
+  // Both radials before the same pixel make the whole turn, however close they are.
+  if (count == 0) count = n;
   out.clear();
   for (std::size_t k = 0; k < count; ++k) {
     const POINT p = loop[(first + k) % n];
