@@ -14,6 +14,8 @@ cat >"$WORK/record" <<SCRIPT
 #!/bin/sh
 # One line per argument, and a last line once all are written.
 for a in "\$@"; do printf '%s\n' "\$a"; done >"$WORK/args.tmp"
+# What the viewer set for its display library's start only must not reach programs it launches.
+printf '%s\n' "\${XCOMPOSEFILE-unset}" "\${DBUS_SESSION_BUS_ADDRESS-unset}" >"$WORK/env"
 echo end >>"$WORK/args.tmp"
 mv "$WORK/args.tmp" "$WORK/args"
 SCRIPT
@@ -49,6 +51,8 @@ until [ -f "$WORK/args" ]; do
 done
 printf '%s\nend\n' "$pictures/Photo.BMP" | cmp -s - "$WORK/args" ||
   fail "the application got: $(cat "$WORK/args")"
+printf '%s\n' "${XCOMPOSEFILE-unset}" "${DBUS_SESSION_BUS_ADDRESS-unset}" | cmp -s - "$WORK/env" ||
+  fail "the application's environment differs: $(cat "$WORK/env")"
 # Enter once opens once.
 sleep 0.5
 [ "$(grep -c . "$WORK/args")" = 2 ] || fail "more than one argument"

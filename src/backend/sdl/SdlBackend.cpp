@@ -88,8 +88,14 @@ class TSdlBackend : public vcl::TBackend {
     // choose a name), so an empty table serves. Only for SDL's start: programs we
     // launch later get the user's environment as it was.
     const bool ownCompose = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    // Without a session bus SDL's input-method probe asks D-Bus to autolaunch one, which
+    // forks the whole process for dbus-launch: a tenth of the time to the first frame, to
+    // reach no input method. With a bus, nothing changes.
+    const bool ownBus = std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
+                        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (ownCompose) unsetenv("XCOMPOSEFILE");
+    if (ownBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (started != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
     wakeEvent_ = SDL_RegisterEvents(1);
     loopThread_ = std::this_thread::get_id();
