@@ -1,4 +1,4 @@
-// Box-based shapes: frames that follow the platform's edge rules, and their outline points.
+// Box-based shapes: frames that follow the platform's edge rules, outline points, and the exact pixel rows of thin-pen ellipses, round rectangles and arcs.
 #include "win/gdi/Shapes.h"
 
 #include <algorithm>
@@ -97,10 +97,6 @@ std::vector<PointF> RoundRectPoints(const ShapeFrame& f, double ew, double eh) {
   }
   return pts;
 }
-
-}  // namespace gdi
-
-namespace gdi {
 
 namespace {
 using Runs = PixelRows::Runs;
