@@ -193,6 +193,38 @@ TEST(EmfPlayer, GradientFillShadesRectanglesAndSkipsBadIndices) {
   EXPECT_EQ(At(out, 50, 70), kWhite);  // below the rectangle
 }
 
+// EMR_RECTANGLE's box takes its right and bottom edges, as the platform's player draws it;
+// the curved shapes keep the compatible edges, and the caller's DC comes back without the rule.
+TEST(EmfPlayer, RectanglesTakeTheirRightAndBottomEdgesCurvedShapesDoNot) {
+  constexpr std::uint32_t kBlack = 0x000000;
+  EmfBuilder b = Builder();
+  b.Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0})
+      .Record(EMR_SELECTOBJECT, {1})
+      .Record(EMR_RECTANGLE, {10, 10, 20, 20})  // black pen
+      .Record(EMR_ELLIPSE, {30, 10, 50, 20})
+      .Record(EMR_SELECTOBJECT, {kStock | NULL_PEN})
+      .Record(EMR_RECTANGLE, {10, 30, 20, 40});
+  std::shared_ptr<const gdi::EmfFile> emf;
+  ASSERT_EQ(gdi::EmfFile::FromBits(b.Finish(), emf), gdi::MetafileStatus::Ok);
+  gdi::Dib out(100, 100);
+  std::fill(out.Bits(), out.Bits() + out.PixelCount(), 0xFFFFFFFFu);
+  HDC dc = gdi::CreateDibDC(&out);
+  RECT rect{0, 0, 100, 100};  // one reference pixel to one pixel
+  ASSERT_TRUE(gdi::PlayEnhMetaFile(dc, *emf, &rect));
+  Rectangle(dc, 60, 60, 70, 70);
+  DeleteDC(dc);
+  const struct {
+    int x, y;
+    std::uint32_t colour;
+  } cases[] = {
+      {10, 15, kBlack}, {20, 15, kBlack}, {15, 20, kBlack}, {21, 15, kWhite}, {15, 15, kRed},  // pen
+      {49, 15, kBlack}, {50, 15, kWhite}, {40, 19, kBlack}, {40, 20, kWhite},                  // ellipse
+      {10, 35, kRed},   {19, 39, kRed},   {20, 35, kWhite}, {15, 40, kWhite},                  // no pen
+      {69, 65, kBlack}, {70, 65, kWhite}, {65, 70, kWhite},                                    // after
+  };
+  for (const auto& c : cases) EXPECT_EQ(At(out, c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 TEST(EmfPlayer, TheCallersDcIsLeftAsItWas) {
   gdi::Dib target(20, 20);
   HDC dc = gdi::CreateDibDC(&target);

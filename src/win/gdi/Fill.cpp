@@ -98,6 +98,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   DcState& s = d->state;
   ShapeFrame f = MakeFrame(s, left, top, right, bottom);
+  // GM_COMPATIBLE frames are always device pixels.
+  if (s.inclusiveRectangles && s.graphicsMode == GM_COMPATIBLE) {
+    ++f.right;
+    ++f.bottom;
+  }
   if (f.Empty()) return TRUE;
   InsideFrame(s, f);
   auto corner = [&](double x, double y) { return f.toDevice.Apply(x, y); };

@@ -99,6 +99,10 @@ struct DcState {
   int stretchMode = BLACKONWHITE;
   int arcDirection = AD_COUNTERCLOCKWISE;
   int graphicsMode = GM_COMPATIBLE;
+  // While an enhanced metafile plays, Rectangle takes its right and bottom edges in
+  // GM_COMPATIBLE too, as the platform's player (in GM_ADVANCED) draws EMR_RECTANGLE;
+  // its curved shapes keep the compatible edges there.
+  bool inclusiveRectangles = false;
   int mapMode = MM_TEXT;
   UINT textAlign = TA_LEFT | TA_TOP;
   int charExtra = 0;
