@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "MetafileTestBuilder.h"
 #include "win/gdi/Metafile.h"
@@ -193,17 +194,23 @@ TEST(EmfPlayer, GradientFillShadesRectanglesAndSkipsBadIndices) {
   EXPECT_EQ(At(out, 50, 70), kWhite);  // below the rectangle
 }
 
-// EMR_RECTANGLE's box takes its right and bottom edges, as the platform's player draws it;
-// the curved shapes keep the compatible edges, and the caller's DC comes back without the rule.
+// EMR_RECTANGLE's box takes its right and bottom edges, as the platform's player draws it,
+// with or without a world transform; the curved shapes keep the compatible edges, and the
+// caller's DC comes back without the rule.
 TEST(EmfPlayer, RectanglesTakeTheirRightAndBottomEdgesCurvedShapesDoNot) {
   constexpr std::uint32_t kBlack = 0x000000;
+  const DWORD two = std::bit_cast<DWORD>(2.0f);
   EmfBuilder b = Builder();
   b.Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0})
       .Record(EMR_SELECTOBJECT, {1})
       .Record(EMR_RECTANGLE, {10, 10, 20, 20})  // black pen
       .Record(EMR_ELLIPSE, {30, 10, 50, 20})
       .Record(EMR_SELECTOBJECT, {kStock | NULL_PEN})
-      .Record(EMR_RECTANGLE, {10, 30, 20, 40});
+      .Record(EMR_RECTANGLE, {10, 30, 20, 40})
+      .Record(EMR_SELECTOBJECT, {kStock | BLACK_PEN})
+      .Record(EMR_SETWORLDTRANSFORM, {two, 0, 0, two, 0, 0})
+      .Record(EMR_RECTANGLE, {5, 40, 10, 45})
+      .Record(EMR_ELLIPSE, {15, 40, 25, 45});
   std::shared_ptr<const gdi::EmfFile> emf;
   ASSERT_EQ(gdi::EmfFile::FromBits(b.Finish(), emf), gdi::MetafileStatus::Ok);
   gdi::Dib out(100, 100);
@@ -220,6 +227,7 @@ TEST(EmfPlayer, RectanglesTakeTheirRightAndBottomEdgesCurvedShapesDoNot) {
       {10, 15, kBlack}, {20, 15, kBlack}, {15, 20, kBlack}, {21, 15, kWhite}, {15, 15, kRed},  // pen
       {49, 15, kBlack}, {50, 15, kWhite}, {40, 19, kBlack}, {40, 20, kWhite},                  // ellipse
       {10, 35, kRed},   {19, 39, kRed},   {20, 35, kWhite}, {15, 40, kWhite},                  // no pen
+      {20, 85, kBlack}, {21, 85, kWhite}, {15, 90, kBlack}, {49, 85, kBlack}, {50, 85, kWhite},  // scaled
       {69, 65, kBlack}, {70, 65, kWhite}, {65, 70, kWhite},                                    // after
   };
   for (const auto& c : cases) EXPECT_EQ(At(out, c.x, c.y), c.colour) << c.x << "," << c.y;

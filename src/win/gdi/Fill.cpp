@@ -98,8 +98,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   DcState& s = d->state;
   ShapeFrame f = MakeFrame(s, left, top, right, bottom);
-  // GM_COMPATIBLE frames are always device pixels.
-  if (s.inclusiveRectangles && s.graphicsMode == GM_COMPATIBLE) {
+  // Lower-right inclusive in GM_ADVANCED, as the platform documents for rectangles alone.
+  if (f.toDevice.Rectilinear() && (s.graphicsMode == GM_ADVANCED || s.inclusiveRectangles)) {
     ++f.right;
     ++f.bottom;
   }

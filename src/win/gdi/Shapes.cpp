@@ -34,10 +34,10 @@ ShapeFrame MakeFrame(const DcState& state, int l, int t, int r, int b) {
     int x0 = RoundCoord(a.x), y0 = RoundCoord(a.y), x1 = RoundCoord(c.x), y1 = RoundCoord(c.y);
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    if (state.graphicsMode == GM_COMPATIBLE) {
-      --x1;
-      --y1;
-    }
+    // The right and bottom edges stay out in either graphics mode; only Rectangle takes
+    // them in GM_ADVANCED (it adds them back).
+    --x1;
+    --y1;
     f.left = x0;
     f.top = y0;
     f.right = x1;
