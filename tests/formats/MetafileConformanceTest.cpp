@@ -217,6 +217,8 @@ TEST_F(MetafileConformance, RenderingsMatchWindowsReferences) {
     counts.first += off <= Tolerance::kBlocks;
     ++counts.second;
     if (ref.mustMatch) EXPECT_LE(off, Tolerance::kBlocks) << ref.file << " no longer matches " << ref.png;
+    else if (off <= Tolerance::kBlocks)
+      std::printf("[ conformance ] %s now matches (%.3f of its blocks differ): mark it so in references.tsv\n", ref.file.c_str(), off);
   }
   for (const auto& [folder, counts] : perFolder)
     std::printf("[ conformance ] %-28s %3d of %3d match Windows\n", folder.c_str(), counts.first, counts.second);

@@ -99,4 +99,38 @@ TEST(WmfPlayer, AnEmptyBoxDrawsNothing) {
   EXPECT_EQ(At(out, 5, 5), kWhite);
 }
 
+// Shapes land where the platform, which plays a placeable file as the enhanced metafile it
+// converts it into, puts them: every box one logical unit in at its right and bottom, the
+// rectangle then taking those edges, the curved shapes not. Figures from Windows GDI under
+// Wine for the same records.
+TEST(WmfPlayer, ShapeBoxesAsTheEnhancedConversionDrawsThem) {
+  const struct {
+    WORD function;
+    int extent, size;  // logical box 0..extent drawn into size x size pixels
+    int left, top, right, bottom, row, first, last;
+  } cases[] = {
+      {META_RECTANGLE, 96, 96, 24, 24, 72, 72, 48, 24, 71},
+      {META_RECTANGLE, 96, 200, 24, 24, 72, 72, 100, 50, 148},
+      {META_RECTANGLE, 1440, 96, 360, 360, 1080, 1080, 48, 24, 72},
+      {META_RECTANGLE, 96, 96, 72, 72, 24, 24, 48, 24, 71},  // corners given the other way
+      {META_ELLIPSE, 96, 96, 24, 24, 72, 60, 41, 24, 70},
+      {META_ELLIPSE, 1440, 96, 360, 360, 1080, 1080, 48, 24, 71},
+  };
+  for (const auto& c : cases) {
+    WmfBuilder b({0, 0, static_cast<LONG>(c.extent), static_cast<LONG>(c.extent)});
+    b.Record(META_SETWINDOWORG, {0, 0}).Record(META_SETWINDOWEXT, {WORD(c.extent), WORD(c.extent)});
+    b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 0))).Record(META_SELECTOBJECT, {0});
+    b.Record(c.function, {WORD(c.bottom), WORD(c.right), WORD(c.top), WORD(c.left)});
+    gdi::Dib out = Play(b, {0, 0, c.extent, c.extent}, c.size, c.size, {0, 0, c.size, c.size});
+    int first = -1, last = -1;
+    for (int x = 0; x < c.size; ++x)
+      if (At(out, x, c.row) == 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    EXPECT_EQ(first, c.first) << c.function << " " << c.extent << " at " << c.size;
+    EXPECT_EQ(last, c.last) << c.function << " " << c.extent << " at " << c.size;
+  }
+}
+
 }  // namespace

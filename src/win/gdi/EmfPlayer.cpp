@@ -1,7 +1,6 @@
 // PlayEnhMetaFile: placement of the frame in the rectangle, the object table, saved states.
 #include "win/gdi/EmfPlayer.h"
 
-#include "win/gdi/GdiObject.h"
 #include "win/gdi/Metafile.h"
 
 namespace gdi {
@@ -116,9 +115,6 @@ BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect) {
   if (!BeginMetafilePlayback(dc, *rect, device, savedDc)) return FALSE;
   Xform placement;
   if (Placement(emf, device, placement)) {
-    // Saved with the rest of the DC's state, so EMR_RESTOREDC keeps it and the caller's
-    // own state comes back without it.
-    if (auto d = LookupDC(dc)) d->state.inclusiveRectangles = true;
     EmfPlayer player(dc, emf, placement);
     player.Play();
     RestoreDC(dc, savedDc);

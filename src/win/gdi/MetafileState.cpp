@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "win/gdi/GdiObject.h"
+
 namespace gdi {
 
 XFORM Xform::ToXFORM() const {
@@ -172,6 +174,10 @@ bool BeginMetafilePlayback(HDC dc, const RECT& rect, RECT& device, int& savedDc)
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetViewportOrgEx(dc, 0, 0, nullptr);
   ResetAttributes(dc);
+  // The platform plays every picture as an enhanced metafile, whose rectangles take their
+  // right and bottom edges. Part of the DC's state: saves within the picture keep it, and
+  // the caller's own state comes back without it.
+  if (auto d = LookupDC(dc)) d->state.inclusiveRectangles = true;
   return true;
 }
 

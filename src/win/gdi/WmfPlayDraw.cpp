@@ -1,4 +1,5 @@
 // Windows-metafile records that draw shapes, text and regions, and that clip.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ constexpr std::uint64_t P = kWmfParams;
 
 // Boxes are stored bottom, right, top, left from `at`.
 RECT Box(R r, std::uint64_t at) { return {r.I16(at + 6), r.I16(at + 4), r.I16(at + 2), r.I16(at)}; }
+
+// A shape's box as the platform's conversion to an enhanced metafile records it before
+// drawing: in order, its right and bottom one logical unit in.
+RECT ShapeBox(R r, std::uint64_t at) {
+  const RECT b = Box(r, at);
+  return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right) - 1,
+          std::max(b.top, b.bottom) - 1};
+}
 
 std::vector<POINT> Points(R r, std::uint64_t at, std::size_t count) {
   std::vector<POINT> points(count);
@@ -45,23 +54,23 @@ void PolyPolygonRecord(WmfPlayer& p, R r) {
 }
 
 void RectangleRecord(WmfPlayer& p, R r) {
-  RECT b = Box(r, P);
+  RECT b = ShapeBox(r, P);
   Rectangle(p.Dc(), b.left, b.top, b.right, b.bottom);
 }
 void EllipseRecord(WmfPlayer& p, R r) {
-  RECT b = Box(r, P);
+  RECT b = ShapeBox(r, P);
   Ellipse(p.Dc(), b.left, b.top, b.right, b.bottom);
 }
 // META_ROUNDRECT: corner height, corner width, box.
 void RoundRectRecord(WmfPlayer& p, R r) {
-  RECT b = Box(r, P + 4);
+  RECT b = ShapeBox(r, P + 4);
   RoundRect(p.Dc(), b.left, b.top, b.right, b.bottom, r.I16(P + 2), r.I16(P));
 }
 
 // META_ARC, META_PIE, META_CHORD: yEnd, xEnd, yStart, xStart, box.
 template <BOOL (*Draw)(HDC, int, int, int, int, int, int, int, int)>
 void ArcRecord(WmfPlayer& p, R r) {
-  RECT b = Box(r, P + 8);
+  RECT b = ShapeBox(r, P + 8);
   Draw(p.Dc(), b.left, b.top, b.right, b.bottom, r.I16(P + 6), r.I16(P + 4), r.I16(P + 2), r.I16(P));
 }
 
