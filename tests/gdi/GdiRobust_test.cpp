@@ -105,6 +105,27 @@ TEST(GdiExtremes, HugeCoordinatesAreClippedWithoutHanging) {
   DeleteObject(wide);
 }
 
+// Rectangles at the ends of the int range: every sum saturates instead of wrapping.
+TEST(GdiExtremes, DrawTextNearTheEndsOfTheRange) {
+  Canvas c(16, 16);
+  HDC dc = c.dc();
+  const RECT rects[] = {{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX},
+                        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                        {INT_MAX, INT_MAX, INT_MIN, INT_MIN}};
+  const UINT formats[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
+                          DT_WORDBREAK, DT_CALCRECT};
+  for (RECT r0 : rects) {
+    for (UINT f : formats) {
+      RECT r = r0;
+      EXPECT_GT(DrawTextA(dc, "&Open the\nlast picture", -1, &r, f), 0);
+      if (f == DT_CALCRECT && r0.left == INT_MAX - 10) {
+        EXPECT_EQ(r.right, INT_MAX);
+        EXPECT_EQ(r.bottom, INT_MAX);
+      }
+    }
+  }
+}
+
 TEST(GdiExtremes, DegenerateShapesDrawLittleOrNothing) {
   Canvas c(16, 16);
   HDC dc = c.dc();
