@@ -189,14 +189,14 @@ TEST(ShapesExact, EllipsesLargeReversedAndClipped) { CheckFixture("ellipse-extra
 TEST(ShapesExact, RoundRectsWhoseCornersFit) { CheckFixture("roundrect-sweep.txt"); }
 TEST(ShapesExact, CosmeticLinesInEveryOctant) { CheckFixture("lines.txt"); }
 TEST(ShapesExact, PenGoesOverTheBrushInMixModes) { CheckFixture("xor.txt"); }
-TEST(ShapesExact, ArcsChordsAndPiesWhereTheEndsAgree) { CheckFixture("arcs-matching.txt"); }
+TEST(ShapesExact, ArcsChordsAndPiesOfEveryRadialPair) { CheckFixture("arcs-sweep.txt"); }
 
-// Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies
-// on the ellipse of the same box, and no fill leaves the ellipse's own fill.
 TEST(ShapesExact, ArcToAndClockwiseArcs) { CheckFixture("arcto-clockwise.txt"); }
 
 TEST(ShapesExact, AngleArcs) { CheckFixture("anglearc.txt"); }
 
+// Every pixel of an arc, chord or pie outline that is not on a radial or chord line lies
+// on the ellipse of the same box, and no fill leaves the ellipse's own fill.
 TEST(ShapesExact, ArcFamilyStaysOnItsEllipse) {
   ShapeDrawer drawer;
   struct Probe {

@@ -244,14 +244,18 @@ bool ExactAngleArc(const DcState& s, int x, int y, DWORD radius, double startDeg
   if (s.graphicsMode != GM_COMPATIBLE || sweepDeg == 0 || std::fabs(sweepDeg) > 360 || radius < 1 ||
       radius >= static_cast<DWORD>(kExactArcMax / 2))
     return false;
-  constexpr long long kFar = 1 << 16;  // radials far enough out that rounding cannot tilt them much
-  const long long limit = 0x7FFFFFFFLL - kFar - radius - 1;
+  const long long limit = 0x7FFFFFFFLL - 2LL * radius - 1;
   if (std::llabs(static_cast<long long>(x)) > limit || std::llabs(static_cast<long long>(y)) > limit) return false;
+  const double rr = static_cast<double>(radius);
   const double rad = 3.14159265358979323846 / 180, a0 = startDeg * rad, a1 = (startDeg + sweepDeg) * rad;
-  const int xs = x + static_cast<int>(std::lround(kFar * std::cos(a0)));
-  const int ys = y - static_cast<int>(std::lround(kFar * std::sin(a0)));
-  const int xe = x + static_cast<int>(std::lround(kFar * std::cos(a1)));
-  const int ye = y - static_cast<int>(std::lround(kFar * std::sin(a1)));
+  // The radials run through the arc's ends rounded to whole pixels, so a start or end
+  // that rounds off its angle tilts the radial with it.
+  const int xs = x + static_cast<int>(std::lround(rr * std::cos(a0)));
+  const int ys = y - static_cast<int>(std::lround(rr * std::sin(a0)));
+  // A full turn ends on its start even where the two angles round apart.
+  const bool turnFull = std::fabs(sweepDeg) == 360;
+  const int xe = turnFull ? xs : x + static_cast<int>(std::lround(rr * std::cos(a1)));
+  const int ye = turnFull ? ys : y - static_cast<int>(std::lround(rr * std::sin(a1)));
   DcState turn = s;
   turn.arcDirection = sweepDeg > 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
   PointF centre;

@@ -225,16 +225,22 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
   // Counter-clockwise on the device runs from the start radial; clockwise is the same
   // arc walked from the end radial back.
   const PointF from = flip ? e : s, to = flip ? s : e;
-  // A pixel exactly on a radial counts as past it on the y axis and, for counter-clockwise
-  // arcs, in the upper half.
-  auto onAndTaken = [&](std::size_t i, double rx, double ry, bool upper) {
+  // A pixel exactly on a radial counts as past it: on the y axis above the centre only; on
+  // the x axis, for counter-clockwise arcs in the upper half with the middle row, for
+  // clockwise ones right of the centre and above the middle row.
+  auto onAndTaken = [&](std::size_t i, double rx, double ry, bool ccw) {
     double ox, oy;
     offset(i, ox, oy);
+    if (rx * oy - ry * ox != 0 || rx * ox + ry * oy <= 0) return false;
+    if (ox == 0) return oy > 0;
     const int y = loop[i % n].y;
-    return rx * oy - ry * ox == 0 && rx * ox + ry * oy > 0 && (ox == 0 || (upper && y <= (h - 1) / 2));
+    return ccw ? y <= (h - 1) / 2 : ox > 0 && y < h / 2;
+  };
+  auto samePixel = [&](std::size_t i, std::size_t j) {
+    return loop[i % n].x == loop[j % n].x && loop[i % n].y == loop[j % n].y;
   };
   // The first pixel at or past the radial through p, counter-clockwise.
-  auto firstPast = [&](PointF p, bool upper) {
+  auto firstPast = [&](PointF p, bool ccw) {
     const double rx = p.x - (f.left + cx), ry = (f.top + cy) - p.y;
     double a = std::atan2(ry, rx);
     if (a < 0) a += kTwoPi;
@@ -245,11 +251,14 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
       else hi = mid;
     }
     // Settle the pixels whose angle equals the radial's, then those from the turn's end.
-    while (lo < n && pixelAngle(lo) <= a + 1e-9 && !onAndTaken(lo, rx, ry, upper) &&
+    while (lo < n && pixelAngle(lo) <= a + 1e-9 && !onAndTaken(lo, rx, ry, ccw) &&
            std::fabs(pixelAngle(lo) - a) <= 1e-9)
       ++lo;
     lo %= n;
-    for (std::size_t k = 0; k < n && onAndTaken(lo + n - 1, rx, ry, upper); ++k) lo = (lo + n - 1) % n;
+    // Never back onto the pixel that comes next (the spur at the end of a flat box's middle
+    // row): the arc would start on it twice and a chord would close on the wrong pixel.
+    for (std::size_t k = 0; k < n && onAndTaken(lo + n - 1, rx, ry, ccw) && !samePixel(lo + n - 1, lo + 1); ++k)
+      lo = (lo + n - 1) % n;
     return lo;
   };
   const std::size_t first = firstPast(from, !flip), last = firstPast(to, !flip);
