@@ -108,52 +108,53 @@ const Case kCases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class BlitNearest : public ::testing::TestWithParam<Case> {};
+// The case's source selected into a memory DC, and a 40 x 30 surface to draw on.
+class BlitNearest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    source = MakeSource(GetParam().srcW, GetParam().srcH);
+    bitmap = gdi::CreateBitmapFromDib(source);
+    srcDc = CreateCompatibleDC(nullptr);
+    SelectObject(srcDc, bitmap);
+    FillBackground(surface);
+    dc = gdi::CreateDibDC(&surface);
+    SetStretchBltMode(dc, COLORONCOLOR);
+  }
+  void TearDown() override {
+    DeleteDC(dc);
+    DeleteDC(srcDc);
+    DeleteObject(bitmap);
+  }
+  BOOL Stretch() {
+    const Box& b = GetParam().box;
+    return StretchBlt(dc, b.x, b.y, b.w, b.h, srcDc, b.sx, b.sy, b.sw, b.sh, SRCCOPY);
+  }
+
+  std::shared_ptr<gdi::Dib> source;
+  HBITMAP bitmap = nullptr;
+  HDC srcDc = nullptr;
+  gdi::Dib surface{40, 30};
+  HDC dc = nullptr;
+};
 
 TEST_P(BlitNearest, StretchBltMatchesTheModel) {
-  const Case& k = GetParam();
-  auto source = MakeSource(k.srcW, k.srcH);
-  HBITMAP bitmap = gdi::CreateBitmapFromDib(source);
-  HDC srcDc = CreateCompatibleDC(nullptr);
-  SelectObject(srcDc, bitmap);
-  gdi::Dib surface(40, 30);
-  FillBackground(surface);
-  HDC dc = gdi::CreateDibDC(&surface);
-  SetStretchBltMode(dc, COLORONCOLOR);
-  const std::vector<std::uint32_t> want = Model(surface, *source, k.box, [](int, int) { return true; });
-  const Box& b = k.box;
-  EXPECT_TRUE(StretchBlt(dc, b.x, b.y, b.w, b.h, srcDc, b.sx, b.sy, b.sw, b.sh, SRCCOPY));
+  const std::vector<std::uint32_t> want = Model(surface, *source, GetParam().box, [](int, int) { return true; });
+  EXPECT_TRUE(Stretch());
   EXPECT_EQ(FirstDifference(surface, want), "");
-  DeleteDC(dc);
-  DeleteDC(srcDc);
-  DeleteObject(bitmap);
 }
 
 // A clip with a hole takes the span-by-span path.
 TEST_P(BlitNearest, ClipWithAHoleMatchesTheModel) {
-  const Case& k = GetParam();
-  auto source = MakeSource(k.srcW, k.srcH);
-  HBITMAP bitmap = gdi::CreateBitmapFromDib(source);
-  HDC srcDc = CreateCompatibleDC(nullptr);
-  SelectObject(srcDc, bitmap);
-  gdi::Dib surface(40, 30);
-  FillBackground(surface);
-  HDC dc = gdi::CreateDibDC(&surface);
-  SetStretchBltMode(dc, COLORONCOLOR);
   HRGN clip = CreateRectRgn(2, 1, 36, 27);
   HRGN hole = CreateRectRgn(9, 6, 20, 15);
   CombineRgn(clip, clip, hole, RGN_DIFF);
   SelectClipRgn(dc, clip);
   auto inClip = [](int x, int y) { return x >= 2 && x < 36 && y >= 1 && y < 27 && !(x >= 9 && x < 20 && y >= 6 && y < 15); };
-  const std::vector<std::uint32_t> want = Model(surface, *source, k.box, inClip);
-  const Box& b = k.box;
-  StretchBlt(dc, b.x, b.y, b.w, b.h, srcDc, b.sx, b.sy, b.sw, b.sh, SRCCOPY);
+  const std::vector<std::uint32_t> want = Model(surface, *source, GetParam().box, inClip);
+  Stretch();
   EXPECT_EQ(FirstDifference(surface, want), "");
   DeleteObject(clip);
   DeleteObject(hole);
-  DeleteDC(dc);
-  DeleteDC(srcDc);
-  DeleteObject(bitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlitNearest, ::testing::ValuesIn(kCases),
