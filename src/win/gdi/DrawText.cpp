@@ -1,10 +1,10 @@
 // DrawTextA: lines, word breaks, tabs, alignment in a rectangle, and "&" prefixes underlined.
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "win/gdi/Gdi.h"
+#include "win/gdi/Transform.h"
 
 namespace {
 
@@ -79,12 +79,6 @@ void WrapInto(HDC dc, const Line& line, int maxWidth, std::vector<Line>& out) {
   }
 }
 
-// Sums of a caller's rectangle and text sizes, kept within int: a rectangle near the ends
-// of the range must not wrap around.
-int Clamped(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
@@ -94,7 +88,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
   std::string all = count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
   if (all.size() > 65536) all.resize(65536);
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-  const int maxWidth = Clamped(static_cast<long long>(rect->right) - rect->left);
+  const int maxWidth = gdi::ClampToInt(static_cast<long long>(rect->right) - rect->left);
 
   std::vector<Line> raw;
   if (format & DT_SINGLELINE) {
@@ -123,35 +117,35 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) WrapInto(dc, l, maxWidth, lines);
     else lines.push_back(l);
   }
-  const int total = Clamped(static_cast<long long>(lineHeight) * static_cast<long long>(lines.size()));
+  const int total = gdi::ClampToInt(static_cast<long long>(lineHeight) * static_cast<long long>(lines.size()));
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& l : lines) widest = std::max(widest, Width(dc, l.text));
-    rect->right = Clamped(static_cast<long long>(rect->left) + widest);
-    rect->bottom = Clamped(static_cast<long long>(rect->top) + total);
+    rect->right = gdi::ClampToInt(static_cast<long long>(rect->left) + widest);
+    rect->bottom = gdi::ClampToInt(static_cast<long long>(rect->top) + total);
     return total;
   }
   const long long top = rect->top, bottom = rect->bottom;
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = Clamped(top + (bottom - top - lineHeight) / 2);
-    else if (format & DT_BOTTOM) y = Clamped(bottom - lineHeight);
+    if (format & DT_VCENTER) y = gdi::ClampToInt(top + (bottom - top - lineHeight) / 2);
+    else if (format & DT_BOTTOM) y = gdi::ClampToInt(bottom - lineHeight);
   }
   const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
   const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
   for (const Line& l : lines) {
     const int w = Width(dc, l.text);
     int x = rect->left;
-    if (format & DT_CENTER) x = Clamped(rect->left + (static_cast<long long>(maxWidth) - w) / 2);
-    else if (format & DT_RIGHT) x = Clamped(static_cast<long long>(rect->right) - w);
+    if (format & DT_CENTER) x = gdi::ClampToInt(rect->left + (static_cast<long long>(maxWidth) - w) / 2);
+    else if (format & DT_RIGHT) x = gdi::ClampToInt(static_cast<long long>(rect->right) - w);
     ExtTextOutA(dc, x, y, options, rect, l.text.data(), static_cast<UINT>(l.text.size()), nullptr);
     if (l.prefixAt >= 0 && l.prefixAt < static_cast<int>(l.text.size())) {
       // The prefix character's underline, one pixel below the baseline, in the text colour.
-      const int x0 = Clamped(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt))));
-      const int x1 = Clamped(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt) + 1)));
+      const int x0 = gdi::ClampToInt(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt))));
+      const int x1 = gdi::ClampToInt(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt) + 1)));
       HBRUSH brush = CreateSolidBrush(GetTextColor(dc));
       const long long baseline = static_cast<long long>(y) + tm.tmAscent;
-      RECT under{x0, Clamped(baseline + 1), x1, Clamped(baseline + 2)};
+      RECT under{x0, gdi::ClampToInt(baseline + 1), x1, gdi::ClampToInt(baseline + 2)};
       if (!(format & DT_NOCLIP)) {
         under.left = std::max(under.left, rect->left);
         under.right = std::min(under.right, rect->right);
@@ -159,7 +153,7 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
       if (under.left < under.right) FillRect(dc, &under, brush);
       DeleteObject(brush);
     }
-    y = Clamped(static_cast<long long>(y) + lineHeight);
+    y = gdi::ClampToInt(static_cast<long long>(y) + lineHeight);
   }
   SetTextAlign(dc, oldAlign);
   return total;

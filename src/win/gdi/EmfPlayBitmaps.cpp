@@ -7,6 +7,7 @@
 #include "win/gdi/EmfPlayer.h"
 #include "win/gdi/GdiObject.h"
 #include "win/gdi/MetafileBlit.h"
+#include "win/gdi/Transform.h"
 
 namespace gdi {
 
@@ -63,8 +64,8 @@ struct Blt {
     if (t.Turns()) return false;
     const double right = static_cast<double>(xSrc) + cxSrc, bottom = static_cast<double>(ySrc) + cySrc;
     const LONG left = Pixel(t.X(xSrc, ySrc)), top = Pixel(t.Y(xSrc, ySrc));
-    cxSrc = static_cast<int>(std::clamp<long long>(Pixel(t.X(right, bottom)) - static_cast<long long>(left), INT_MIN, INT_MAX));
-    cySrc = static_cast<int>(std::clamp<long long>(Pixel(t.Y(right, bottom)) - static_cast<long long>(top), INT_MIN, INT_MAX));
+    cxSrc = ClampToInt(Pixel(t.X(right, bottom)) - static_cast<long long>(left));
+    cySrc = ClampToInt(Pixel(t.Y(right, bottom)) - static_cast<long long>(top));
     xSrc = left;
     ySrc = top;
     return true;

@@ -5,15 +5,13 @@
 #include <climits>
 
 #include "win/gdi/Gdi.h"
+#include "win/gdi/Transform.h"
 
 namespace gdi {
 
 namespace {
 
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
+int SaturatingAdd(int a, int b) { return ClampToInt(static_cast<long long>(a) + b); }
 
 bool Apply(int mode, bool a, bool b) {
   switch (mode) {

@@ -102,7 +102,7 @@ BOOL WithState(HDC dc, F&& f) {
 }
 
 LONG AddClamped(LONG a, int b) {
-  return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+  return ClampToInt(static_cast<long long>(a) + b);
 }
 
 BOOL ScaleExtent(HDC dc, SIZE DcState::*member, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old) {

@@ -1,6 +1,8 @@
 // Logical-to-device transforms: the world transform followed by the window-to-viewport mapping.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "win/gdi/GdiObject.h"
@@ -40,5 +42,8 @@ inline int ClampCount(double v, int lo, int hi) {
   if (!(v < hi)) return hi;
   return static_cast<int>(v);
 }
+
+// A 64-bit sum or difference of coordinates back in int: saturated, never wrapped.
+inline int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace gdi
