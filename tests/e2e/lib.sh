@@ -175,3 +175,23 @@ start_display() {
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
   fail "Xvfb at $1 dpi did not start"
 }
+
+# start_window_manager: openbox on the test's display, ready before it returns and ended
+# with the test. Its own configuration folder, so no user's settings change what it does.
+start_window_manager() {
+  local home
+  home=$(mktemp -d)
+  XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home openbox --sm-disable >"$home/log" 2>&1 &
+  WM_PID=$!
+  local previous
+  previous=$(trap -p EXIT | sed "s/^trap -- '\(.*\)' EXIT\$/\1/")
+  # shellcheck disable=SC2064
+  trap "${previous:+$previous; }kill $WM_PID 2>/dev/null || true; rm -rf '$home'" EXIT
+  local deadline=$((SECONDS + 10))
+  # A window manager names its check window on the root once it manages the screen.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$home/log")"
+    [ $SECONDS -lt $deadline ] || fail "openbox did not take the screen"
+    sleep 0.05
+  done
+}
