@@ -1,6 +1,9 @@
 # Installation: the viewer and its help engine side by side, the help file where the
 # engine looks (../share/lumora from its own folder), a desktop entry and the icon.
 include(GNUInstallDirs)
+# Folders the installation makes are 755 whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS lumora lumora-help RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/help/Lumora.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/lumora)
