@@ -74,6 +74,7 @@ void TApplication::ProcessMessages() {
   for (int guard = 0; guard < 100000; ++guard) {
     RunDueTimers();
     PaintAll();
+    RunQueued();
     if (!CurrentBackend().WaitEvent(event, 0)) break;
     Dispatch(event);
   }
@@ -81,6 +82,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   PaintAll();
+  RunQueued();
   RunDueTimers();
   TBackendEvent event;
   if (CurrentBackend().WaitEvent(event, NextTimerTimeout())) Dispatch(event);
@@ -164,6 +166,16 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 bool TApplication::HelpCommand(unsigned command, std::uintptr_t data) {
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
   return WinHelpA(owner, helpFile_.c_str(), command, data) != 0;
+}
+
+void TApplication::QueueCall(std::function<void()> body) {
+  queued_.push_back(std::move(body));
+}
+
+void TApplication::RunQueued() {
+  std::vector<std::function<void()>> calls;
+  calls.swap(queued_);
+  for (auto& call : calls) Guard(call);
 }
 
 int TApplication::SetTimer(int intervalMs, std::function<void()> callback) {

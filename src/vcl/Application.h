@@ -73,6 +73,10 @@ class TApplication : public TComponent {
   // WinHelpA(main form, HelpFile, command, data).
   bool HelpCommand(unsigned command, std::uintptr_t data);
 
+  // Runs body, guarded, the next time the message loop turns, after pending paints (as a
+  // posted message would).
+  void QueueCall(std::function<void()> body);
+
   // Timers run on the GUI thread from the message loop. Returns an id above 0.
   int SetTimer(int intervalMs, std::function<void()> callback);
   void KillTimer(int id);
@@ -118,6 +122,8 @@ class TApplication : public TComponent {
   void FreePending();
   std::vector<TForm*> toFree_;
   std::map<int, Timer> timers_;
+  std::vector<std::function<void()>> queued_;
+  void RunQueued();
   int nextTimerId_ = 1;
   bool inException_ = false;
 };

@@ -7,6 +7,7 @@
 #include "vcl/Application.h"
 #include "vcl/ClassRegistry.h"
 #include "win/DirScan.h"
+#include "win/DosPath.h"
 #include "win/FileNameCase.h"
 
 namespace vcl {
@@ -61,6 +62,12 @@ void TDirectoryOutline::EnsureBuilt() {
   drive_ = HasDriveLetter(directory_) ? AsciiLower(directory_[0]) : 0;
   Walk();
   Change();
+  // A start folder no DOS path can name was replaced by the nearest one above it; the
+  // user hears of it as soon as the window is up, as from a folder that cannot be entered.
+  if (Application) {
+    if (DWORD error = win::TakeStartFolderError())
+      Application->QueueCall([error] { rtl::RaiseInOutError(static_cast<int>(error)); });
+  }
 }
 
 void TDirectoryOutline::Loaded() {

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "win/DriveTable.h"
 #include "win/FileNameCase.h"
@@ -22,6 +24,7 @@ struct CurrentFolder {
   std::mutex mutex;
   bool known = false;
   std::string dos;
+  DWORD startError = 0;  // why the folder at start could not be named; until taken
 };
 
 CurrentFolder& Current() {
@@ -30,14 +33,6 @@ CurrentFolder& Current() {
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool ValidComponent(std::string_view c) {
-  for (char ch : c) {
-    auto u = static_cast<unsigned char>(ch);
-    if (u < 0x20 || std::strchr("<>:\"|?*", ch) != nullptr) return false;
-  }
-  return IsValidUtf8(c);
-}
 
 std::string Join(const std::string& folder, std::string_view name) {
   std::string out = folder;
@@ -112,7 +107,7 @@ bool MakeFullPath(std::string_view path, FullPath& out, DWORD& error) {
       if (!full.components.empty()) full.components.pop_back();
       continue;
     }
-    if (!ValidComponent(c)) {
+    if (!IsDosName(c)) {
       error = ERROR_INVALID_NAME;
       return false;
     }
@@ -195,17 +190,41 @@ std::string CurrentDosFolder() {
     std::lock_guard lock(cur.mutex);
     if (cur.known) return cur.dos;
   }
+  // The process may have been started where no DOS path reaches: the nearest folder above
+  // that one can name stands in, and the reason is kept for whoever reports it.
   std::string dos = "c:\\";
+  DWORD error = ERROR_PATH_NOT_FOUND;
   if (char* cwd = getcwd(nullptr, 0)) {
-    if (auto d = UnixToDos(cwd)) dos = *d;
+    std::string path = cwd;
     std::free(cwd);
+    if (auto d = UnixToDos(path)) {
+      dos = *d;
+      error = 0;
+    } else {
+      error = ERROR_INVALID_NAME;
+      while (path.size() > 1) {
+        path.erase(std::max<std::size_t>(path.rfind('/'), 1));
+        if (auto up = UnixToDos(path)) {
+          dos = *up;
+          break;
+        }
+      }
+    }
   }
   std::lock_guard lock(cur.mutex);
   if (!cur.known) {
     cur.dos = dos;
+    cur.startError = error;
     cur.known = true;
   }
   return cur.dos;
+}
+
+DWORD TakeStartFolderError() {
+  CurrentDosFolder();
+  auto& cur = Current();
+  std::lock_guard lock(cur.mutex);
+  return std::exchange(cur.startError, 0);
 }
 
 }  // namespace win

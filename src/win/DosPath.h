@@ -33,8 +33,13 @@ bool ResolveDosPath(std::string_view path, std::string& unixPath, DWORD& error,
 // component cannot be a DOS name.
 std::optional<std::string> UnixToDos(std::string_view unixPath);
 
-// The DOS form of the current folder, as it was last set (or derived at start).
+// The DOS form of the current folder, as it was last set (or derived at start). A start
+// folder that no DOS path can name (a name holding "?", a folder since removed) is
+// replaced by the nearest folder above it that one can, c:\ at worst.
 std::string CurrentDosFolder();
+// Why the start folder was replaced (ERROR_INVALID_NAME, ERROR_PATH_NOT_FOUND), or 0; the
+// first call after the replacement has it, later ones return 0.
+DWORD TakeStartFolderError();
 
 }  // namespace win
 

@@ -2,6 +2,7 @@
 #include "win/FileNameCase.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace win {
 namespace {
@@ -152,7 +153,7 @@ bool SameFileName(std::string_view a, std::string_view b) { return CompareFileNa
 bool IsDosName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
-    if (c == '\\' || c == ':') return false;
+    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
   }
   return IsValidUtf8(name);
 }

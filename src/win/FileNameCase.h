@@ -19,7 +19,8 @@ bool SameFileName(std::string_view a, std::string_view b);
 // Ordering without regard to letter case (0 for names that differ only in case).
 int CompareFileNames(std::string_view a, std::string_view b);
 
-// A name found on disk that a DOS path can name: valid UTF-8, not empty, without "\" or ":".
+// A name found on disk that a DOS path can name: valid UTF-8, not empty, without control
+// characters or any of \ / : * ? " < > |.
 bool IsDosName(std::string_view name);
 
 }  // namespace win

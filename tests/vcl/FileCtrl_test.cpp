@@ -361,7 +361,9 @@ TEST(FileListBox, AFolderThatJustChangedIsReadEveryTime) {
 
 TEST(FileListBox, NamesThatCannotBeDosNamesAreNeverListed) {
   FileCtrlTestFolder folder;
-  for (const char* n : {"good.bmp", "bad\xff.bmp", "back\\slash.bmp", "co:lon.bmp"}) folder.File(n);
+  for (const char* n : {"good.bmp", "bad\xff.bmp", "back\\slash.bmp", "co:lon.bmp", "what?.bmp", "st*r.bmp",
+                        "quo\"te.bmp", "a<b.bmp", "a>b.bmp", "pi|pe.bmp", "tab\t.bmp"})
+    folder.File(n);
   ListFixture f;
   EXPECT_EQ(f.list.Items(), Names{"good.bmp"});
 }

@@ -233,6 +233,7 @@ TEST(DirectoryOutline, NamesThatCannotBeDosNamesAreNeverShown) {
   folder.Folder("bad\xff");
   folder.Folder("back\\slash");
   folder.Folder("co:lon");
+  for (const char* n : {"q?", "st*r", "quo\"te", "a<b", "a>b", "pi|pe", "tab\t"}) folder.Folder(n);
   TreeFixture f;
   f.Load();
   f.tree.Expand(f.tree.Root());

@@ -4,6 +4,7 @@
 
 #include "TestFolder.h"
 #include "win/DosPath.h"
+#include "win/FileNameCase.h"
 #include "win/WinError.h"
 #include "win/WinFile.h"
 
@@ -96,6 +97,14 @@ TEST_F(DosPathTest, NamesThatCannotBeDosNamesAreNeverMatched) {
   EXPECT_FALSE(win::UnixToDos(folder.Path("a\\b.bmp")).has_value());
   EXPECT_FALSE(win::UnixToDos(folder.Path("c:d.bmp")).has_value());
   EXPECT_FALSE(win::UnixToDos(folder.Path("E\xff.bmp")).has_value());
+  // Wildcards, quotes, redirections, pipes and control characters cannot stand in a DOS
+  // name either: a pattern must never find them as a literal name would.
+  for (const char* name : {"what?.bmp", "st*r.bmp", "quo\"te.bmp", "a<b.bmp", "a>b.bmp", "pi|pe.bmp", "tab\t.bmp"}) {
+    folder.File(name);
+    EXPECT_FALSE(win::UnixToDos(folder.Path(name)).has_value()) << name;
+    EXPECT_FALSE(win::IsDosName(name)) << name;
+  }
+  EXPECT_TRUE(win::IsDosName("fine name (1) [2] {3} #4 ~5 'x' a,b;c=d@e!f$g%h&i^j_k+l`m.bmp"));
 }
 
 TEST_F(DosPathTest, UnixToDosTakesTheLongestRoot) {
