@@ -59,6 +59,33 @@ bool Deliver(Search& s, WIN32_FIND_DATAA* data) {
   return false;
 }
 
+// A pattern that can match only the one name it spells: no wildcard, and no final dot
+// or space, which the matching would drop.
+bool IsLiteral(std::string_view pattern, const win::Wildcard& wildcard) {
+  return !wildcard.HasWildcards() && !pattern.empty() && pattern != "." && pattern != ".." && pattern.back() != '.' &&
+         pattern.back() != ' ';
+}
+
+// The names of a folder that match, sorted; false with errno when it cannot be read.
+bool ReadMatches(const std::string& unixFolder, const win::Wildcard& wildcard, bool root, std::vector<std::string>& names) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(unixFolder.c_str()), closedir);
+  if (!dir) return false;
+  while (dirent* e = readdir(dir.get())) {
+    std::string_view name(e->d_name);
+    bool dots = name == "." || name == "..";
+    if (dots && root) continue;
+    if (!dots && !win::IsDosName(name)) continue;
+    if (e->d_type != DT_REG && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+    if (name.size() >= MAX_PATH || !wildcard.Matches(name)) continue;
+    names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int c = win::CompareFileNames(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return true;
+}
+
 }  // namespace
 
 HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findFileData) {
@@ -102,25 +129,16 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findFileData) {
   auto search = std::make_unique<Search>();
   search->folder = unixFolder;
   win::Wildcard wildcard(pattern);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(unixFolder.c_str()), closedir);
-  if (!dir) {
+  if (IsLiteral(pattern, wildcard)) {
+    // One name is looked up, not searched for: the cost does not grow with the folder.
+    std::string unixPath;
+    if (win::IsDosName(pattern) && pattern.size() < MAX_PATH &&
+        win::ResolveDosPath(full.Text() + (full.components.empty() ? "" : "\\") + std::string(pattern), unixPath, error))
+      search->names.push_back(unixPath.substr(unixPath.rfind('/') + 1));
+  } else if (!ReadMatches(unixFolder, wildcard, full.components.empty(), search->names)) {
     SetLastError(ErrorFromErrno(errno));
     return INVALID_HANDLE_VALUE;
   }
-  bool root = full.components.empty();
-  while (dirent* e = readdir(dir.get())) {
-    std::string_view name(e->d_name);
-    bool dots = name == "." || name == "..";
-    if (dots && root) continue;
-    if (!dots && !win::IsDosName(name)) continue;
-    if (e->d_type != DT_REG && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
-    if (name.size() >= MAX_PATH || !wildcard.Matches(name)) continue;
-    search->names.emplace_back(name);
-  }
-  std::sort(search->names.begin(), search->names.end(), [](const std::string& a, const std::string& b) {
-    int c = win::CompareFileNames(a, b);
-    return c != 0 ? c < 0 : a < b;
-  });
   if (!Deliver(*search, findFileData)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

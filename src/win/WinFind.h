@@ -22,6 +22,8 @@ struct WIN32_FIND_DATAA {
 // each name on disk that can be a DOS name. Folders and regular files are found ("." and
 // ".." too, outside a drive's root); FIFOs, sockets and devices never are. Errors:
 // ERROR_FILE_NOT_FOUND when nothing matches, ERROR_PATH_NOT_FOUND for a missing folder.
+// A pattern without wildcards finds at most one entry: the name itself if it is there,
+// else the first name in byte order that equals it without regard to case.
 HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findFileData);
 // FALSE with ERROR_NO_MORE_FILES at the end.
 BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findFileData);

@@ -219,6 +219,40 @@ TEST_F(DirScanTest, FindFirstFileOffersFilesAndFoldersButNeverOddEntries) {
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+// A name without wildcards is looked up: its own entry first, whatever else differs from
+// it only in letter case, and one entry at most.
+TEST_F(DirScanTest, FindFirstFileOfOneNameFindsThatName) {
+  folder.File("Photo.bmp", "0123456789");
+  folder.File("photo.bmp", "01234567890123456789");
+  folder.Folder("Sub");
+  struct Case {
+    const char* path;
+    const char* found;  // nullptr: nothing
+    ULONGLONG size;
+  } cases[] = {
+      {"d:\\photo.bmp", "photo.bmp", 20},
+      {"d:\\Photo.bmp", "Photo.bmp", 10},
+      {"d:\\PHOTO.BMP", "Photo.bmp", 10},  // no exact entry: the first in byte order
+      {"d:\\sub", "Sub", 0},
+      {"d:\\missing.bmp", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(c.path, &data);
+    if (!c.found) {
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE) << c.path;
+      EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << c.path;
+      continue;
+    }
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.path;
+    EXPECT_STREQ(data.cFileName, c.found) << c.path;
+    EXPECT_EQ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, c.size) << c.path;
+    EXPECT_FALSE(FindNextFileA(h, &data)) << c.path;
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    FindClose(h);
+  }
+}
+
 TEST_F(DirScanTest, FindDataCarriesDotsOutsideTheRootSizeAndTime) {
   folder.Folder("sub");
   folder.File("sub/big.bmp");
