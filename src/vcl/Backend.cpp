@@ -1,6 +1,7 @@
-// The chosen backend and the platform's double-click rule.
+// The chosen backend, the platform's double-click rule and where its pop-ups go.
 #include "vcl/Backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "rtl/SysUtils.h"
@@ -22,6 +23,18 @@ TBackend& CurrentBackend() {
 void SetBackend(std::unique_ptr<TBackend> backend) { Slot() = std::move(backend); }
 
 bool HasBackend() { return Slot() != nullptr; }
+
+POINT PlacePopup(const RECT& anchor, SIZE size, const RECT& work) {
+  POINT at{anchor.left, anchor.bottom};
+  if (at.x + size.cx > work.right) at.x = work.right - size.cx;
+  if (at.y + size.cy > work.bottom) {
+    if (anchor.top - size.cy >= work.top) at.y = anchor.top - size.cy;
+    else at.y = work.bottom - size.cy;
+  }
+  at.x = std::max<LONG>(at.x, work.left);
+  at.y = std::max<LONG>(at.y, work.top);
+  return at;
+}
 
 bool TDoubleClickDetector::Press(std::uint32_t surface, int button, int x, int y, std::int64_t now) {
   bool isDouble = armed_ && surface == surface_ && button == button_ && now - time_ <= kTimeMs &&

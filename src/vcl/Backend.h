@@ -1,4 +1,4 @@
-// The window system as the component library sees it: top-level surfaces, input, cursors, a clock.
+// The window system as the component library sees it: top-level and pop-up surfaces, input, cursors, a clock.
 #pragma once
 
 #include <cstdint>
@@ -60,14 +60,54 @@ class TSurface {
   virtual void SetResizable(bool resizable) = 0;
   virtual void SetMinimumSize(int width, int height) = 0;
   // Called by the window system for each press that might start a move or a resize.
+  // Only for a window system that must start a move on the press itself; elsewhere the
+  // library calls BeginMoveResize once a press on the caption or an edge becomes a drag.
   virtual void SetHitTest(std::function<THitArea(int x, int y)> hitTest) = 0;
+  // While captured, mouse input anywhere, over the program's pop-ups too, comes to this
+  // window in its own coordinates.
   virtual void CaptureMouse(bool capture) = 0;
+  // Hands a drag on the caption or an edge to the window system's own move or resize;
+  // screenX, screenY is where the button went down. With keyboard, its move or size by
+  // the arrow keys instead. False when it has none: the library moves the window itself.
+  virtual bool BeginMoveResize(THitArea area, int screenX, int screenY, bool keyboard) = 0;
+  // The picture task bars and window switchers show: 0xAARRGGBB, straight alpha.
+  virtual void SetIcon(const gdi::Dib& icon) = 0;
 };
+
+enum class TPopupKind { Menu, Tip };
+
+// A pop-up: a drop-down menu or a tool tip in a window of its own above its owner, so
+// that no edge of the owner clips it. It never takes the keyboard focus: keys go on
+// arriving at the owner. Mouse input over it carries its own Id, in its coordinates.
+class TPopupSurface {
+ public:
+  virtual ~TPopupSurface() = default;
+  virtual std::uint32_t Id() const = 0;
+  // The pixel buffer, always exactly the size last placed.
+  virtual gdi::Dib& Pixels() = 0;
+  virtual void Present(const RECT& dirty) = 0;
+  // Sizes the pop-up and puts it beside anchor (the owner's window coordinates) by
+  // PlacePopup's rule, inside the work area of the screen; Show maps it there.
+  virtual void Place(const RECT& anchor, int width, int height) = 0;
+  // Its top-left corner in the owner's window coordinates, as placed.
+  virtual POINT Origin() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+};
+
+// Where a pop-up of size goes beside anchor, inside work (all screen coordinates), as the
+// platform places drop-down menus and tips: its top-left corner at the anchor's
+// bottom-left; moved left to end at the right edge; above the anchor when it does not
+// fit below but does above, otherwise raised to end at the bottom; never past the left
+// or top edge.
+POINT PlacePopup(const RECT& anchor, SIZE size, const RECT& work);
 
 class TBackend {
  public:
   virtual ~TBackend() = default;
   virtual std::unique_ptr<TSurface> CreateSurface(int width, int height) = 0;
+  virtual std::unique_ptr<TPopupSurface> CreatePopup(TSurface& owner, TPopupKind kind) = 0;
   // Waits until an event arrives or timeoutMs passes (-1 without limit); false on timeout.
   virtual bool WaitEvent(TBackendEvent& event, int timeoutMs) = 0;
   // Wakes a WaitEvent from elsewhere in the program (a posted message).
@@ -75,6 +115,8 @@ class TBackend {
   // Milliseconds of a monotonic clock.
   virtual std::int64_t Now() const = 0;
   virtual SIZE ScreenSize() const = 0;
+  // The part of the screen that windows may cover: without panels and docks.
+  virtual RECT WorkArea() const = 0;
   virtual int PixelsPerInch() const = 0;
   // Whether a virtual key is down right now (modifiers for shortcut look-up).
   virtual bool KeyDown(int virtualKey) const = 0;

@@ -38,7 +38,50 @@ void THeadlessSurface::Show(vcl::TShowCommand command) {
 
 void THeadlessSurface::Activate() { owner_.SetActive(id_); }
 
+bool THeadlessSurface::BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) {
+  if (!owner_.WindowManager()) return false;
+  static const char* const kNames[] = {"Client", "Caption", "Left", "Right", "Top", "Bottom",
+                                       "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+  std::string what = area == vcl::THitArea::Caption ? "move" : std::string("resize ") + kNames[static_cast<int>(area)];
+  if (keyboard) moveResize_.push_back("keyboard " + std::string(area == vcl::THitArea::Caption ? "move" : "size"));
+  else moveResize_.push_back(what + " " + std::to_string(screenX) + "," + std::to_string(screenY));
+  return true;
+}
+
+void THeadlessSurface::SetIcon(const gdi::Dib& icon) {
+  icon_ = gdi::Dib(icon.Width(), icon.Height());
+  if (!icon.Empty()) std::copy(icon.Bits(), icon.Bits() + icon.PixelCount(), icon_.Bits());
+  icon_.SetHasAlpha(icon.HasAlpha());
+}
+
 std::uint32_t THeadlessSurface::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= pixels_.Width() || y >= pixels_.Height()) return 0;
+  return pixels_.Row(y)[x] & 0xFFFFFF;
+}
+
+THeadlessPopup::THeadlessPopup(THeadlessBackend& owner, std::uint32_t id, std::uint32_t ownerId, vcl::TPopupKind kind)
+    : owner_(owner), id_(id), ownerId_(ownerId), kind_(kind) {}
+
+THeadlessPopup::~THeadlessPopup() { owner_.Forget(this); }
+
+void THeadlessPopup::Place(const RECT& anchor, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  THeadlessSurface* window = owner_.FindSurface(ownerId_);
+  RECT at = window ? window->Bounds() : RECT{};
+  RECT onScreen{anchor.left + at.left, anchor.top + at.top, anchor.right + at.left, anchor.bottom + at.top};
+  POINT p = vcl::PlacePopup(onScreen, {width, height}, owner_.WorkArea());
+  if (width != pixels_.Width() || height != pixels_.Height()) pixels_ = gdi::Dib(width, height);
+  bounds_ = {p.x, p.y, p.x + width, p.y + height};
+}
+
+POINT THeadlessPopup::Origin() const {
+  THeadlessSurface* window = owner_.FindSurface(ownerId_);
+  RECT at = window ? window->Bounds() : RECT{};
+  return {bounds_.left - at.left, bounds_.top - at.top};
+}
+
+std::uint32_t THeadlessPopup::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= pixels_.Width() || y >= pixels_.Height()) return 0;
   return pixels_.Row(y)[x] & 0xFFFFFF;
 }
@@ -50,6 +93,80 @@ std::unique_ptr<vcl::TSurface> THeadlessBackend::CreateSurface(int width, int he
   auto surface = std::make_unique<THeadlessSurface>(*this, nextId_++, width, height);
   surfaces_.push_back(surface.get());
   return surface;
+}
+
+std::unique_ptr<vcl::TPopupSurface> THeadlessBackend::CreatePopup(vcl::TSurface& owner, vcl::TPopupKind kind) {
+  auto popup = std::make_unique<THeadlessPopup>(*this, nextId_++, owner.Id(), kind);
+  popups_.push_back(popup.get());
+  return popup;
+}
+
+void THeadlessBackend::Forget(THeadlessPopup* popup) {
+  popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end());
+}
+
+THeadlessPopup* THeadlessBackend::FindPopup(std::uint32_t id) const {
+  for (THeadlessPopup* p : popups_)
+    if (p->Id() == id) return p;
+  return nullptr;
+}
+
+std::vector<THeadlessPopup*> THeadlessBackend::ShownPopups(std::uint32_t ownerId) const {
+  std::vector<THeadlessPopup*> shown;
+  for (THeadlessPopup* p : popups_)
+    if (p->OwnerId() == ownerId && p->Visible()) shown.push_back(p);
+  return shown;
+}
+
+bool THeadlessBackend::ScreenBounds(std::uint32_t id, RECT& bounds) const {
+  if (THeadlessSurface* s = FindSurface(id)) {
+    bounds = s->Bounds();
+    return true;
+  }
+  if (THeadlessPopup* p = FindPopup(id)) {
+    bounds = p->Bounds();
+    return true;
+  }
+  return false;
+}
+
+void THeadlessBackend::RouteToCapture(TBackendEvent& event) const {
+  if (event.kind != TEventKind::MouseMove && event.kind != TEventKind::MouseDown && event.kind != TEventKind::MouseUp &&
+      event.kind != TEventKind::MouseWheel)
+    return;
+  for (THeadlessSurface* s : surfaces_) {
+    if (!s->Captured() || s->Id() == event.surface) continue;
+    RECT from{}, to = s->Bounds();
+    if (!ScreenBounds(event.surface, from)) return;
+    event.x += from.left - to.left;
+    event.y += from.top - to.top;
+    event.surface = s->Id();
+    return;
+  }
+}
+
+namespace {
+void CopyOnto(gdi::Dib& screen, const gdi::Dib& pixels, int left, int top) {
+  for (int y = 0; y < pixels.Height(); ++y) {
+    int sy = top + y;
+    if (sy < 0 || sy >= screen.Height()) continue;
+    for (int x = 0; x < pixels.Width(); ++x) {
+      int sx = left + x;
+      if (sx >= 0 && sx < screen.Width()) screen.Row(sy)[sx] = pixels.Row(y)[x] | 0xFF000000u;
+    }
+  }
+}
+}  // namespace
+
+gdi::Dib THeadlessBackend::Screenshot() const {
+  gdi::Dib screen(screen_.cx, screen_.cy);
+  for (int y = 0; y < screen.Height(); ++y) std::fill(screen.Row(y), screen.Row(y) + screen.Width(), 0xFF000000u);
+  for (THeadlessSurface* s : surfaces_)
+    if (s->Visible() && s->ShowState() != vcl::scMinimized && s->ShowState() != vcl::scMinNoActive)
+      CopyOnto(screen, static_cast<const THeadlessSurface*>(s)->Pixels(), s->Bounds().left, s->Bounds().top);
+  for (THeadlessPopup* p : popups_)
+    if (p->Visible()) CopyOnto(screen, p->Pixels(), p->Bounds().left, p->Bounds().top);
+  return screen;
 }
 
 void THeadlessBackend::Forget(THeadlessSurface* surface) {
@@ -85,6 +202,7 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int timeoutMs) {
   }
   event = queue_.front();
   queue_.pop_front();
+  RouteToCapture(event);
   if (event.kind == TEventKind::KeyDown) keysDown_.insert(event.key);
   if (event.kind == TEventKind::KeyUp) keysDown_.erase(event.key);
   if (event.kind == TEventKind::MouseDown)

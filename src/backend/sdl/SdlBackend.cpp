@@ -1,4 +1,4 @@
-// The SDL2 backend: borderless windows whose outer size is the form's, with hit-testing for moves.
+// The SDL2 backend: borderless windows whose outer size is the form's, and pop-ups of their own.
 #include "backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "backend/sdl/DisplayDpi.h"
+#include "backend/sdl/SdlCursors.h"
+#include "backend/sdl/X11Window.h"
 #include "rtl/SysUtils.h"
 
 namespace backend {
@@ -22,6 +25,31 @@ using vcl::TBackendEvent;
 using vcl::TEventKind;
 
 class TSdlBackend;
+
+// Copies a rectangle of our pixels to the window and shows it.
+void PresentPixels(SDL_Window* window, const gdi::Dib& pixels, const RECT& dirty) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target) return;
+  int w = std::min(target->w, pixels.Width()), h = std::min(target->h, pixels.Height());
+  SDL_Rect r{std::max<int>(dirty.left, 0), std::max<int>(dirty.top, 0), 0, 0};
+  r.w = std::min<int>(dirty.right, w) - r.x;
+  r.h = std::min<int>(dirty.bottom, h) - r.y;
+  if (r.w <= 0 || r.h <= 0) return;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  const std::uint32_t* src = pixels.Row(r.y) + r.x;
+  auto* dst = static_cast<std::uint8_t*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
+  // Our pixels are 0xAARRGGBB; most X visuals take them as they are.
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels.Width() * 4, target->format->format, dst, target->pitch);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+// A window's top-left corner on the screen: the server's answer on X11, SDL's elsewhere.
+POINT ScreenOriginOf(SDL_Window* window) {
+  int x = 0, y = 0;
+  if (!x11::ScreenOrigin(window, x, y)) SDL_GetWindowPosition(window, &x, &y);
+  return {x, y};
+}
 
 class TSdlSurface : public vcl::TSurface {
  public:
@@ -34,7 +62,7 @@ class TSdlSurface : public vcl::TSurface {
   void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
   void SetBounds(int left, int top, int width, int height) override;
   RECT Bounds() const override;
-  void PlaceByDefault() override {}
+  void PlaceByDefault() override { x11::LeaveToWindowManager(window_); }
   void Show(vcl::TShowCommand command) override;
   vcl::TShowCommand ShowState() const override;
   void Activate() override {
@@ -48,6 +76,8 @@ class TSdlSurface : public vcl::TSurface {
   void SetMinimumSize(int width, int height) override { SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1)); }
   void SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) override;
   void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+  bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
+  void SetIcon(const gdi::Dib& icon) override;
 
   // The window system changed the size: the buffer follows.
   void Resized(int width, int height);
@@ -63,6 +93,32 @@ class TSdlSurface : public vcl::TSurface {
   gdi::Dib pixels_;
   std::function<vcl::THitArea(int, int)> hitTest_;
   bool shown_ = false;
+};
+
+// A drop-down menu or a tool tip: on X11 an override-redirect window, which the window
+// manager neither decorates nor focuses, mapped by us so that SDL hands it no focus.
+class TSdlPopup : public vcl::TPopupSurface {
+ public:
+  TSdlPopup(TSdlBackend& backend, SDL_Window* owner, vcl::TPopupKind kind);
+  ~TSdlPopup() override;
+
+  std::uint32_t Id() const override { return id_; }
+  gdi::Dib& Pixels() override { return pixels_; }
+  void Present(const RECT& dirty) override { PresentPixels(window_, pixels_, dirty); }
+  void Place(const RECT& anchor, int width, int height) override;
+  POINT Origin() const override { return {placed_.x - ownerAt_.x, placed_.y - ownerAt_.y}; }
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override { return visible_; }
+
+ private:
+  TSdlBackend& backend_;
+  SDL_Window* owner_;
+  SDL_Window* window_ = nullptr;
+  std::uint32_t id_ = 0;
+  gdi::Dib pixels_{1, 1};
+  POINT placed_{}, ownerAt_{};
+  bool visible_ = false;
 };
 
 // Set once the process is ending through exit() with a backend still alive: Xlib does
@@ -113,6 +169,15 @@ class TSdlBackend : public vcl::TBackend {
   }
   void Forget(std::uint32_t id) { surfaces_.erase(id); }
 
+  std::unique_ptr<vcl::TPopupSurface> CreatePopup(vcl::TSurface& owner, vcl::TPopupKind kind) override {
+    auto it = surfaces_.find(owner.Id());
+    if (it == surfaces_.end()) throw rtl::EInvalidOperation("A pop-up needs a window of this backend");
+    auto popup = std::make_unique<TSdlPopup>(*this, it->second->Window(), kind);
+    popups_.insert(popup->Id());
+    return popup;
+  }
+  void ForgetPopup(std::uint32_t id) { popups_.erase(id); }
+
   bool WaitEvent(TBackendEvent& out, int timeoutMs) override {
     // Registered once the backend is held and running, so it runs before the holder is
     // destroyed by exit(); an orderly end destroys the backend before that.
@@ -143,6 +208,14 @@ class TSdlBackend : public vcl::TBackend {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1024, 768};
     return {mode.w, mode.h};
+  }
+  RECT WorkArea() const override {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
+      SIZE screen = ScreenSize();
+      return {0, 0, screen.cx, screen.cy};
+    }
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
   }
   int PixelsPerInch() const override {
     // Asked once: every form of a run scales by the same figure.
@@ -177,7 +250,12 @@ class TSdlBackend : public vcl::TBackend {
         {vcl::TSystemCursor::No, SDL_SYSTEM_CURSOR_NO}, {vcl::TSystemCursor::Hand, SDL_SYSTEM_CURSOR_HAND},
         {vcl::TSystemCursor::AppStarting, SDL_SYSTEM_CURSOR_WAITARROW}, {vcl::TSystemCursor::Help, SDL_SYSTEM_CURSOR_ARROW}};
     auto m = kMap.find(kind);
-    SDL_Cursor* cursor = SDL_CreateSystemCursor(m == kMap.end() ? SDL_SYSTEM_CURSOR_ARROW : m->second);
+    SDL_Cursor* cursor = nullptr;
+    // SDL's X11 cursors show the four-way arrow at the corners; ours are the diagonal ones.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((kind == vcl::TSystemCursor::SizeNWSE || kind == vcl::TSystemCursor::SizeNESW) && driver && std::strcmp(driver, "x11") == 0)
+      cursor = CreateDiagonalArrowCursor(kind == vcl::TSystemCursor::SizeNWSE);
+    if (!cursor) cursor = SDL_CreateSystemCursor(m == kMap.end() ? SDL_SYSTEM_CURSOR_ARROW : m->second);
     cursors_[kind] = cursor;
     return cursor;
   }
@@ -208,6 +286,9 @@ class TSdlBackend : public vcl::TBackend {
       return true;
     }
     switch (e.type) {
+      case SDL_SYSWMEVENT:
+        x11::WatchEvent(e);
+        return false;
       case SDL_MOUSEMOTION:
         out.kind = TEventKind::MouseMove;
         out.surface = e.motion.windowID;
@@ -260,6 +341,12 @@ class TSdlBackend : public vcl::TBackend {
         return true;
       case SDL_WINDOWEVENT:
         out.surface = e.window.windowID;
+        // A pop-up's size and place are the library's own doing; it only repaints.
+        if (popups_.count(e.window.windowID)) {
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) out.kind = TEventKind::Expose;
+          else if (e.window.event == SDL_WINDOWEVENT_LEAVE) out.kind = TEventKind::MouseLeave;
+          return out.kind != TEventKind::None;
+        }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.kind = TEventKind::Close; return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -308,6 +395,7 @@ class TSdlBackend : public vcl::TBackend {
   std::thread::id loopThread_;
   mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
+  std::set<std::uint32_t> popups_;
   std::map<vcl::TSystemCursor, SDL_Cursor*> cursors_;
   std::map<std::uint32_t, vcl::TSystemCursor> wanted_;
   vcl::TDoubleClickDetector clicks_;
@@ -328,22 +416,7 @@ TSdlSurface::~TSdlSurface() {
   SDL_DestroyWindow(window_);
 }
 
-void TSdlSurface::Present(const RECT& dirty) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!target) return;
-  int w = std::min(target->w, pixels_.Width()), h = std::min(target->h, pixels_.Height());
-  SDL_Rect r{std::max<int>(dirty.left, 0), std::max<int>(dirty.top, 0), 0, 0};
-  r.w = std::min<int>(dirty.right, w) - r.x;
-  r.h = std::min<int>(dirty.bottom, h) - r.y;
-  if (r.w <= 0 || r.h <= 0) return;
-  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-  const std::uint32_t* src = pixels_.Row(r.y) + r.x;
-  auto* dst = static_cast<std::uint8_t*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
-  // Our pixels are 0xAARRGGBB; most X visuals take them as they are.
-  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels_.Width() * 4, target->format->format, dst, target->pitch);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurfaceRects(window_, &r, 1);
-}
+void TSdlSurface::Present(const RECT& dirty) { PresentPixels(window_, pixels_, dirty); }
 
 void TSdlSurface::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 1);
@@ -416,9 +489,80 @@ vcl::TShowCommand TSdlSurface::ShowState() const {
 
 void TSdlSurface::SetCursor(vcl::TSystemCursor cursor) { owner_.ShowCursorFor(id_, cursor); }
 
+TSdlPopup::TSdlPopup(TSdlBackend& backend, SDL_Window* owner, vcl::TPopupKind kind) : backend_(backend), owner_(owner) {
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                 (kind == vcl::TPopupKind::Tip ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+  window_ = SDL_CreateWindow("", 0, 0, 1, 1, flags);
+  if (!window_) throw rtl::EOutOfResources();
+  id_ = SDL_GetWindowID(window_);
+}
+
+TSdlPopup::~TSdlPopup() {
+  backend_.ForgetPopup(id_);
+  SDL_DestroyWindow(window_);
+}
+
+void TSdlPopup::Place(const RECT& anchor, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  ownerAt_ = ScreenOriginOf(owner_);
+  RECT onScreen{anchor.left + ownerAt_.x, anchor.top + ownerAt_.y, anchor.right + ownerAt_.x, anchor.bottom + ownerAt_.y};
+  SDL_Rect usable;
+  int display = std::max(0, SDL_GetWindowDisplayIndex(owner_));
+  RECT work{0, 0, 1 << 20, 1 << 20};
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) work = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+  placed_ = vcl::PlacePopup(onScreen, {width, height}, work);
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (x != placed_.x || y != placed_.y) SDL_SetWindowPosition(window_, placed_.x, placed_.y);
+  if (width != pixels_.Width() || height != pixels_.Height()) pixels_ = gdi::Dib(width, height);
+}
+
+void TSdlPopup::Show() {
+  if (!visible_ && !x11::MapPopup(window_, true)) SDL_ShowWindow(window_);
+  visible_ = true;
+  Present({0, 0, pixels_.Width(), pixels_.Height()});
+}
+
+void TSdlPopup::Hide() {
+  if (visible_ && !x11::MapPopup(window_, false)) SDL_HideWindow(window_);
+  visible_ = false;
+}
+
 void TSdlSurface::SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) {
   hitTest_ = std::move(hitTest);
   SDL_SetWindowHitTest(window_, hitTest_ ? &TSdlSurface::HitTestThunk : nullptr, this);
+}
+
+bool TSdlSurface::BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) {
+  using namespace x11;
+  TMoveResize direction = mrMove;
+  switch (area) {
+    case vcl::THitArea::Caption: direction = keyboard ? mrMoveKeyboard : mrMove; break;
+    case vcl::THitArea::Left: direction = mrSizeLeft; break;
+    case vcl::THitArea::Right: direction = mrSizeRight; break;
+    case vcl::THitArea::Top: direction = mrSizeTop; break;
+    case vcl::THitArea::Bottom: direction = mrSizeBottom; break;
+    case vcl::THitArea::TopLeft: direction = mrSizeTopLeft; break;
+    case vcl::THitArea::TopRight: direction = mrSizeTopRight; break;
+    case vcl::THitArea::BottomLeft: direction = mrSizeBottomLeft; break;
+    case vcl::THitArea::BottomRight: direction = mrSizeBottomRight; break;
+    case vcl::THitArea::Client: return false;
+  }
+  if (keyboard && area != vcl::THitArea::Caption) direction = mrSizeKeyboard;
+  return StartMoveResize(window_, direction, screenX, screenY);
+}
+
+void TSdlSurface::SetIcon(const gdi::Dib& icon) {
+  if (icon.Width() <= 0 || icon.Height() <= 0) return;
+  // SDL copies the pixels into the window's property; the surface only lends them.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Row(0)), icon.Width(),
+                                                            icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!picture) return;
+  SDL_SetWindowIcon(window_, picture);
+  SDL_FreeSurface(picture);
 }
 
 SDL_HitTestResult TSdlSurface::HitTestThunk(SDL_Window*, const SDL_Point* area, void* data) {
