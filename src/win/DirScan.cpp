@@ -172,32 +172,26 @@ void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWante
 }
 
 void SortEntries(std::vector<ScanEntry>& entries) {
-  // Most names are ASCII: compared as upper-cased bytes they order as CompareFileNames
-  // orders them, without decoding both names again at every comparison.
-  struct Key {
-    std::string upper;
-    bool ascii;
-  };
-  std::vector<Key> keys(entries.size());
+  // Each name's key is made once, all in one buffer; comparing keys is then a byte compare.
+  std::string keys;
+  std::vector<std::uint32_t> ends(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string& name = entries[i].name;
-    Key& k = keys[i];
-    k.ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!k.ascii) continue;
-    k.upper = name;
-    for (char& c : k.upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    AppendSortKey(entries[i].name, keys);
+    ends[i] = static_cast<std::uint32_t>(keys.size());
   }
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const std::string &x = entries[a].name, &y = entries[b].name;
-    int c = keys[a].ascii && keys[b].ascii ? keys[a].upper.compare(keys[b].upper) : CompareFileNames(x, y);
-    return c != 0 ? c < 0 : x < y;
+  auto key = [&](std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return std::string_view(keys).substr(begin, ends[i] - begin);
+  };
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    int c = key(a).compare(key(b));
+    return c != 0 ? c < 0 : entries[a].name < entries[b].name;
   });
   std::vector<ScanEntry> sorted;
   sorted.reserve(entries.size());
-  for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
   entries = std::move(sorted);
 }
 

@@ -24,11 +24,11 @@ struct ScanEntry {
 void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
                     std::vector<ScanEntry>& entries);
 
-// Sorts entries as the list shows them: without regard to case, ties by bytes.
+// Sorts entries as the platform's sorted list box holds them (CompareSortOrder), ties by bytes.
 void SortEntries(std::vector<ScanEntry>& entries);
 
 // The regular files of a DOS folder whose names match at least one of the patterns, with
-// their attributes, sorted without regard to case (ties by bytes). Entry types come from
+// their attributes, sorted as SortEntries sorts. Entry types come from
 // the directory itself; only matching names are examined further (stat, user.DOSATTRIB).
 // Empty patterns match nothing. False with ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ...
 // readOnlyWanted as for ExamineEntries.

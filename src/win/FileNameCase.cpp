@@ -159,3 +159,152 @@ bool IsDosName(std::string_view name) {
 }
 
 }  // namespace win
+
+// ---- The sorted list box's order ----
+
+namespace win {
+namespace {
+
+// The characters of the Latin-1 and Windows-1252 repertoire in the order the platform's
+// sorted list box puts them, lightest first. Each entry is one primary weight; spaces
+// part the variants that differ only by an accent, in their order; the letters of a
+// variant are equal but for case.
+constexpr const char* kPrimaryOrder[] = {
+    " ", "!", "\"", "#", "$", "%", "&", "(", ")", "*", ",", ".", "/", ":", ";", "?", "@", "[", "\\", "]",
+    "ˆ^", "_", "`", "{", "|", "}", "~", "¡", "¦", "¨", "¯", "´", "¸", "¿", "˜", "‘", "’", "‚", "“", "”", "„",
+    "‹", "›", "¢", "£", "¤", "¥", "€", "+", "<", "=", ">", "±", "«", "»", "×", "÷", "§", "©", "¬", "®", "°",
+    "µ", "¶", "·", "…", "†", "‡", "•", "‰",
+    "0", "¼", "½", "¾", "1 ¹", "2 ²", "3 ³", "4", "5", "6", "7", "8", "9",
+    "aA ª áÁ àÀ âÂ äÄ ãÃ åÅ", "bB", "cC çÇ", "dD ðÐ", "eE éÉ èÈ êÊ ëË", "fF ƒ", "gG", "hH",
+    "iI íÍ ìÌ îÎ ïÏ", "jJ", "kK", "lL", "mM", "nN ñÑ", "oO º óÓ òÒ ôÔ öÖ õÕ øØ", "pP", "qQ", "rR",
+    "sS šŠ", "tT", "™", "uU úÚ ùÙ ûÛ üÜ", "vV", "wW", "xX", "yY ýÝ ÿŸ", "zZ žŽ",
+};
+// Letters weighed as two: æ as ae, œ as oe, ß as ss, þ as th.
+constexpr const char* kExpansions[] = {"æae", "Æae", "œoe", "Œoe", "ßss", "þth", "Þth"};
+// Passed over at first and weighed last, by where they stand (later ones lighter), then
+// in this order. The soft hyphen weighs nothing at all.
+constexpr const char* kLast = "'-–—";
+constexpr char32_t kSoftHyphen = 0xAD;
+
+constexpr char32_t kTableEnd = 0x2200;
+constexpr std::uint8_t kNone = 0;
+constexpr std::uint8_t kIgnored = 0xFF;
+
+struct Weight {
+  std::uint8_t primary = kNone;  // kNone: not in the table
+  std::uint8_t secondary = 0;
+  std::uint8_t second = kNone;  // an expansion's second primary
+  std::uint8_t last = kNone;    // 1.. for kLast, kIgnored for the soft hyphen
+};
+
+struct Weights {
+  Weight table[kTableEnd];
+  Weights() {
+    std::uint8_t primary = 2;  // above the level separator
+    for (const char* group : kPrimaryOrder) {
+      std::string_view g(group);
+      std::uint8_t secondary = 0;
+      if (g == " ") table[' '].primary = primary;
+      for (std::size_t i = 0; g != " " && i < g.size();) {
+        char32_t cp;
+        if (g[i] == ' ') {
+          ++secondary;
+          ++i;
+          continue;
+        }
+        Decode(g, i, cp);
+        table[cp].primary = primary;
+        table[cp].secondary = secondary;
+      }
+      ++primary;
+    }
+    for (const char* e : kExpansions) {
+      std::string_view s(e);
+      std::size_t i = 0;
+      char32_t cp;
+      Decode(s, i, cp);
+      table[cp].primary = table[static_cast<unsigned char>(s[i])].primary;
+      table[cp].second = table[static_cast<unsigned char>(s[i + 1])].primary;
+    }
+    std::string_view last(kLast);
+    std::uint8_t rank = 1;
+    for (std::size_t i = 0; i < last.size(); ++rank) {
+      char32_t cp;
+      Decode(last, i, cp);
+      table[cp].last = rank;
+    }
+    table[kSoftHyphen].last = kIgnored;
+  }
+};
+
+const Weights& TheWeights() {
+  static const Weights weights;
+  return weights;
+}
+
+// A code point outside the table, after every weight of the table, case folded: three
+// bytes of seven bits each, none of them zero.
+void AppendOther(char32_t cp, std::string& key) {
+  key += static_cast<char>(0xF8);
+  key += static_cast<char>(0x80 | ((cp >> 14) & 0x7F));
+  key += static_cast<char>(0x80 | ((cp >> 7) & 0x7F));
+  key += static_cast<char>(0x80 | (cp & 0x7F));
+}
+
+}  // namespace
+
+// Levels, each ended by 1: the primary weights; one accent weight per primary weight; then
+// (255 - position, rank) for each hyphen or apostrophe. Plain byte order of the keys is the
+// order of the names.
+void AppendSortKey(std::string_view name, std::string& key) {
+  const Weights& w = TheWeights();
+  // The later levels are written after the first: gathered on the way. A name is at most
+  // 255 bytes; a longer text keeps the weights that fit.
+  char accents[512];
+  std::size_t accentCount = 0;
+  char lasts[512];
+  std::size_t lastCount = 0;
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < name.size(); ++position) {
+    char32_t cp;
+    std::size_t at = i;
+    if (!Decode(name, i, cp)) {
+      cp = 0x110000 + static_cast<unsigned char>(name[at]);
+      i = at + 1;
+    }
+    const Weight* weight = cp < kTableEnd ? &w.table[cp] : nullptr;
+    if (weight && weight->last) {
+      if (weight->last != kIgnored && lastCount + 2 <= sizeof lasts) {
+        lasts[lastCount++] = static_cast<char>(0xFF - std::min<std::size_t>(position, 0xFD));
+        lasts[lastCount++] = static_cast<char>(weight->last);
+      }
+      continue;
+    }
+    std::uint8_t accent = 0;
+    if (weight && weight->primary) {
+      key += static_cast<char>(weight->primary);
+      if (weight->second) {
+        key += static_cast<char>(weight->second);
+        if (accentCount < sizeof accents) accents[accentCount++] = 2;
+      }
+      accent = weight->secondary;
+    } else {
+      AppendOther(Upper(cp), key);
+    }
+    if (accentCount < sizeof accents) accents[accentCount++] = static_cast<char>(2 + accent);
+  }
+  key += '\1';
+  key.append(accents, accentCount);
+  key += '\1';
+  key.append(lasts, lastCount);
+}
+
+int CompareSortOrder(std::string_view a, std::string_view b) {
+  std::string ka, kb;
+  AppendSortKey(a, ka);
+  AppendSortKey(b, kb);
+  int c = ka.compare(kb);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+}  // namespace win

@@ -19,6 +19,14 @@ bool SameFileName(std::string_view a, std::string_view b);
 // Ordering without regard to letter case (0 for names that differ only in case).
 int CompareFileNames(std::string_view a, std::string_view b);
 
+// The order of the platform's sorted list box, without regard to case: punctuation and
+// symbols, then digits, then letters; accents count only between names equal without
+// them, hyphens and apostrophes only after that. Characters beyond Latin-1 and
+// Windows-1252 follow the letters in code point order. AppendSortKey appends a key whose
+// byte order is that order; CompareSortOrder compares two names by it (0: equal).
+void AppendSortKey(std::string_view name, std::string& key);
+int CompareSortOrder(std::string_view a, std::string_view b);
+
 // A name found on disk that a DOS path can name: valid UTF-8, not empty, without control
 // characters or any of \ / : * ? " < > |.
 bool IsDosName(std::string_view name);

@@ -51,6 +51,15 @@ TEST(FileListBox, SortsWithoutRegardToCaseWhateverThePatternOrder) {
   }
 }
 
+// The platform's sorted list box: symbols before digits before letters, a hyphen weighed
+// last (the order of tests/win's table, which that list box gave under Wine).
+TEST(FileListBox, ListsInTheOrderOfThePlatformsSortedListBox) {
+  FileCtrlTestFolder folder;
+  for (const char* n : {"Zebra.bmp", "a-b.bmp", "ab.bmp", "1.bmp", "~tmp.bmp", "_a.bmp", "[x].bmp"}) folder.File(n);
+  ListFixture f;
+  EXPECT_EQ(f.list.Items(), (Names{"[x].bmp", "_a.bmp", "~tmp.bmp", "1.bmp", "ab.bmp", "a-b.bmp", "Zebra.bmp"}));
+}
+
 TEST(FileListBox, LeavesOutFoldersHiddenSystemAndSpecialFilesButKeepsReadOnly) {
   FileCtrlTestFolder folder;
   folder.File("plain.bmp");

@@ -170,30 +170,52 @@ TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
   closedir(dir);
 }
 
-// The order of the list: without regard to case in any script the names use, equal
-// names by their bytes; invalid UTF-8 after every character.
-TEST(DirScanSort, SortsAsCompareFileNamesOrders) {
-  const char* names[] = {"b.bmp", "B.bmp", "a.bmp", "A.BMP", "_x.bmp", "[x.bmp", "~x.bmp", "Z.bmp", "\xc3\xa9t\xc3\xa9.bmp",
-                         "\xc3\x89T\xc3\x89.bmp", "e.bmp", "f.bmp", "\xce\xb1.bmp", "\xce\x91.bmp", "\xd0\xb6.bmp",
-                         "bad\xff.bmp", "bad.bmp", "1.bmp", "10.bmp", "2.bmp", "a", "a.b", ".a.bmp", "A.bmp"};
+// The order of the list is the platform's sorted list box's. The table is the order in
+// which that list box (tools/listbox-order, run under 32-bit Wine) kept these names:
+// punctuation and symbols first, then digits, then letters without regard to case, an
+// accent only between names equal without it, hyphens and apostrophes weighed last.
+TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
+  const std::vector<std::string> platform = {
+      "!important.bmp", "#1.bmp", "$money.bmp", "%20.bmp", "&more.bmp", "(1).bmp", ",comma.bmp", ";semi.bmp",
+      "@home.bmp", "[x].bmp", "^up.bmp", "_a.bmp", "`tick.bmp", "{brace}.bmp", "}close.bmp", "~tmp.bmp",
+      "\xc2\xa3.bmp", "\xe2\x82\xacuro.bmp", "+plus.bmp", "=eq.bmp", "\xc2\xab""a\xc2\xbb.bmp",
+      "\xc2\xa7""1.bmp", "\xc2\xa9.bmp", "\xc2\xb0.bmp", "\xc2\xb5.bmp", "0.bmp", "\xc2\xbd.bmp",
+      "1.bmp", "10.bmp", "2.bmp", "\xc2\xb2x.bmp", "2y.bmp", "a b.bmp", "a!b.bmp", "a#b.bmp", "a$b.bmp",
+      "a%b.bmp", "a&b.bmp", "a(b).bmp", "a,b.bmp", "a.b.bmp", "a.bmp", "a;b.bmp", "a@b.bmp", "a[b].bmp",
+      "a^b.bmp", "a_b.bmp", "a`b.bmp", "a{b}.bmp", "a~b.bmp", "a+b.bmp", "a=b.bmp", "ab.bmp", "a'b.bmp",
+      "a-b.bmp", "Aero.bmp", "\xc3\x86r\xc3\xb8.bmp", "Aerz.bmp", "apple.ico", "B.bmp",
+      "\xc3\x87""a va.bmp", "\xc3\xa7""a.bmp", "cb.bmp", "coop.bmp", "co-op.bmp", "cop.bmp", "-dash.bmp",
+      "d\xc3\xa9j\xc3\xa0 vu.bmp", "deja.bmp", "d\xc3\xa9-j\xc3\xa0.bmp", "e.bmp", "\xc3\xa9.bmp",
+      "ebc.bmp", "\xc3\x89""bc.bmp", "IMG_0001.BMP", "img_0002.bmp", "img-0003.bmp", "Mango.wmf", "naive.bmp",
+      "na\xc3\xafve.bmp", "\xc3\x91u.bmp", "nz.bmp", "\xc5\x92uvre.bmp", "oeuvres.bmp", "photo 2001.bmp",
+      "photo.2001.bmp", "photo_2001.bmp", "photo2001.bmp", "photo-2001.bmp", "'quote.bmp",
+      "Stra\xc3\x9f""e.bmp", "Strasser.bmp", "Strassf.bmp", "\xc3\x9eorn.bmp", "thorn1.bmp", "tiny.bmp",
+      "xy.bmp", "x-y.bmp", "x\xe2\x80\x93y.bmp", "x\xe2\x80\x94y.bmp", "y.bmp", "\xc3\xbf.bmp", "z.bmp",
+      "Zebra.bmp",
+  };
   std::vector<win::ScanEntry> entries;
-  for (const char* n : names) entries.push_back({n, 0, 1, 0});
-  std::vector<std::string> expected;
-  for (const char* n : names) expected.emplace_back(n);
-  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    int c = win::CompareFileNames(a, b);
-    return c != 0 ? c < 0 : a < b;
-  });
+  for (auto it = platform.rbegin(); it != platform.rend(); ++it) entries.push_back({*it, 0, 1, 0});
+  win::SortEntries(entries);
+  std::vector<std::string> got;
+  for (auto& e : entries) got.push_back(e.name);
+  EXPECT_EQ(got, platform);
+}
+
+// Beyond that repertoire: other scripts after the letters, without regard to case; bytes
+// that are not UTF-8 after them; names equal but for case by their bytes.
+TEST(DirScanSort, OtherScriptsFollowTheLettersAndTiesGoByBytes) {
+  const std::vector<std::string> expected = {
+      "A.BMP", "a.bmp", "b.bmp", "z.bmp", "\xce\x91.bmp", "\xce\xb1.bmp", "\xce\xb2.bmp", "\xd0\xb6.bmp", "\xff.bmp"};
+  std::vector<win::ScanEntry> entries;
+  for (auto it = expected.rbegin(); it != expected.rend(); ++it) entries.push_back({*it, 0, 1, 0});
   win::SortEntries(entries);
   std::vector<std::string> got;
   for (auto& e : entries) got.push_back(e.name);
   EXPECT_EQ(got, expected);
-  // Spot checks that the reference is what the list means.
-  auto at = [&](const char* n) { return std::find(got.begin(), got.end(), n) - got.begin(); };
-  EXPECT_LT(at("A.BMP"), at("a.bmp"));
-  EXPECT_LT(at("a.bmp"), at("b.bmp"));
-  EXPECT_LT(at("Z.bmp"), at("[x.bmp"));  // upper-cased, as the platform compares
-  EXPECT_LT(at("e.bmp"), at("\xc3\x89T\xc3\x89.bmp"));
+  EXPECT_EQ(win::CompareSortOrder("\xce\x91", "\xce\xb1"), 0);
+  EXPECT_EQ(win::CompareSortOrder("Stra\xc3\x9f" "e", "STRASSE"), 0);
+  EXPECT_LT(win::CompareSortOrder("co-op", "cop"), 0);
+  EXPECT_GT(win::CompareSortOrder("co-op", "coop"), 0);
 }
 
 TEST_F(DirScanTest, MissingFolder) {
