@@ -167,9 +167,9 @@ void StretchToIconSize(IconPicture& icon, int w, int h) {
   std::vector<std::uint8_t> mask;
   if (!icon.mask.empty()) mask.resize(kIconSize * kIconSize);
   for (int y = 0; y < kIconSize; ++y) {
-    const int sy = y * h / kIconSize;
+    const int sy = static_cast<int>(std::int64_t{y} * h / kIconSize);
     for (int x = 0; x < kIconSize; ++x) {
-      const int sx = x * w / kIconSize;
+      const int sx = static_cast<int>(std::int64_t{x} * w / kIconSize);
       image.Row(y)[x] = icon.image.Row(sy)[sx];
       if (!mask.empty()) mask[y * kIconSize + x] = icon.mask[static_cast<std::size_t>(sy) * w + sx];
     }

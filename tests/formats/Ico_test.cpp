@@ -210,4 +210,23 @@ TEST(IcoReader, SmallerAndLargerEntriesAreStretchedToTheStandardSize) {
   EXPECT_EQ(big.Compose(31, 31, 0), 0x00FF00u);
 }
 
+TEST(IcoReader, AnEntryWiderThanTheStretchArithmeticSurvives) {
+  // One 1-bit row 70,000,000 pixels wide: products of a coordinate and this width
+  // overflow int. The left half is white, the right half black, the mask opaque.
+  constexpr std::uint32_t kWidth = 70'000'000;
+  Bytes entry = fixture::InfoHeader(static_cast<std::int32_t>(kWidth), 2, 1);
+  fixture::Append32(entry, 0x000000);
+  fixture::Append32(entry, 0xFFFFFF);
+  const std::size_t stride = (kWidth + 31) / 32 * 4;
+  const std::size_t xorStart = entry.size();
+  entry.resize(xorStart + 2 * stride, 0);
+  std::fill(entry.begin() + static_cast<std::ptrdiff_t>(xorStart),
+            entry.begin() + static_cast<std::ptrdiff_t>(xorStart + kWidth / 16), 0xFF);
+  const formats::IconPicture icon = Read(IconFile({{0, 1, entry}}));
+  EXPECT_EQ(icon.entryWidth, static_cast<int>(kWidth));
+  for (int y : {0, 31})
+    for (int x = 0; x < formats::kIconSize; ++x)
+      EXPECT_EQ(icon.Compose(x, y, 0x123456), x < formats::kIconSize / 2 ? 0xFFFFFFu : 0u) << x << "," << y;
+}
+
 }  // namespace
