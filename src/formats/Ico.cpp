@@ -159,19 +159,26 @@ void DecodeDibEntry(const FileReader& file, const Entry& e, gdi::Dib& image, std
   }
 }
 
-// Nearest-neighbour resampling to the standard size, as the platform stretches icons.
+// To the standard size as the platform stretches an entry when it loads it: with the
+// default stretch mode (BLACKONWHITE), so a shrink ANDs the colours it merges, and the
+// mask's bits too (a merged pixel keeps the background only where all of its pixels do).
 void StretchToIconSize(IconPicture& icon, int w, int h) {
   if (w == kIconSize && h == kIconSize) return;
-  gdi::Dib image(kIconSize, kIconSize, gdi::Dib::Fill::Uninitialized);
-  image.SetHasAlpha(icon.image.HasAlpha());
+  gdi::Dib image = gdi::StretchBlackOnWhite(icon.image, kIconSize, kIconSize);
   std::vector<std::uint8_t> mask;
-  if (!icon.mask.empty()) mask.resize(kIconSize * kIconSize);
-  for (int y = 0; y < kIconSize; ++y) {
-    const int sy = static_cast<int>(std::int64_t{y} * h / kIconSize);
-    for (int x = 0; x < kIconSize; ++x) {
-      const int sx = static_cast<int>(std::int64_t{x} * w / kIconSize);
-      image.Row(y)[x] = icon.image.Row(sy)[sx];
-      if (!mask.empty()) mask[y * kIconSize + x] = icon.mask[static_cast<std::size_t>(sy) * w + sx];
+  if (!icon.mask.empty()) {
+    mask.resize(kIconSize * kIconSize);
+    for (int y = 0; y < kIconSize; ++y) {
+      const gdi::SourceRun rows = gdi::StretchSources(y, h, kIconSize);
+      for (int x = 0; x < kIconSize; ++x) {
+        const gdi::SourceRun cols = gdi::StretchSources(x, w, kIconSize);
+        std::uint8_t keep = 1;
+        for (std::int64_t sy = rows.first; sy < rows.last && keep; ++sy) {
+          const std::uint8_t* in = icon.mask.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(w);
+          for (std::int64_t sx = cols.first; sx < cols.last && keep; ++sx) keep &= in[sx];
+        }
+        mask[y * kIconSize + x] = keep;
+      }
     }
   }
   icon.image = std::move(image);
@@ -183,10 +190,11 @@ void StretchToIconSize(IconPicture& icon, int w, int h) {
 std::uint32_t IconPicture::Compose(int x, int y, std::uint32_t background) const {
   const std::uint32_t c = image.Row(y)[x];
   if (image.HasAlpha()) {
+    // The platform premultiplies the entry's colours, each rounded, then blends.
     const std::uint32_t a = c >> 24;
     std::uint32_t out = 0;
     for (int s = 0; s < 24; s += 8) {
-      const std::uint32_t v = (((c >> s) & 255) * a + ((background >> s) & 255) * (255 - a) + 127) / 255;
+      const std::uint32_t v = (((c >> s) & 255) * a + 127) / 255 + (((background >> s) & 255) * (255 - a) + 127) / 255;
       out |= v << s;
     }
     return out;

@@ -13,7 +13,9 @@ constexpr int kIconSize = 32;
 
 // An icon ready to draw at kIconSize x kIconSize.
 struct IconPicture {
-  // The chosen entry, stretched (nearest neighbour) to kIconSize square when it is not.
+  // The chosen entry, stretched to kIconSize square when it is not, as the platform's
+  // default stretch mode does (a shrink ANDs the pixels it merges, see
+  // gdi::StretchBlackOnWhite).
   // With HasAlpha() (32-bit entries with alpha, PNG entries with transparency) it is
   // drawn with its alpha over the background and `mask` is empty.
   gdi::Dib image;

@@ -8,18 +8,11 @@
 namespace vcl {
 namespace {
 
-// Nearest neighbour, as DrawIcon stretches an entry of another size.
+// The platform brings an icon of another size to the standard size when it loads it,
+// with the default stretch mode.
 std::shared_ptr<const gdi::Dib> ToStandardSize(const std::shared_ptr<const gdi::Dib>& dib) {
   if (!dib || (dib->Width() == kStandardIconSize && dib->Height() == kStandardIconSize)) return dib;
-  auto out = std::make_shared<gdi::Dib>(kStandardIconSize, kStandardIconSize, gdi::Dib::Fill::Uninitialized);
-  for (int y = 0; y < kStandardIconSize; ++y) {
-    const std::uint32_t* src = dib->Row(static_cast<int>(static_cast<long long>(y) * dib->Height() / kStandardIconSize));
-    std::uint32_t* dst = out->Row(y);
-    for (int x = 0; x < kStandardIconSize; ++x)
-      dst[x] = src[static_cast<long long>(x) * dib->Width() / kStandardIconSize];
-  }
-  out->SetHasAlpha(dib->HasAlpha());
-  return out;
+  return std::make_shared<gdi::Dib>(gdi::StretchBlackOnWhite(*dib, kStandardIconSize, kStandardIconSize));
 }
 
 }  // namespace

@@ -261,17 +261,21 @@ int WorstChannelDifference(const gdi::Dib& ours, const gdi::Dib& ref) {
   return worst;
 }
 
-// An icon as the pane shows it: at the standard size over the pane's grey.
+// An icon as the pane shows it: at the standard size over the pane's grey. A reference of
+// another size is brought to it as the platform stretches icons (a shrink ANDs pixels,
+// checked against Windows GDI by the icon fixtures of tests/vcl/PlatformReference_test.cpp),
+// and blended as the platform blends: premultiplied and rounded, then the rest added.
 constexpr std::uint32_t kPaneGrey = 0xC0C0C0;
-int WorstIconDifference(const formats::IconPicture& icon, const gdi::Dib& ref) {
+int WorstIconDifference(const formats::IconPicture& icon, const gdi::Dib& reference) {
+  const gdi::Dib ref = gdi::StretchBlackOnWhite(reference, formats::kIconSize, formats::kIconSize);
   int worst = 0;
   for (int y = 0; y < formats::kIconSize; ++y) {
     for (int x = 0; x < formats::kIconSize; ++x) {
-      const std::uint32_t c = ref.Row(y * ref.Height() / formats::kIconSize)[x * ref.Width() / formats::kIconSize];
+      const std::uint32_t c = ref.Row(y)[x];
       const std::uint32_t alpha = ref.HasAlpha() ? c >> 24 : 255;
       const std::uint32_t ours = icon.Compose(x, y, kPaneGrey);
       for (int s = 0; s < 24; s += 8) {
-        const int want = int((((c >> s) & 255) * alpha + ((kPaneGrey >> s) & 255) * (255 - alpha) + 127) / 255);
+        const int want = int((((c >> s) & 255) * alpha + 127) / 255 + (((kPaneGrey >> s) & 255) * (255 - alpha) + 127) / 255);
         worst = std::max(worst, std::abs(int((ours >> s) & 255) - want));
       }
     }

@@ -215,10 +215,11 @@ std::uint32_t AlphaOf(int x, int y) {
   return kAlphas[(x * 37 + y * 11) % 5];
 }
 
+// The platform's rule: the colour premultiplied and rounded, then the rest of the destination added.
 std::uint32_t Blend(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
   std::uint32_t out = 0xFF000000;
   for (int shift : {0, 8, 16}) {
-    const std::uint32_t c = (((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+    const std::uint32_t c = (((s >> shift) & 0xFF) * a + 127) / 255 + (((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
     out |= c << shift;
   }
   return out;

@@ -37,12 +37,14 @@ std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int vi
   return map;
 }
 
+// Straight alpha as the platform draws it (an icon's): the colours premultiplied, each
+// rounded, then blended over the destination.
 std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
   const unsigned inv = 255 - alpha;
-  const unsigned r = (((s >> 16) & 0xFF) * alpha + ((d >> 16) & 0xFF) * inv + 127) / 255;
-  const unsigned g = (((s >> 8) & 0xFF) * alpha + ((d >> 8) & 0xFF) * inv + 127) / 255;
-  const unsigned b = ((s & 0xFF) * alpha + (d & 0xFF) * inv + 127) / 255;
-  return 0xFF000000 | (r << 16) | (g << 8) | b;
+  auto channel = [&](int shift) {
+    return ((((s >> shift) & 0xFF) * alpha + 127) / 255 + (((d >> shift) & 0xFF) * inv + 127) / 255) << shift;
+  };
+  return 0xFF000000 | channel(16) | channel(8) | channel(0);
 }
 
 // What a sampled source pixel does to its destination pixel, for the three common blits.
@@ -252,27 +254,15 @@ bool Reduce(const BlitSource& source, BlitRequest& q, Dib& out) {
   const int ow = static_cast<int>(std::min(dw, sw)), oh = static_cast<int>(std::min(dh, sh));
   out = Dib(ow, oh, Dib::Fill::Uninitialized);
   const bool useAnd = q.stretchMode == BLACKONWHITE;
-  // A shrunk axis takes every source index in its group; an enlarged one keeps all.
-  auto range = [](long long i, long long n, long long d, long long& a, long long& b) {
-    if (n <= d) {
-      a = i;
-      b = i + 1;
-    } else {
-      a = i * n / d;
-      b = std::max(a + 1, (i + 1) * n / d);
-    }
-  };
   for (int oy = 0; oy < oh; ++oy) {
-    long long y0, y1;
-    range(oy, sh, dh, y0, y1);
+    const SourceRun rows = StretchSources(oy, sh, oh);
     std::uint32_t* row = out.Row(oy);
     for (int ox = 0; ox < ow; ++ox) {
-      long long x0, x1;
-      range(ox, sw, dw, x0, x1);
+      const SourceRun cols = StretchSources(ox, sw, ow);
       std::uint32_t v = useAnd ? 0xFFFFFFFF : 0;
-      for (long long y = y0; y < y1; ++y) {
+      for (std::int64_t y = rows.first; y < rows.last; ++y) {
         const std::uint32_t* in = src.Row(static_cast<int>(st + y)) + sl;
-        for (long long x = x0; x < x1; ++x) v = useAnd ? (v & in[x]) : (v | in[x]);
+        for (std::int64_t x = cols.first; x < cols.last; ++x) v = useAnd ? (v & in[x]) : (v | in[x]);
       }
       row[ox] = v | 0xFF000000;
     }

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,6 +35,43 @@ Dib::Dib(int width, int height, Fill fill) {
   width_ = width;
   height_ = height;
   bits_ = std::unique_ptr<std::uint32_t[], DibRelease>(static_cast<std::uint32_t*>(p), DibRelease{bytes});
+}
+
+SourceRun StretchSources(std::int64_t d, std::int64_t src, std::int64_t dst) {
+  const std::int64_t small = std::min(src, dst), large = std::max(src, dst), bias = (small - 1) / 2;
+  if (src <= dst) {
+    const std::int64_t i = (d * small + bias) / large;
+    return {i, i + 1};
+  }
+  // The first source pixel that lands on destination pixel k; bias < small keeps it >= 0.
+  auto firstOf = [&](std::int64_t k) { return (k * large - bias + small - 1) / small; };
+  return {firstOf(d), firstOf(d + 1)};
+}
+
+Dib StretchBlackOnWhite(const Dib& src, int width, int height) {
+  Dib out(width, height, Dib::Fill::Uninitialized);
+  out.SetHasAlpha(src.HasAlpha());
+  SourceRun previous{-1, -1};
+  for (int y = 0; y < height; ++y) {
+    const SourceRun rows = StretchSources(y, src.Height(), height);
+    std::uint32_t* row = out.Row(y);
+    // Enlarging repeats source rows: the row just made is copied.
+    if (rows.first == previous.first && rows.last == previous.last) {
+      std::memcpy(row, out.Row(y - 1), static_cast<std::size_t>(width) * 4);
+      continue;
+    }
+    previous = rows;
+    for (int x = 0; x < width; ++x) {
+      const SourceRun cols = StretchSources(x, src.Width(), width);
+      std::uint32_t v = 0xFFFFFFFFu;
+      for (std::int64_t sy = rows.first; sy < rows.last; ++sy) {
+        const std::uint32_t* in = src.Row(static_cast<int>(sy));
+        for (std::int64_t sx = cols.first; sx < cols.last; ++sx) v &= in[sx];
+      }
+      row[x] = v;
+    }
+  }
+  return out;
 }
 
 void DibRelease::operator()(std::uint32_t* p) const {

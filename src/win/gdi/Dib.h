@@ -47,4 +47,20 @@ class Dib {
   std::unique_ptr<std::uint32_t[], DibRelease> bits_{nullptr, DibRelease{0}};
 };
 
+// The platform's stretch along one axis of `src` pixels onto `dst`: destination pixel d
+// takes the source pixels [first, last), one when enlarging, a group when shrinking.
+// Source pixel i meets destination pixel j where j (or i, when enlarging) is
+// (k * small + (small - 1) / 2) / large for k the index on the longer axis, small and large
+// the shorter and the longer length: the platform's midpoint line walk. Any lengths > 0.
+struct SourceRun {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+};
+SourceRun StretchSources(std::int64_t d, std::int64_t src, std::int64_t dst);
+
+// `src` brought to width x height as the stretch mode BLACKONWHITE brings it: enlarged
+// axes repeat pixels, shrunk ones merge them by bitwise AND (the top byte included).
+// The result keeps HasAlpha(). Throws std::bad_alloc as the constructor does.
+Dib StretchBlackOnWhite(const Dib& src, int width, int height);
+
 }  // namespace gdi

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the small fixture files of this folder. Deterministic: run it again and the
+files come out the same; the references beside them were drawn from these bytes."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Noise:
+    """A small linear congruential generator, so the fixtures do not depend on a library."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self, n):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return (self.state >> 8) % n
+
+
+def write(name, data):
+    with open(os.path.join(HERE, name), 'wb') as f:
+        f.write(data)
+
+
+# Icons ------------------------------------------------------------------------
+
+def dib_entry(w, h, bpp, pixel, masked, palette=()):
+    """A DIB icon image: header recording twice the height, table, XOR rows, AND rows."""
+    out = struct.pack('<IiiHHIIiiII', 40, w, 2 * h, 1, bpp, 0, 0, 0, 0, 0, 0)
+    for r, g, b in palette:
+        out += bytes((b, g, r, 0))
+    stride = (w * bpp + 31) // 32 * 4
+    for y in reversed(range(h)):
+        row = bytearray(stride)
+        for x in range(w):
+            v = pixel(x, y)
+            if bpp == 32:
+                row[4 * x:4 * x + 4] = bytes((v[2], v[1], v[0], v[3]))
+            elif bpp == 24:
+                row[3 * x:3 * x + 3] = bytes((v[2], v[1], v[0]))
+            elif bpp == 8:
+                row[x] = v
+            elif bpp == 4:
+                row[x // 2] |= v << (4 * (1 - x % 2))
+        out += bytes(row)
+    mask_stride = (w + 31) // 32 * 4
+    for y in reversed(range(h)):
+        row = bytearray(mask_stride)
+        for x in range(w):
+            row[x // 8] |= masked(x, y) << (7 - x % 8)
+        out += bytes(row)
+    return out
+
+
+def png_rgba(w, h, pixel):
+    raw = b''.join(b'\0' + b''.join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def icon_file(w, h, bpp, image):
+    head = struct.pack('<HHH', 0, 1, 1)
+    return head + struct.pack('<BBBBHHII', w & 255, h & 255, 0, 0, 1, bpp, len(image), 6 + 16) + image
+
+
+def noise_icon(name, w, h, bpp, seed, alpha=False, png=False):
+    n = Noise(seed)
+    colours = 1 << bpp if bpp <= 8 else 0
+    palette = [(n.next(256), n.next(256), n.next(256)) for _ in range(colours)]
+    if colours:
+        pixels = {(x, y): n.next(colours) for y in range(h) for x in range(w)}
+    else:
+        pixels = {}
+        for y in range(h):
+            for x in range(w):
+                a = (0, 255, n.next(256))[n.next(3)] if alpha else 0
+                pixels[x, y] = (n.next(256), n.next(256), n.next(256), a)
+    masked = {(x, y): int(n.next(10) < 3) for y in range(h) for x in range(w)}
+    if png:
+        image = png_rgba(w, h, lambda x, y: pixels[x, y])
+    else:
+        image = dib_entry(w, h, bpp, lambda x, y: pixels[x, y], lambda x, y: 0 if alpha else masked[x, y], palette)
+    write(name, icon_file(w, h, 32 if png else bpp, image))
+
+
+def icons():
+    # Shrinks by a ratio that is not whole, on both axes or one; an enlargement; alpha.
+    noise_icon('icon-shrink-8bit-48.ico', 48, 48, 8, 1)
+    noise_icon('icon-shrink-24bit-100x37.ico', 100, 37, 24, 2)
+    noise_icon('icon-stretch-4bit-20.ico', 20, 20, 4, 3)
+    noise_icon('icon-shrink-alpha-48.ico', 48, 48, 32, 4, alpha=True)
+    noise_icon('icon-shrink-png-64.ico', 64, 64, 32, 5, alpha=True, png=True)
+
+
+if __name__ == '__main__':
+    icons()

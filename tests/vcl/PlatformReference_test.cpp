@@ -1,0 +1,115 @@
+// Small fixture files drawn as the picture pane draws them, against Windows GDI's drawing of the same files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/Bmp.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Canvas.h"
+#include "vcl/Picture.h"
+#include "win/gdi/Dib.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// tests/data/gdi-cases: each fixture with the references that gdiref drew of it under
+// 32-bit Wine (make-references.sh), listed in cases.txt.
+const fs::path kCases = fs::path(LUMORA_TEST_DATA) / "gdi-cases";
+constexpr std::uint32_t kPane = 0xC0C0C0;
+
+struct Case {
+  std::string fixture;
+  int width = 0;
+  int height = 0;
+  std::string Reference() const { return fixture + "." + std::to_string(width) + "x" + std::to_string(height) + ".bmp"; }
+};
+
+std::vector<Case> ReadCases() {
+  std::ifstream in(kCases / "cases.txt");
+  std::vector<Case> cases;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Case c;
+    fields >> c.fixture >> c.width >> c.height;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+gdi::Dib ReadReference(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return {};
+  gdi::Dib dib = formats::ReadBmp(fd);
+  close(fd);
+  return dib;
+}
+
+// The fixture loaded through TPicture and drawn into width x height over the pane's grey,
+// as the pane draws it in zoom mode (an icon at its standard size in the corner).
+gdi::Dib Draw(const fs::path& fixture, int width, int height) {
+  vcl::TPicture picture;
+  picture.LoadFromFile(fixture.string());
+  gdi::Dib out(width, height);
+  std::fill(out.Bits(), out.Bits() + out.PixelCount(), 0xFF000000u | kPane);
+  vcl::TCanvas canvas(&out);
+  canvas.StretchDraw(RECT{0, 0, width, height}, *picture.Graphic());
+  return out;
+}
+
+TEST(PlatformReference, EveryFixtureIsListedWithItsReference) {
+  const std::vector<Case> cases = ReadCases();
+  ASSERT_FALSE(cases.empty()) << "no cases in " << kCases;
+  std::set<std::string> listed;
+  for (const Case& c : cases) {
+    listed.insert(c.fixture);
+    EXPECT_TRUE(fs::exists(kCases / c.Reference())) << c.Reference();
+  }
+  const std::regex picture(R"(.*\.(ico|bmp|emf|wmf))"), reference(R"(.*\.[0-9]+x[0-9]+\.bmp)");
+  for (const auto& entry : fs::directory_iterator(kCases)) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, picture) && !std::regex_match(name, reference)) {
+      EXPECT_TRUE(listed.count(name)) << name << " has no line in cases.txt";
+    }
+  }
+}
+
+TEST(PlatformReference, EveryFixtureDrawsAsWindowsGdiDrawsIt) {
+  for (const Case& c : ReadCases()) {
+    SCOPED_TRACE(c.fixture);
+    const gdi::Dib ref = ReadReference(kCases / c.Reference());
+    ASSERT_EQ(ref.Width(), c.width);
+    ASSERT_EQ(ref.Height(), c.height);
+    gdi::Dib ours;
+    try {
+      ours = Draw(kCases / c.fixture, c.width, c.height);
+    } catch (const rtl::Exception& e) {
+      ADD_FAILURE() << "refused: " << e.Message();
+      continue;
+    }
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const std::uint32_t a = ours.Row(y)[x] & 0xFFFFFF, b = ref.Row(y)[x] & 0xFFFFFF;
+        if (a == b) continue;
+        if (differing++ == 0) {
+          std::ostringstream s;
+          s << "(" << x << ", " << y << "): ours " << std::hex << a << ", Windows " << b;
+          first = s.str();
+        }
+      }
+    EXPECT_EQ(differing, 0) << "pixels differ, the first at " << first;
+  }
+}
+
+}  // namespace
