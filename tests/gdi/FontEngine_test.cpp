@@ -178,6 +178,22 @@ TEST(FontEngineStyle, WeightSelectsTheBoldFace) {
   EXPECT_GT(InkCount(Draw(Req("MS Sans Serif", -13, 700), "lllll")), InkCount(Draw(Req("MS Sans Serif", -13, 400), "lllll")));
 }
 
+// The System face is heavy at any weight asked: it draws as its substitute's bold, at the
+// same cell, while the family it stands for keeps its regular face.
+TEST(FontEngineStyle, SystemIsHeavyAtEveryWeight) {
+  for (int weight : {0, 400, 700}) {
+    auto system = RealizeFont(Req("System", -14, weight));
+    EXPECT_EQ(system->Metrics().weight, 700) << weight;
+    EXPECT_EQ(system->Metrics().height, 16) << weight;
+    EXPECT_EQ(system->Extent("filename"), RealizeFont(Req("MS Sans Serif", -14, 700))->Extent("filename")) << weight;
+    GlyphMask heavy = Draw(Req("System", -14, weight), "path filename");
+    GlyphMask bold = Draw(Req("MS Sans Serif", -14, 700), "path filename");
+    EXPECT_EQ(heavy.coverage, bold.coverage) << weight;
+  }
+  EXPECT_GT(InkCount(Draw(Req("System", -14), "lllll")), InkCount(Draw(Req("MS Sans Serif", -14), "lllll")));
+  EXPECT_EQ(RealizeFont(Req("MS Sans Serif", -14, 400))->Metrics().weight, 400);
+}
+
 TEST(FontEngineStyle, StylesPickTheirOwnFiles) {
   struct Case {
     const char* family;

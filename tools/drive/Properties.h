@@ -12,6 +12,7 @@
 #include "vcl/ClassRegistry.h"
 #include "vcl/Color.h"
 #include "vcl/FileCtrl.h"
+#include "vcl/Canvas.h"
 #include "vcl/Font.h"
 #include "vcl/Forms.h"
 #include "vcl/Header.h"
@@ -111,6 +112,17 @@ class PropertyTable {
     };
   }
 
+  // The weight of the face the font is drawn with, as the drawing layer reports it.
+  static int DrawnWeight(const vcl::TFont& font) {
+    gdi::Dib scratch(1, 1);
+    vcl::TCanvas canvas(&scratch);
+    canvas.SetFont(font);
+    canvas.RequireFont();
+    TEXTMETRICA tm{};
+    GetTextMetricsA(canvas.Handle(), &tm);
+    return static_cast<int>(tm.tmWeight);
+  }
+
   void AddAll() {
     using namespace vcl;
     Add<TComponent>("TComponent", "Name", [](TComponent& c) { return Value::OfString(c.Name()); });
@@ -132,6 +144,7 @@ class PropertyTable {
     Add<TControl>("TControl", "Font.Name", [](TControl& c) { return Value::OfString(c.Font().Name()); });
     Add<TControl>("TControl", "Font.Height", [](TControl& c) { return Value::Of(c.Font().Height()); });
     Add<TControl>("TControl", "Font.Size", [](TControl& c) { return Value::Of(c.Font().Size()); });
+    Add<TControl>("TControl", "Font.Weight", [](TControl& c) { return Value::Of(DrawnWeight(c.Font())); });
     Add<TControl>("TControl", "Font.Color", [](TControl& c) { return ColorValue(c.Font().Color()); });
     Add<TControl>("TControl", "Font.Style", [](TControl& c) { return SetValue(c.Font().Style(), kFontStyles); });
     Add<TControl>("TControl", "Font.Charset", [](TControl& c) { return CharsetValue(c.Font().Charset()); });

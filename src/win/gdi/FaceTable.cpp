@@ -145,6 +145,7 @@ std::string CleanFaceName(std::string_view faceName) {
 
 bool IsAdobeSymbolFace(std::string_view faceName) { return Lower(CleanFaceName(faceName)) == "symbol"; }
 bool IsWingdingsFace(std::string_view faceName) { return Lower(CleanFaceName(faceName)) == "wingdings"; }
+bool IsHeavyFace(std::string_view faceName) { return Lower(CleanFaceName(faceName)) == "system"; }
 
 std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily) {
   std::string key = Lower(CleanFaceName(faceName));

@@ -43,6 +43,9 @@ std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint
 // Whether the face name is one whose glyphs follow the Symbol or Wingdings face's layout.
 bool IsAdobeSymbolFace(std::string_view faceName);
 bool IsWingdingsFace(std::string_view faceName);
+// Whether the face is heavy by design: the platform's System font draws bold at every
+// requested weight, so its substitute's bold is taken.
+bool IsHeavyFace(std::string_view faceName);
 
 struct FaceFile {
   std::string path;

@@ -168,7 +168,7 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   std::lock_guard lock(EngineMutex());
   Impl& im = *impl_;
   im.face = std::move(face);
-  bool wantBold = request_.weight >= 600;
+  bool wantBold = request_.weight >= 600 || fonts::IsHeavyFace(request_.faceName);
   metrics_.faceName = request_.faceName;
   metrics_.italic = request_.italic;
   metrics_.underline = request_.underline;
@@ -347,7 +347,7 @@ std::shared_ptr<const Font> RealizeFont(const FontRequest& request) {
     return found->second->second;
   }
   std::string family = fonts::FamilyFor(key.faceName, key.charSet, key.pitchAndFamily);
-  fonts::FaceFile file = fonts::FileFor(family, key.weight >= 600, key.italic);
+  fonts::FaceFile file = fonts::FileFor(family, key.weight >= 600 || fonts::IsHeavyFace(key.faceName), key.italic);
   auto font = std::make_shared<const Font>(key, OpenFace(file));
   recent.emplace_front(key, font);
   index[key] = recent.begin();
