@@ -9,50 +9,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "win/UriEscape.h"
+
 namespace win {
 namespace {
 
 constexpr std::string_view kMagic = "LUMORA-HELP/1";
 
-// Every byte outside printable ASCII, and "%", "=" and space, as %XX.
-std::string Escape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c > 0x20 && c < 0x7F && c != '%' && c != '=') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::optional<std::string> Unescape(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
-}
+// Paths stay readable; spaces, which separate the fields, and "=" never appear raw.
+constexpr const char* kKeep = "/\\:";
 
 template <typename T>
 bool Number(std::string_view text, T& value, int base = 10) {
@@ -67,8 +32,8 @@ std::string HelpProtocol::Encode(const HelpRequest& r) {
   auto [end, ec] = std::to_chars(owner, owner + sizeof owner, r.owner, 16);
   (void)ec;
   return std::string(kMagic) + " cmd=" + std::to_string(r.command) + " data=" + std::to_string(r.data) +
-         " owner=" + std::string(owner, end) + " dir=" + Escape(r.directory) + " dosdir=" + Escape(r.dosDirectory) +
-         " file=" + Escape(r.file) + "\n";
+         " owner=" + std::string(owner, end) + " dir=" + UriEscape(r.directory, kKeep) + " dosdir=" + UriEscape(r.dosDirectory, kKeep) +
+         " file=" + UriEscape(r.file, kKeep) + "\n";
 }
 
 std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
@@ -91,7 +56,7 @@ std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
   if (!Number(values[0], r.command) || !Number(values[1], r.data) || !Number(values[2], r.owner, 16)) {
     return std::nullopt;
   }
-  auto dir = Unescape(values[3]), dosDir = Unescape(values[4]), file = Unescape(values[5]);
+  auto dir = UriUnescape(values[3]), dosDir = UriUnescape(values[4]), file = UriUnescape(values[5]);
   if (!dir || !dosDir || !file) return std::nullopt;
   r.directory = std::move(*dir);
   r.dosDirectory = std::move(*dosDir);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "win/DosPath.h"
+#include "win/UriEscape.h"
 #include "win/WinError.h"
 
 namespace {
@@ -183,20 +184,8 @@ bool LooksLikeUri(std::string_view file) {
 }
 
 std::string EscapeUri(std::string_view uri) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : uri) {
-    auto c = static_cast<unsigned char>(ch);
-    bool keep = c > 0x20 && c < 0x7F && std::string_view("\"<>\\^`{|}").find(ch) == std::string_view::npos;
-    if (keep) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  // The URI's own delimiters and escapes stay as they are.
+  return UriEscape(uri, "!#$%&'()*+,/:;=?@[]");
 }
 
 }  // namespace win

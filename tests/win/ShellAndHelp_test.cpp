@@ -10,6 +10,7 @@
 
 #include "TestFolder.h"
 #include "win/HelpProtocol.h"
+#include "win/UriEscape.h"
 #include "win/WinHelp.h"
 #include "win/WinShell.h"
 
@@ -54,6 +55,26 @@ TEST(ShellTest, UrisAreRecognisedAndEscaped) {
             "mailto:ann@example.org?subject=About%20Lumora%20v2.1");
   EXPECT_EQ(win::EscapeUri("http://h/a%20b\"<>\\^`{|}\x01\xc3\xa9"),
             "http://h/a%20b%22%3C%3E%5C%5E%60%7B%7C%7D%01%C3%A9");
+}
+
+TEST(UriEscapeTest, EscapesAllButWhatIsKeptAndUndoesOnlyWellFormedEscapes) {
+  struct Case {
+    const char* text;
+    const char* keep;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"a-b.c_d~e", "", "a-b.c_d~e"},
+      {"/x y/(1)=%", "/", "/x%20y/%281%29%3D%25"},
+      {"c:\\pics", "\\:", "c:\\pics"},
+      {"\x01\x7f\xc3\xa9", "", "%01%7F%C3%A9"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(win::UriEscape(c.text, c.keep), c.escaped) << c.text;
+    EXPECT_EQ(win::UriUnescape(c.escaped), std::string(c.text)) << c.escaped;
+  }
+  EXPECT_EQ(win::UriUnescape(""), std::string());
+  for (const char* bad : {"%", "%2", "%zz", "a%g0", "%00"}) EXPECT_FALSE(win::UriUnescape(bad).has_value()) << bad;
 }
 
 TEST(ShellTest, MissingFilesAndFoldersFailBeforeAnyLaunch) {
