@@ -355,18 +355,18 @@ HelpFile HelpFile::Parse(std::string_view text, const std::string& fileName) {
 }
 
 HelpFile HelpFile::Load(const std::string& path) {
+  std::string_view full = path;
+  const std::string name(full.substr(full.find_last_of('/') + 1));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw rtl::EFOpenError(path);
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   if (size < 0) throw rtl::EFOpenError(path);
-  if (static_cast<std::uint64_t>(size) > MaxFileSize) throw EHelpFileError(path, 1, "the file is larger than 4 MiB");
+  if (static_cast<std::uint64_t>(size) > MaxFileSize) throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
   std::string text(static_cast<std::size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(text.data(), size)) throw rtl::EReadError();
-  std::string_view name = path;
-  std::size_t slash = name.find_last_of('/');
-  return Parse(text, std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
+  return Parse(text, name);
 }
 
 }  // namespace help

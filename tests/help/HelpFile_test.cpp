@@ -219,15 +219,26 @@ TEST(HelpFileLoad, MissingFileIsAnOpenError) {
 }
 
 TEST(HelpFileLoad, ErrorsNameTheFileWithoutItsFolder) {
-  std::string path = testing::TempDir() + "Broken.hlp";
-  { std::ofstream(path) << "@topic a\n@title A\n@oops\n"; }
-  try {
-    HelpFile::Load(path);
-    FAIL();
-  } catch (const EHelpFileError& e) {
-    EXPECT_EQ(e.Message(), "Broken.hlp(3): unknown directive '@oops'");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Broken.hlp", "@topic a\n@title A\n@oops\n", "Broken.hlp(3): unknown directive '@oops'"},
+      {"Huge.hlp", T + std::string(HelpFile::MaxFileSize, 'a'), "Huge.hlp(1): the file is larger than 4 MiB"},
+  };
+  for (auto& c : cases) {
+    std::string path = testing::TempDir() + c.name;
+    { std::ofstream(path, std::ios::binary) << c.text; }
+    try {
+      HelpFile::Load(path);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const EHelpFileError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    std::remove(path.c_str());
   }
-  std::remove(path.c_str());
 }
 
 // The program's own help file: the topics the program asks for exist, and the menu
