@@ -81,6 +81,7 @@ bool StartEngine() {
   std::string program = EngineProgram();
   if (program.empty() || access(program.c_str(), X_OK) != 0) return false;
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const int maxFd = static_cast<int>(sysconf(_SC_OPEN_MAX));
   pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -88,7 +89,13 @@ bool StartEngine() {
     setsid();
     if (fork() == 0) {
       int null = open("/dev/null", O_RDONLY);
-      if (null >= 0) dup2(null, 0);
+      if (null > 0) {
+        dup2(null, 0);
+        close(null);
+      }
+      // The engine outlives us: it keeps nothing of ours open but the standard three.
+      if (close_range(3, ~0u, 0) != 0)
+        for (int fd = 3; fd < maxFd; ++fd) close(fd);
       execv(argv[0], argv);
       _exit(127);
     }

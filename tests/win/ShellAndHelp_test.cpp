@@ -5,7 +5,11 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <fcntl.h>
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "TestFolder.h"
@@ -200,36 +204,57 @@ TEST_F(FakeEngineTest, WithoutAnEngine) {
   EXPECT_FALSE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
 }
 
-TEST_F(FakeEngineTest, FirstRequestStartsTheEngine) {
-  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3 for the fake engine";
-  // An engine that takes one request, writes it to a file and ends.
-  std::string out = runtime.Path("received");
-  runtime.File("engine",
-               "#!/usr/bin/python3\n"
-               "import os, socket\n"
-               "s = socket.socket(socket.AF_UNIX)\n"
-               "s.bind('" + win::HelpProtocol::SocketPath() + "')\n"
-               "s.listen(1)\n"
-               "c, _ = s.accept()\n"
-               "data = b''\n"
-               "while True:\n"
-               "    chunk = c.recv(4096)\n"
-               "    if not chunk: break\n"
-               "    data += chunk\n"
-               "open('" + out + ".tmp', 'wb').write(data)\n"
-               "os.rename('" + out + ".tmp', '" + out + "')\n");
-  chmod(runtime.Path("engine").c_str(), 0755);
-  win::SetHelpEngineProgram(runtime.Path("engine"));
-  EXPECT_TRUE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
+// An engine that writes what it inherited (each descriptor above 2 with its target) to
+// <out>.fds, takes one request, writes it to <out> and ends.
+void WriteFakeEngine(const TestFolder& folder, const std::string& out) {
+  folder.File("engine",
+              "#!/usr/bin/python3\n"
+              "import os, socket\n"
+              "fds = []\n"
+              "for f in sorted(os.listdir('/proc/self/fd'), key=int):\n"
+              "    try: fds.append(f + ' ' + os.readlink('/proc/self/fd/' + f))\n"
+              "    except OSError: pass\n"
+              "open('" + out + ".fds', 'w').write('\\n'.join(x for x in fds if int(x.split()[0]) > 2))\n"
+              "s = socket.socket(socket.AF_UNIX)\n"
+              "s.bind('" + win::HelpProtocol::SocketPath() + "')\n"
+              "s.listen(1)\n"
+              "c, _ = s.accept()\n"
+              "data = b''\n"
+              "while True:\n"
+              "    chunk = c.recv(4096)\n"
+              "    if not chunk: break\n"
+              "    data += chunk\n"
+              "open('" + out + ".tmp', 'wb').write(data)\n"
+              "os.rename('" + out + ".tmp', '" + out + "')\n");
+  chmod(folder.Path("engine").c_str(), 0755);
+}
+
+std::string WaitForFile(const std::string& path) {
   std::string text;
-  for (int i = 0; i < 300 && text.empty(); ++i) {
+  for (int i = 0; i < 500 && text.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(out);
+    std::ifstream in(path);
     std::getline(in, text);
   }
-  auto request = win::HelpProtocol::Decode(text);
-  ASSERT_TRUE(request.has_value()) << text;
+  return text;
+}
+
+TEST_F(FakeEngineTest, FirstRequestStartsTheEngineWithNothingOfOursOpen) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3 for the fake engine";
+  std::string out = runtime.Path("received");
+  WriteFakeEngine(runtime, out);
+  win::SetHelpEngineProgram(runtime.Path("engine"));
+  // A descriptor someone in the viewer left open for its children.
+  int leaked = open("/dev/zero", O_RDONLY);
+  ASSERT_GE(leaked, 0);
+  EXPECT_TRUE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
+  close(leaked);
+  auto request = win::HelpProtocol::Decode(WaitForFile(out));
+  ASSERT_TRUE(request.has_value());
   EXPECT_EQ(request->command, HELP_CONTENTS);
+  std::ifstream fds(out + ".fds");
+  std::string inherited((std::istreambuf_iterator<char>(fds)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(inherited, "") << "the engine inherited descriptors it has no use for";
 }
 
 TEST_F(FakeEngineTest, ASocketOfAnotherKindIsNotTrusted) {
