@@ -1,9 +1,13 @@
 // Parser of the help file's text form (docs/helpfile.md describes the format).
 #include "help/HelpFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <optional>
 
 namespace help {
@@ -357,15 +361,33 @@ HelpFile HelpFile::Parse(std::string_view text, const std::string& fileName) {
 HelpFile HelpFile::Load(const std::string& path) {
   std::string_view full = path;
   const std::string name(full.substr(full.find_last_of('/') + 1));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw rtl::EFOpenError(path);
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) throw rtl::EFOpenError(path);
-  if (static_cast<std::uint64_t>(size) > MaxFileSize) throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) throw rtl::EReadError();
+  // The name may have been swapped since it was found: not through a link, never waiting
+  // for a writer or a device, and what was opened is checked, not the name.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw rtl::EFOpenError(path);
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw rtl::EFOpenError(path);
+  if (static_cast<std::uint64_t>(st.st_size) > MaxFileSize) throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
+  // Read to the end, not to the size seen: the file may be growing.
+  std::string text;
+  text.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (used > MaxFileSize) throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
+      text.resize(std::min(text.size() * 2, MaxFileSize + 1));
+    }
+    ssize_t n = read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw rtl::EReadError();
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  text.resize(used);
   return Parse(text, name);
 }
 

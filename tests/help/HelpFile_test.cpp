@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <future>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -239,6 +249,42 @@ TEST(HelpFileLoad, ErrorsNameTheFileWithoutItsFolder) {
     }
     std::remove(path.c_str());
   }
+}
+
+// What stands at the name may be anything by the time it is opened: only a regular file
+// is read, and nothing waits for a writer.
+TEST(HelpFileLoad, OnlyARegularFileIsReadAndNothingBlocks) {
+  std::string dir = testing::TempDir() + "help-load-kinds";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string good = dir + "/Good.hlp";
+  { std::ofstream(good) << "@topic a\n@title A\nText.\n"; }
+  ASSERT_EQ(mkfifo((dir + "/Fifo.hlp").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(good.c_str(), (dir + "/Link.hlp").c_str()), 0);
+  std::vector<std::string> refused = {dir + "/Fifo.hlp", dir + "/Link.hlp", dir};
+  // A device needs the right to make one; where it is missing the case is left out.
+  if (mknod((dir + "/Null.hlp").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) refused.push_back(dir + "/Null.hlp");
+  else std::printf("no device node case: %s\n", std::strerror(errno));
+  for (const std::string& path : refused) {
+    auto load = std::async(std::launch::async, [&] {
+      try {
+        HelpFile::Load(path);
+        return std::string("loaded");
+      } catch (const rtl::EFOpenError&) {
+        return std::string("refused");
+      } catch (const std::exception& e) {
+        return std::string(e.what());
+      }
+    });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let the stuck open go (a writer for the FIFO), so the test can end.
+      close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << path << ": the open blocked";
+    }
+    EXPECT_EQ(load.get(), "refused") << path;
+  }
+  EXPECT_EQ(HelpFile::Load(good).Topics().size(), 1u);
+  std::filesystem::remove_all(dir);
 }
 
 // The program's own help file: the topics the program asks for exist, and the menu
