@@ -17,17 +17,16 @@ void THelpEngine::Bring() {
 }
 
 bool THelpEngine::Open(const win::HelpRequest& request) {
-  auto found = locator_.Resolve(request.file, request.directory);
+  auto found = locator_.Resolve(request.file);
   if (!found) {
     path_.clear();
     window_.SetHelpFile(nullptr, request.file);
     window_.ShowMessage({"Cannot find the help file " + (request.file.empty() ? std::string("(no name)") : request.file) + ".",
-                         "The help engine looks for it in the folder of the program that asks, then in its own "
-                         "data folder."});
+                         "The help engine looks for it where the program is installed."});
     return false;
   }
   struct stat st{};
-  stat(found->c_str(), &st);
+  lstat(found->c_str(), &st);
   if (*found == path_ && request.file == name_ && st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
       st.st_mtim.tv_nsec == mtime_.tv_nsec)
     return true;

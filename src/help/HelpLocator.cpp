@@ -15,7 +15,7 @@ namespace {
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -52,27 +52,23 @@ std::string ExecutableFolder() {
 THelpLocator THelpLocator::Installed() {
   std::vector<std::string> folders;
   std::string exe = ExecutableFolder();
-  if (!exe.empty()) folders.push_back(exe + "/../share/lumora");
+  if (!exe.empty()) {
+    folders.push_back(exe + "/../share/lumora");
+    folders.push_back(exe);
+  }
 #ifdef LUMORA_HELP_SOURCE_DIR
   folders.push_back(LUMORA_HELP_SOURCE_DIR);
 #endif
   return THelpLocator(std::move(folders));
 }
 
-std::optional<std::string> THelpLocator::Resolve(const std::string& file, const std::string& requesterDir) const {
+std::optional<std::string> THelpLocator::Resolve(const std::string& file) const {
   if (file.empty() || file.find('\0') != std::string::npos) return std::nullopt;
-  const bool dirKnown = !requesterDir.empty() && requesterDir.front() == '/';
-  if (file.find('/') != std::string::npos) {
-    // Relative to where the requester stands, never to where the engine does.
-    if (file.front() != '/' && !dirKnown) return std::nullopt;
-    std::string path = file.front() == '/' ? file : Join(requesterDir, file);
-    if (IsRegularFile(path)) return path;
+  if (file.front() == '/') {
+    if (IsRegularFile(file)) return file;
     return std::nullopt;
   }
-  if (file == "." || file == "..") return std::nullopt;
-  // A requester's folder that is not absolute says nothing about where it stands.
-  if (dirKnown)
-    if (auto found = FindIn(requesterDir, file)) return found;
+  if (file.find('/') != std::string::npos || file == "." || file == "..") return std::nullopt;
   for (auto& folder : dataFolders_)
     if (auto found = FindIn(folder, file)) return found;
   return std::nullopt;

@@ -9,17 +9,18 @@ namespace help {
 
 class THelpLocator {
  public:
-  // Folders searched after the requester's own, in order.
+  // The folders searched, in order.
   explicit THelpLocator(std::vector<std::string> dataFolders) : dataFolders_(std::move(dataFolders)) {}
-  // The installed data folder beside the executable (../share/lumora), and in a build
-  // tree the source's help folder.
+  // The program's own installation: ../share/lumora beside the executable, the
+  // executable's folder, and for a build run in place the source's help folder.
   static THelpLocator Installed();
 
-  // A name with a folder is taken as given (relative to the requester's folder); a bare
-  // name is looked for in the requester's folder, then in the data folders. In each
-  // folder the exact name wins, else the first name in byte order that matches without
-  // regard to case. Only regular files count.
-  std::optional<std::string> Resolve(const std::string& file, const std::string& requesterDir) const;
+  // An absolute name is taken as it stands; a bare name is looked for in the data
+  // folders only, never where the requester stands, so a folder being browsed cannot
+  // pass its own file off as the program's help. In each folder the exact name wins,
+  // else the first name in byte order that matches without regard to case. Only regular
+  // files count (not links). A relative name with a folder finds nothing.
+  std::optional<std::string> Resolve(const std::string& file) const;
   const std::vector<std::string>& DataFolders() const { return dataFolders_; }
 
  private:

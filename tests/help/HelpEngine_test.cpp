@@ -117,15 +117,20 @@ TEST_F(HelpEngineTest, MalformedAndUnsupportedRequestsGetAMessage) {
   EXPECT_TRUE(engine_->Requesters().Empty());
 }
 
-TEST_F(HelpEngineTest, TheRequestersFolderComesBeforeTheDataFolder) {
+TEST_F(HelpEngineTest, AFileWhereTheRequesterStandsIsNeverShown) {
+  // A folder being browsed holds a file of the same name, in any letter case: it must
+  // not pass for the program's help.
   data_.Write("Small.hlp", kSmallHelp);
-  std::string own = requester_.Write("Small.hlp", "@help Own\n@topic x\n@title Own topic\nMine.\n");
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
-  EXPECT_EQ(engine_->FilePath(), own);
-  EXPECT_EQ(window_->Caption(), "Own");
-  // Browsing elsewhere: the installed file.
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "/"));
-  EXPECT_EQ(engine_->FilePath(), data_.Path() + "/Small.hlp");
+  for (const char* name : {"Small.hlp", "SMALL.HLP"}) {
+    requester_.Write(name, "@help Small Help\n@topic x\n@title Call this number\nSpoofed.\n");
+    engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+    EXPECT_EQ(engine_->FilePath(), data_.Path() + "/Small.hlp") << name;
+    EXPECT_EQ(window_->Current().title, "Small Help") << name;
+  }
+  // Nor is a name relative to that folder.
+  requester_.Write("sub/Small.hlp", kSmallHelp);
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "sub/Small.hlp"));
+  EXPECT_NE(Shown().find("Cannot find the help file sub/Small.hlp."), std::string::npos) << Shown();
 }
 
 TEST_F(HelpEngineTest, QuitEndsAfterTheLastUserWithoutShowingAnything) {
