@@ -46,7 +46,7 @@ bool THelpEngine::Open(const win::HelpRequest& request) {
   }
 }
 
-bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request) {
+bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request, pid_t peer) {
   try {
     if (!request) {
       window_.ShowMessage({"The help engine received a request it could not read."});
@@ -55,12 +55,12 @@ bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request) {
     }
     switch (request->command) {
       case HELP_QUIT:
-        return requesters_.Apply(*request);
+        return requesters_.Apply(*request, peer);
       case HELP_CONTEXT:
       case HELP_CONTEXTPOPUP:
       case HELP_CONTENTS:
       case HELP_FINDER:
-        requesters_.Apply(*request);
+        requesters_.Apply(*request, peer);
         if (Open(*request)) {
           // Context 0 comes from F1 over a menu item without a help context.
           if (request->command == HELP_CONTEXT || request->command == HELP_CONTEXTPOPUP) {

@@ -21,9 +21,10 @@ class THelpEngine {
  public:
   THelpEngine(THelpWnd& window, THelpLocator locator);
 
-  // Acts on one request (nothing: a line that could not be read). Returns true when
-  // the engine should end: the last program that used it has quit. Never throws.
-  bool Handle(const std::optional<win::HelpRequest>& request);
+  // Acts on one request (nothing: a line that could not be read) from the process peer
+  // (0: not known). Returns true when the engine should end: the last program that used
+  // it has quit. Never throws.
+  bool Handle(const std::optional<win::HelpRequest>& request, pid_t peer = 0);
 
   const THelpRequesters& Requesters() const { return requesters_; }
   // The file shown, resolved; empty while none is.

@@ -94,7 +94,7 @@ void THelpServer::AcceptAll(std::int64_t nowMs) {
       close(fd);
       continue;
     }
-    pending_.push_back({fd, nowMs, {}});
+    pending_.push_back({fd, cred.pid, nowMs, {}});
   }
 }
 
@@ -106,18 +106,19 @@ bool THelpServer::ReadSome(TPending& pending, const THandler& handler) {
     if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
     if (n == 0) {
       // A line cut short by the peer's end counts as malformed.
-      if (!pending.line.empty()) handler(std::nullopt);
+      if (!pending.line.empty()) handler(std::nullopt, pending.peer);
       return true;
     }
     pending.line.append(buffer, static_cast<std::size_t>(n));
     auto newline = pending.line.find('\n');
     if (newline != std::string::npos) {
       handler(newline < win::HelpProtocol::kMaxLine ? win::HelpProtocol::Decode(std::string_view(pending.line).substr(0, newline + 1))
-                                                     : std::nullopt);
+                                                     : std::nullopt,
+              pending.peer);
       return true;
     }
     if (pending.line.size() >= win::HelpProtocol::kMaxLine) {
-      handler(std::nullopt);
+      handler(std::nullopt, pending.peer);
       return true;
     }
   }

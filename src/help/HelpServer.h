@@ -32,8 +32,9 @@ class THelpServer {
   const std::string& Path() const { return path_; }
   int Fd() const { return listenFd_; }
 
-  // A decoded request, or nothing for a line that was malformed.
-  using THandler = std::function<void(const std::optional<win::HelpRequest>& request)>;
+  // A decoded request, or nothing for a line that was malformed, with the process that
+  // sent it (from the connection's credentials).
+  using THandler = std::function<void(const std::optional<win::HelpRequest>& request, pid_t peer)>;
   // Accepts what waits, reads what has arrived and hands on every finished line;
   // never blocks. nowMs is a monotonic clock for the line timeout.
   void Poll(std::int64_t nowMs, const THandler& handler);
@@ -47,6 +48,7 @@ class THelpServer {
  private:
   struct TPending {
     int fd;
+    pid_t peer;
     std::int64_t started;
     std::string line;
   };

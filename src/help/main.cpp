@@ -82,8 +82,8 @@ int main() {
     help::THelpEngine engine(*help::HelpWnd, help::THelpLocator::Installed());
     bool ending = false;
     std::FILE* trace = OpenTrace();
-    auto handle = [&](const std::optional<win::HelpRequest>& request) {
-      ending = engine.Handle(request) || ending;
+    auto handle = [&](const std::optional<win::HelpRequest>& request, pid_t peer) {
+      ending = engine.Handle(request, peer) || ending;
       if (trace)
         std::fprintf(trace, "request cmd=%u data=%llu shown='%s'%s\n", request ? request->command : 0u,
                      request ? static_cast<unsigned long long>(request->data) : 0ull,

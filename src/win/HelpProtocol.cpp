@@ -1,12 +1,15 @@
 // Encoding and decoding of help requests, and where their socket lives.
 #include "win/HelpProtocol.h"
 
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "win/UriEscape.h"
@@ -14,7 +17,7 @@
 namespace win {
 namespace {
 
-constexpr std::string_view kMagic = "LUMORA-HELP/1";
+constexpr std::string_view kMagic = "LUMORA-HELP/2";
 
 // Paths stay readable; spaces, which separate the fields, and "=" never appear raw.
 constexpr const char* kKeep = "/\\:";
@@ -25,15 +28,18 @@ bool Number(std::string_view text, T& value, int base = 10) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+std::string Hex(std::uint64_t value) {
+  char text[24];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, 16);
+  (void)ec;
+  return std::string(text, end);
+}
+
 }  // namespace
 
 std::string HelpProtocol::Encode(const HelpRequest& r) {
-  char owner[24];
-  auto [end, ec] = std::to_chars(owner, owner + sizeof owner, r.owner, 16);
-  (void)ec;
   return std::string(kMagic) + " cmd=" + std::to_string(r.command) + " data=" + std::to_string(r.data) +
-         " owner=" + std::string(owner, end) + " dir=" + UriEscape(r.directory, kKeep) + " dosdir=" + UriEscape(r.dosDirectory, kKeep) +
-         " file=" + UriEscape(r.file, kKeep) + "\n";
+         " client=" + Hex(r.client) + " owner=" + Hex(r.owner) + " file=" + UriEscape(r.file, kKeep) + "\n";
 }
 
 std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
@@ -45,21 +51,21 @@ std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
     fields.push_back(line.substr(0, space));
     line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   }
-  if (fields.size() != 7 || fields[0] != kMagic) return std::nullopt;
-  static constexpr std::string_view keys[] = {"cmd=", "data=", "owner=", "dir=", "dosdir=", "file="};
-  std::string_view values[6];
-  for (int i = 0; i < 6; ++i) {
+  static constexpr std::string_view keys[] = {"cmd=", "data=", "client=", "owner=", "file="};
+  constexpr std::size_t kFields = std::size(keys);
+  if (fields.size() != kFields + 1 || fields[0] != kMagic) return std::nullopt;
+  std::string_view values[kFields];
+  for (std::size_t i = 0; i < kFields; ++i) {
     if (fields[i + 1].substr(0, keys[i].size()) != keys[i]) return std::nullopt;
     values[i] = fields[i + 1].substr(keys[i].size());
   }
   HelpRequest r;
-  if (!Number(values[0], r.command) || !Number(values[1], r.data) || !Number(values[2], r.owner, 16)) {
+  if (!Number(values[0], r.command) || !Number(values[1], r.data) || !Number(values[2], r.client, 16) ||
+      !Number(values[3], r.owner, 16) || r.client == 0) {
     return std::nullopt;
   }
-  auto dir = UriUnescape(values[3]), dosDir = UriUnescape(values[4]), file = UriUnescape(values[5]);
-  if (!dir || !dosDir || !file) return std::nullopt;
-  r.directory = std::move(*dir);
-  r.dosDirectory = std::move(*dosDir);
+  auto file = UriUnescape(values[4]);
+  if (!file) return std::nullopt;
   r.file = std::move(*file);
   return r;
 }
@@ -73,6 +79,21 @@ std::string HelpProtocol::SocketPath() {
     }
   }
   return "/tmp/lumora-help-" + std::to_string(uid);
+}
+
+std::uint64_t HelpProtocol::ClientId() {
+  // Drawn again in a forked child, which is a requester of its own.
+  static std::mutex mutex;
+  static pid_t drawnIn = 0;
+  static std::uint64_t id = 0;
+  std::lock_guard lock(mutex);
+  if (drawnIn != getpid()) {
+    drawnIn = getpid();
+    id = 0;
+    while (id == 0)
+      if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) id = 0;
+  }
+  return id;
 }
 
 bool HelpProtocol::PeerIsSameUser(int fd) {

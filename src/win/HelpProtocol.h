@@ -12,9 +12,8 @@ namespace win {
 struct HelpRequest {
   unsigned command = 0;         // HELP_CONTEXT, HELP_QUIT, HELP_CONTENTS, ...
   std::uint64_t data = 0;
-  std::uint64_t owner = 0;      // the owner window's handle, opaque
-  std::string directory;        // the requester's current folder, Unix form
-  std::string dosDirectory;     // the same in DOS form, as the requester keeps it
+  std::uint64_t client = 0;     // the requesting process: unique per process, never 0
+  std::uint64_t owner = 0;      // the owner window's handle, opaque, within its process
   std::string file;             // the help file name as given, e.g. "Lumora.hlp"
   bool operator==(const HelpRequest&) const = default;
 };
@@ -23,7 +22,7 @@ class HelpProtocol {
  public:
   static constexpr std::size_t kMaxLine = 16384;
 
-  // "LUMORA-HELP/1 cmd=1 data=10 owner=1a2b dir=... dosdir=... file=...\n"
+  // "LUMORA-HELP/2 cmd=1 data=10 client=9f3c... owner=1 file=Lumora.hlp\n"
   static std::string Encode(const HelpRequest& request);
   // One line, with or without its newline; nothing for anything malformed.
   static std::optional<HelpRequest> Decode(std::string_view line);
@@ -34,6 +33,9 @@ class HelpProtocol {
 
   // Whether a connected socket's peer runs as our user (SO_PEERCRED).
   static bool PeerIsSameUser(int fd);
+
+  // This process's identity as a requester, drawn at random once.
+  static std::uint64_t ClientId();
 };
 
 }  // namespace win

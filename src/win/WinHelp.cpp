@@ -16,7 +16,6 @@
 #include <mutex>
 #include <thread>
 
-#include "win/DosPath.h"
 #include "win/HelpProtocol.h"
 #include "win/WinShell.h"
 
@@ -87,6 +86,8 @@ bool StartEngine() {
   if (child == 0) {
     // Only async-signal-safe calls from here on.
     setsid();
+    // Not the folder being browsed: the engine would keep its drive from being unmounted.
+    if (chdir("/") != 0) _exit(127);
     if (fork() == 0) {
       int null = open("/dev/null", O_RDONLY);
       if (null > 0) {
@@ -154,13 +155,9 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   win::HelpRequest request;
   request.command = command;
   request.data = data;
+  request.client = win::HelpProtocol::ClientId();
   request.owner = reinterpret_cast<std::uintptr_t>(hwndMain);
   request.file = helpFile ? helpFile : "";
-  if (char* cwd = getcwd(nullptr, 0)) {
-    request.directory = cwd;
-    std::free(cwd);
-  }
-  request.dosDirectory = win::CurrentDosFolder();
   std::string path = win::HelpProtocol::SocketPath();
   int fd = Connect(path);
   if (fd < 0) {

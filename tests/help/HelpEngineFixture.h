@@ -58,14 +58,13 @@ Tool text.
 Back to {link contents the start}.
 )";
 
-inline win::HelpRequest Request(unsigned command, std::uint64_t data, std::uint64_t owner, const std::string& dir,
-                                const std::string& file = "Small.hlp") {
+inline win::HelpRequest Request(unsigned command, std::uint64_t data, std::uint64_t owner,
+                                const std::string& file = "Small.hlp", std::uint64_t client = 0xc1) {
   win::HelpRequest r;
   r.command = command;
   r.data = data;
+  r.client = client;
   r.owner = owner;
-  r.directory = dir;
-  r.dosDirectory = "c:\\";
   r.file = file;
   return r;
 }

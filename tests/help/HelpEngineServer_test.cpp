@@ -3,9 +3,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "HelpEngineFixture.h"
@@ -35,7 +37,7 @@ class HelpServerTest : public ::testing::Test {
  protected:
   std::vector<std::optional<win::HelpRequest>> Poll(THelpServer& server, std::int64_t now = 0) {
     std::vector<std::optional<win::HelpRequest>> got;
-    server.Poll(now, [&](const std::optional<win::HelpRequest>& r) { got.push_back(r); });
+    server.Poll(now, [&](const std::optional<win::HelpRequest>& r, pid_t) { got.push_back(r); });
     return got;
   }
   std::string Path() const { return folder_.Path() + "/sock"; }
@@ -61,12 +63,12 @@ TEST_F(HelpServerTest, ListensPrivatelyAndDecodesEachLine) {
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  win::HelpRequest request = Request(HELP_CONTEXT, 10, 0x55d0c2a0, "/home/ann/My Pictures", "Lumora.hlp");
+  win::HelpRequest request = Request(HELP_CONTEXT, 10, 0x55d0c2a0, "My Help.hlp");
   int a = Connect(Path()), b = Connect(Path());
   ASSERT_GE(a, 0);
   Send(a, win::HelpProtocol::Encode(request));
   close(a);
-  Send(b, "LUMORA-HELP/1 cmd=x\n");  // malformed
+  Send(b, "LUMORA-HELP/2 cmd=x\n");  // malformed
   close(b);
   ASSERT_TRUE(server.Wait(1000));
   auto got = Poll(server);
@@ -77,10 +79,36 @@ TEST_F(HelpServerTest, ListensPrivatelyAndDecodesEachLine) {
   EXPECT_EQ(server.PendingCount(), 0u);
 }
 
+TEST_F(HelpServerTest, EachLineComesWithTheProcessThatSentIt) {
+  THelpServer server(Path());
+  server.Listen();
+  // Two requesters in two processes, as two viewers are.
+  std::vector<pid_t> children;
+  for (std::uint64_t client : {0xa1, 0xb2}) {
+    pid_t child = fork();
+    if (child == 0) {
+      int fd = Connect(Path());
+      std::string line = win::HelpProtocol::Encode(Request(HELP_CONTENTS, 0, 1, "Small.hlp", client));
+      _exit(fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  std::map<std::uint64_t, pid_t> from;
+  for (int round = 0; round < 100 && from.size() < 2; ++round) {
+    server.Wait(50);
+    server.Poll(0, [&](const std::optional<win::HelpRequest>& r, pid_t peer) {
+      if (r) from[r->client] = peer;
+    });
+  }
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+  EXPECT_EQ(from[0xa1], children[0]);
+  EXPECT_EQ(from[0xb2], children[1]);
+}
+
 TEST_F(HelpServerTest, ALineInPiecesIsReadWhenItIsWhole) {
   THelpServer server(Path());
   server.Listen();
-  std::string line = win::HelpProtocol::Encode(Request(HELP_CONTENTS, 0, 1, "/tmp"));
+  std::string line = win::HelpProtocol::Encode(Request(HELP_CONTENTS, 0, 1));
   int fd = Connect(Path());
   Send(fd, line.substr(0, 10));
   server.Wait(200);
@@ -98,7 +126,7 @@ TEST_F(HelpServerTest, CutShortOverlongAndSilentPeersNeverHangIt) {
   THelpServer server(Path());
   server.Listen();
   int cut = Connect(Path());
-  Send(cut, "LUMORA-HELP/1 cmd=3 data=0");
+  Send(cut, "LUMORA-HELP/2 cmd=3 data=0");
   close(cut);
   int empty = Connect(Path());
   close(empty);
@@ -168,10 +196,10 @@ TEST_F(HelpEngineTest, ARequestOverTheSocketShowsItsTopic) {
   help::THelpServer server(data_.Path() + "/sock");
   server.Listen();
   int fd = Connect(data_.Path() + "/sock");
-  Send(fd, win::HelpProtocol::Encode(Request(HELP_CONTEXT, 20, 7, requester_.Path())));
+  Send(fd, win::HelpProtocol::Encode(Request(HELP_CONTEXT, 20, 7)));
   close(fd);
   server.Wait(1000);
-  server.Poll(0, [&](const std::optional<win::HelpRequest>& r) { engine_->Handle(r); });
+  server.Poll(0, [&](const std::optional<win::HelpRequest>& r, pid_t peer) { engine_->Handle(r, peer); });
   EXPECT_EQ(window_->Current().title, "Tools");
-  EXPECT_TRUE(engine_->Requesters().Has(7));
+  EXPECT_TRUE(engine_->Requesters().Has(0xc1, 7));
 }

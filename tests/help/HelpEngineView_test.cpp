@@ -19,7 +19,7 @@ std::string LongParagraph() {
 
 TEST_F(HelpEngineTest, TextWrapsInsideTheColumnAndNarrowerMeansMoreLines) {
   data_.Write("Long.hlp", LongParagraph());
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Long.hlp"));
   auto lines = [&] {
     std::vector<int> tops;
     for (auto& p : window_->View->Pieces()) {
@@ -45,7 +45,7 @@ TEST_F(HelpEngineTest, TextWrapsInsideTheColumnAndNarrowerMeansMoreLines) {
 
 TEST_F(HelpEngineTest, StylesAndLinksReachThePieces) {
   data_.Write("Small.hlp", kSmallHelp);
-  engine_->Handle(Request(HELP_CONTEXT, 10, 1, requester_.Path()));
+  engine_->Handle(Request(HELP_CONTEXT, 10, 1));
   auto find = [&](const std::string& text) -> const help::THelpView::TPiece* {
     for (auto& p : window_->View->Pieces())
       if (p.text == text) return &p;
@@ -57,7 +57,7 @@ TEST_F(HelpEngineTest, StylesAndLinksReachThePieces) {
   EXPECT_TRUE(find("Exit")->style.Contains(vcl::fsItalic));
   ASSERT_NE(find("Menu commands"), nullptr);  // the title, larger than the text
   EXPECT_LT(find("Menu commands")->height, find("Open")->height);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1));
   // A link of several words is one underlined piece; a bold word inside it keeps the link.
   ASSERT_NE(find("Menu commands"), nullptr);
   EXPECT_EQ(find("Menu commands")->link, "menu");  // the file resolves numbers to ids
@@ -77,7 +77,7 @@ TEST_F(HelpEngineTest, ALongTopicScrollsAndANewTopicStartsAtItsTop) {
   for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
   text += "@topic short\n@title Short\nShort.\n";
   data_.Write("Long.hlp", text);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Long.hlp"));
   auto* view = window_->View;
   ASSERT_TRUE(view->ScrollBarShown());
   EXPECT_GT(view->ContentHeight(), view->Height());
@@ -101,7 +101,7 @@ TEST_F(HelpEngineTest, ALongTopicScrollsAndANewTopicStartsAtItsTop) {
 TEST_F(HelpEngineTest, SnapshotOfTheProgramsHelpFile) {
   // The real help file, found through the data folder of a build tree.
   std::filesystem::copy_file(std::string(LUMORA_SOURCE_DIR) + "/resources/help/Lumora.hlp", data_.Path() + "/Lumora.hlp");
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Lumora.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Lumora.hlp"));
   vcl::Application->PaintAll();
   EXPECT_EQ(Surface()->Title(), "Lumora Help");
   backend::WritePng(Surface()->Pixels(), std::string(LUMORA_BINARY_DIR) + "/help-contents.png");
@@ -112,11 +112,11 @@ TEST_F(HelpEngineTest, SnapshotOfTheProgramsHelpFile) {
     for (int x = 0; x < dib.Width(); ++x)
       if (Surface()->PixelAt(x, y) == 0x008000) ++linkPixels;
   EXPECT_GT(linkPixels, 50);
-  engine_->Handle(Request(HELP_CONTEXT, 10, 1, requester_.Path(), "Lumora.hlp"));
+  engine_->Handle(Request(HELP_CONTEXT, 10, 1, "Lumora.hlp"));
   vcl::Application->PaintAll();
   EXPECT_EQ(window_->Current().title, "Menu commands");
   backend::WritePng(Surface()->Pixels(), std::string(LUMORA_BINARY_DIR) + "/help-topic10.png");
-  engine_->Handle(Request(HELP_CONTEXT, 77, 1, requester_.Path(), "Lumora.hlp"));
+  engine_->Handle(Request(HELP_CONTEXT, 77, 1, "Lumora.hlp"));
   vcl::Application->PaintAll();
   backend::WritePng(Surface()->Pixels(), std::string(LUMORA_BINARY_DIR) + "/help-unknown.png");
 }
@@ -141,7 +141,7 @@ TEST(HelpAnsiText, Utf8BecomesTheCanvasCodePage) {
 TEST_F(HelpEngineTest, AWordWiderThanTheColumnIsCutToFit) {
   std::string word(400, 'W');
   data_.Write("Wide.hlp", "@topic w\n@title W\nBefore " + word + " after.\n");
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Wide.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Wide.hlp"));
   std::string joined;
   int lines = 0;
   for (auto& p : window_->View->Pieces()) {
@@ -160,7 +160,7 @@ TEST_F(HelpEngineTest, TheWheelScrolls) {
   std::string text = "@topic long\n@title Long\n";
   for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
   data_.Write("Long.hlp", text);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Long.hlp"));
   vcl::TPoint at = window_->View->ClientToWindow({50, 50});
   vcl::TBackendEvent wheel;
   wheel.kind = vcl::TEventKind::MouseWheel;
@@ -182,7 +182,7 @@ TEST_F(HelpEngineTest, TheTopicHasTheKeyboardAndTheBarsArrowScrolls) {
   std::string text = "@topic long\n@title Long\n";
   for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
   data_.Write("Long.hlp", text);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Long.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Long.hlp"));
   vcl::Application->ProcessMessages();
   // Without clicking first: the arrow keys are the topic's.
   backend_->Key(Surface()->Id(), vcl::VK_DOWN);

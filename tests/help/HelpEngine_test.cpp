@@ -1,6 +1,8 @@
 // The help engine's rules: topics for each request, its own messages, who keeps it running, Back.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "HelpEngineFixture.h"
 #include "help/HelpRequesters.h"
 #include "vcl/ButtonsBitBtn.h"
@@ -11,31 +13,46 @@ using help::THelpRequesters;
 TEST(HelpRequesters, EndsOnlyWhenTheLastUserQuits) {
   struct Step {
     unsigned command;
-    std::uint64_t owner;
+    std::uint64_t client, owner;
     bool ends;
     std::size_t users;
   };
-  // Two programs share the engine; quits of strangers and repeated requests change nothing.
+  // Two viewers share the engine, each with its main window as owner, and both windows
+  // have the same handle within their own process; quits of strangers and repeated
+  // requests change nothing.
   const Step steps[] = {
-      {HELP_QUIT, 9, false, 0},       // a quit before any request: nobody to forget
-      {HELP_CONTENTS, 1, false, 1},
-      {HELP_CONTEXT, 1, false, 1},    // the same owner again is still one user
-      {HELP_CONTEXT, 2, false, 2},
-      {HELP_QUIT, 9, false, 2},       // a stranger's quit
-      {HELP_QUIT, 1, false, 1},
-      {HELP_QUIT, 1, false, 1},       // twice
-      {HELP_QUIT, 2, true, 0},
+      {HELP_QUIT, 0xa, 1, false, 0},     // a quit before any request: nobody to forget
+      {HELP_CONTENTS, 0xa, 1, false, 1},
+      {HELP_CONTEXT, 0xa, 1, false, 1},  // the same requester again is still one user
+      {HELP_CONTEXT, 0xb, 1, false, 2},  // another process, the same window handle
+      {HELP_QUIT, 0xc, 1, false, 2},     // a stranger's quit
+      {HELP_QUIT, 0xa, 2, false, 2},     // another window of the first process
+      {HELP_QUIT, 0xa, 1, false, 1},
+      {HELP_QUIT, 0xa, 1, false, 1},     // twice
+      {HELP_QUIT, 0xb, 1, true, 0},
   };
-  THelpRequesters requesters;
+  THelpRequesters requesters([](pid_t) { return true; });
   int i = 0;
   for (auto& s : steps) {
-    win::HelpRequest r;
-    r.command = s.command;
-    r.owner = s.owner;
-    EXPECT_EQ(requesters.Apply(r), s.ends) << "step " << i;
+    EXPECT_EQ(requesters.Apply(Request(s.command, 0, s.owner, "Small.hlp", s.client), 100), s.ends) << "step " << i;
     EXPECT_EQ(requesters.Count(), s.users) << "step " << i;
     ++i;
   }
+}
+
+TEST(HelpRequesters, AQuitAlsoForgetsThoseWhoEndedWithoutOne) {
+  std::set<pid_t> running = {100, 200, 300};
+  THelpRequesters requesters([&](pid_t pid) { return running.count(pid) != 0; });
+  requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xa), 100);
+  requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xb), 200);
+  requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xc), 300);
+  requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xd), 0);  // process not known: kept
+  running.erase(200);  // ended without its quit
+  EXPECT_FALSE(requesters.Apply(Request(HELP_QUIT, 0, 1, "Small.hlp", 0xa), 100));
+  EXPECT_EQ(requesters.Count(), 2u);
+  EXPECT_FALSE(requesters.Has(0xb, 1));
+  running.erase(300);
+  EXPECT_TRUE(requesters.Apply(Request(HELP_QUIT, 0, 1, "Small.hlp", 0xd), 0));
 }
 
 TEST_F(HelpEngineTest, EachRequestShowsItsTopic) {
@@ -53,7 +70,7 @@ TEST_F(HelpEngineTest, EachRequestShowsItsTopic) {
       {HELP_CONTEXTPOPUP, 10, "Menu commands"},
   };
   for (auto& c : cases) {
-    EXPECT_FALSE(engine_->Handle(Request(c.command, c.data, 1, requester_.Path())));
+    EXPECT_FALSE(engine_->Handle(Request(c.command, c.data, 1)));
     EXPECT_EQ(window_->Current().title, c.title) << "cmd " << c.command << " data " << c.data;
   }
   EXPECT_EQ(window_->Caption(), "Small Help");
@@ -66,7 +83,7 @@ TEST_F(HelpEngineTest, EachRequestShowsItsTopic) {
 TEST_F(HelpEngineTest, UnknownContextGetsTheEnginesMessageWithTheContentsAtHand) {
   data_.Write("Small.hlp", kSmallHelp);
   for (std::uint64_t context : {99ull, 2147483648ull, 18446744073709551615ull}) {
-    engine_->Handle(Request(HELP_CONTEXT, context, 1, requester_.Path()));
+    engine_->Handle(Request(HELP_CONTEXT, context, 1));
     EXPECT_NE(Shown().find("There is no topic with the context number " + std::to_string(context) + " in Small.hlp."),
               std::string::npos)
         << Shown();
@@ -95,7 +112,7 @@ TEST_F(HelpEngineTest, FileProblemsAreShownInTheWindow) {
       {"Bad.hlp", "Bad.hlp(3): unknown directive '@tittle'"},
   };
   for (auto& c : cases) {
-    EXPECT_FALSE(engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), c.file)));
+    EXPECT_FALSE(engine_->Handle(Request(HELP_CONTENTS, 0, 1, c.file)));
     EXPECT_NE(Shown().find(c.expected), std::string::npos) << c.file << ": " << Shown();
     EXPECT_EQ(window_->File(), nullptr);
     EXPECT_FALSE(window_->BtnContents->Enabled());
@@ -103,7 +120,7 @@ TEST_F(HelpEngineTest, FileProblemsAreShownInTheWindow) {
   }
   // The file mended, the next request shows it.
   data_.Write("Bad.hlp", "@help Mended\n@topic a\n@title A\nText.\n");
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Bad.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Bad.hlp"));
   EXPECT_EQ(window_->Current().title, "A");
   EXPECT_EQ(window_->Caption(), "Mended");
 }
@@ -112,41 +129,46 @@ TEST_F(HelpEngineTest, MalformedAndUnsupportedRequestsGetAMessage) {
   EXPECT_FALSE(engine_->Handle(std::nullopt));
   EXPECT_NE(Shown().find("could not read"), std::string::npos) << Shown();
   EXPECT_TRUE(Surface()->Visible());
-  EXPECT_FALSE(engine_->Handle(Request(HELP_HELPONHELP, 0, 1, requester_.Path())));
+  EXPECT_FALSE(engine_->Handle(Request(HELP_HELPONHELP, 0, 1)));
   EXPECT_NE(Shown().find("cannot carry out the request HELP_HELPONHELP"), std::string::npos) << Shown();
   EXPECT_TRUE(engine_->Requesters().Empty());
 }
 
 TEST_F(HelpEngineTest, AFileWhereTheRequesterStandsIsNeverShown) {
-  // A folder being browsed holds a file of the same name, in any letter case: it must
-  // not pass for the program's help.
+  // The engine starts in the folder the viewer is browsing, which holds a file of the
+  // same name in any letter case: it must not pass for the program's help.
   data_.Write("Small.hlp", kSmallHelp);
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(requester_.Path().c_str()), 0);
   for (const char* name : {"Small.hlp", "SMALL.HLP"}) {
     requester_.Write(name, "@help Small Help\n@topic x\n@title Call this number\nSpoofed.\n");
-    engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+    engine_->Handle(Request(HELP_CONTENTS, 0, 1));
     EXPECT_EQ(engine_->FilePath(), data_.Path() + "/Small.hlp") << name;
     EXPECT_EQ(window_->Current().title, "Small Help") << name;
   }
   // Nor is a name relative to that folder.
   requester_.Write("sub/Small.hlp", kSmallHelp);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "sub/Small.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "sub/Small.hlp"));
   EXPECT_NE(Shown().find("Cannot find the help file sub/Small.hlp."), std::string::npos) << Shown();
+  ASSERT_EQ(chdir(cwd), 0);
+  std::free(cwd);
 }
 
 TEST_F(HelpEngineTest, QuitEndsAfterTheLastUserWithoutShowingAnything) {
   data_.Write("Small.hlp", kSmallHelp);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
-  engine_->Handle(Request(HELP_CONTEXT, 10, 2, requester_.Path()));
-  EXPECT_FALSE(engine_->Handle(Request(HELP_QUIT, 0, 1, requester_.Path())));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1));
+  engine_->Handle(Request(HELP_CONTEXT, 10, 2));
+  EXPECT_FALSE(engine_->Handle(Request(HELP_QUIT, 0, 1)));
   EXPECT_EQ(window_->Current().title, "Menu commands");
-  EXPECT_TRUE(engine_->Handle(Request(HELP_QUIT, 0, 2, requester_.Path())));
+  EXPECT_FALSE(engine_->Handle(Request(HELP_QUIT, 0, 2, "Small.hlp", 0xc2)));  // the same window of another process
+  EXPECT_TRUE(engine_->Handle(Request(HELP_QUIT, 0, 2)));
 }
 
 TEST_F(HelpEngineTest, ClosingTheWindowEndsTheEngineEvenWithUsersLeft) {
   // An owner that died without its HELP_QUIT must not keep a hidden engine alive; the
   // next request starts a fresh one.
   data_.Write("Small.hlp", kSmallHelp);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1));
   EXPECT_FALSE(vcl::Application->Terminated());
   backend_->CloseRequest(Surface()->Id());
   vcl::Application->ProcessMessages();
@@ -156,7 +178,7 @@ TEST_F(HelpEngineTest, ClosingTheWindowEndsTheEngineEvenWithUsersLeft) {
 TEST_F(HelpEngineTest, LinksContentsAndBack) {
   data_.Write("Small.hlp", kSmallHelp);
   EXPECT_FALSE(window_->BtnBack->Enabled());
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1));
   EXPECT_FALSE(window_->BtnBack->Enabled());
   window_->FollowLink("10");
   window_->FollowLink("contents");
@@ -183,14 +205,14 @@ TEST_F(HelpEngineTest, LinksContentsAndBack) {
   EXPECT_EQ(window_->Current().id, "notes");
   // Another file starts a new history.
   data_.Write("Other.hlp", "@topic o\n@title Other\nText.\n");
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path(), "Other.hlp"));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Other.hlp"));
   EXPECT_FALSE(window_->BtnBack->Enabled());
   EXPECT_EQ(window_->Caption(), "Other.hlp");  // no title of its own: the file's name
 }
 
 TEST_F(HelpEngineTest, AClickOnALinkGoesToItsTopic) {
   data_.Write("Small.hlp", kSmallHelp);
-  engine_->Handle(Request(HELP_CONTENTS, 0, 1, requester_.Path()));
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1));
   vcl::Application->PaintAll();
   const help::THelpView::TPiece* notes = nullptr;
   for (auto& p : window_->View->Pieces())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 
 #include <fcntl.h>
@@ -113,23 +114,45 @@ TEST(HelpTest, RecordingHelp) {
 }
 
 TEST(HelpProtocolTest, RoundTripAndMalformedLines) {
-  win::HelpRequest r{HELP_CONTEXT, 30, 0xabc, "/home/ann/My Pictures", "c:\\home\\ann\\my pictures", "Lumora.hlp"};
+  win::HelpRequest r{HELP_CONTEXT, 30, 0x9f3c00d1e2a4b5c6, 0xabc, "My Help.hlp"};
   std::string line = win::HelpProtocol::Encode(r);
-  EXPECT_EQ(line,
-            "LUMORA-HELP/1 cmd=1 data=30 owner=abc dir=/home/ann/My%20Pictures "
-            "dosdir=c:\\home\\ann\\my%20pictures file=Lumora.hlp\n");
+  EXPECT_EQ(line, "LUMORA-HELP/2 cmd=1 data=30 client=9f3c00d1e2a4b5c6 owner=abc file=My%20Help.hlp\n");
   EXPECT_EQ(win::HelpProtocol::Decode(line), r);
-  win::HelpRequest odd{HELP_CONTENTS, 0, 0, "/a=b%c\n", "", "x y\xff"};
+  win::HelpRequest odd{HELP_CONTENTS, 0, 1, 0, "/a=b%c\n x\xff"};
   EXPECT_EQ(win::HelpProtocol::Decode(win::HelpProtocol::Encode(odd)), odd);
-  for (const char* bad : {"", "LUMORA-HELP/2 cmd=1 data=0 owner=0 dir= dosdir= file=",
-                          "LUMORA-HELP/1 cmd=x data=0 owner=0 dir= dosdir= file=",
-                          "LUMORA-HELP/1 cmd=1 data=0 owner=0 dir=%2 dosdir= file=",
-                          "LUMORA-HELP/1 cmd=1 data=0 owner=0 dir=%zz dosdir= file=",
-                          "LUMORA-HELP/1 data=0 cmd=1 owner=0 dir= dosdir= file=",
-                          "LUMORA-HELP/1 cmd=1 data=0 owner=0 dir= dosdir= file= extra"}) {
+  for (const char* bad : {"", "LUMORA-HELP/1 cmd=1 data=0 client=1 owner=0 file=",
+                          "LUMORA-HELP/2 cmd=x data=0 client=1 owner=0 file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=0 owner=0 file=",  // no requester
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%2",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%zz",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%00",
+                          "LUMORA-HELP/2 data=0 cmd=1 client=1 owner=0 file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 owner=0 file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file= extra"}) {
     EXPECT_FALSE(win::HelpProtocol::Decode(bad).has_value()) << bad;
   }
-  EXPECT_TRUE(win::HelpProtocol::Decode("LUMORA-HELP/1 cmd=2 data=0 owner=0 dir= dosdir= file=").has_value());
+  EXPECT_TRUE(win::HelpProtocol::Decode("LUMORA-HELP/2 cmd=2 data=0 client=1 owner=0 file=").has_value());
+}
+
+TEST(HelpProtocolTest, EachProcessHasAnIdentityOfItsOwn) {
+  std::uint64_t mine = win::HelpProtocol::ClientId();
+  EXPECT_NE(mine, 0u);
+  EXPECT_EQ(win::HelpProtocol::ClientId(), mine);
+  // Another process, even one forked from this one, is another requester.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    std::uint64_t its = win::HelpProtocol::ClientId();
+    _exit(write(pipeFds[1], &its, sizeof its) == sizeof its ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::uint64_t its = 0;
+  EXPECT_EQ(read(pipeFds[0], &its, sizeof its), static_cast<ssize_t>(sizeof its));
+  close(pipeFds[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_NE(its, 0u);
+  EXPECT_NE(its, mine);
 }
 
 // A private runtime folder with a fake engine listening where WinHelpA looks.
@@ -179,8 +202,6 @@ TEST_F(FakeEngineTest, SocketPathPrefersAPrivateRuntimeFolder) {
 }
 
 TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
-  TestFolder pictures;
-  pictures.MountAsD();
   int listener = Listen();
   std::string got;
   std::thread engine([&] { got = Receive(listener); });
@@ -191,10 +212,9 @@ TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
   ASSERT_TRUE(request.has_value()) << got;
   EXPECT_EQ(request->command, HELP_CONTEXT);
   EXPECT_EQ(request->data, 20u);
+  EXPECT_EQ(request->client, win::HelpProtocol::ClientId());
   EXPECT_EQ(request->owner, 0x5009u);
   EXPECT_EQ(request->file, "Lumora.hlp");
-  EXPECT_EQ(request->directory, pictures.Root());
-  EXPECT_EQ(request->dosDirectory, "d:\\");
 }
 
 TEST_F(FakeEngineTest, WithoutAnEngine) {
