@@ -25,11 +25,12 @@ bool MakeAddress(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-// Whether an engine answers at path right now.
+// Whether an engine holds path right now. Never waits: one whose queue is full (stopped,
+// hung) holds it as much as one that answers.
 bool SomeoneAnswers(const sockaddr_un& address) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
   close(fd);
   return answers;
 }

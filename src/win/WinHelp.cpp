@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,9 @@ struct HelpState {
   std::mutex mutex;
   win::RecordingHelp* recorder = nullptr;
   std::string program;
+  // The engine last failed to take a connection in time: until it takes one again,
+  // nobody waits for it, so a burst of requests costs one wait, not one each.
+  bool engineStuck = false;
 };
 
 HelpState& State() {
@@ -32,22 +36,55 @@ HelpState& State() {
   return state;
 }
 
-// Connects only to a socket that our own user made and runs; -1 otherwise.
-int Connect(const std::string& path) {
+// An engine polls its socket every few milliseconds; one that has not taken a
+// connection by then is stopped or hung.
+constexpr int kAnswerMs = 1000;
+
+enum class TLink { Connected, Nobody, Stuck };
+
+// Connects only to a socket that our own user made and runs, waiting at most timeoutMs
+// (0: not at all) for an engine whose queue of connections is full.
+TLink Connect(const std::string& path, int timeoutMs, int& fd) {
+  fd = -1;
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != getuid()) return -1;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != getuid()) return TLink::Nobody;
   sockaddr_un address{};
-  if (path.size() >= sizeof address.sun_path) return -1;
+  if (path.size() >= sizeof address.sun_path) return TLink::Nobody;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      !win::HelpProtocol::PeerIsSameUser(fd)) {
-    close(fd);
-    return -1;
+  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (timeoutMs > 0 ? 0 : SOCK_NONBLOCK), 0);
+  if (s < 0) return TLink::Nobody;
+  // A local connect waits for room in the listener's queue as long as a send may wait.
+  timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  if (timeoutMs > 0) setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  int rc;
+  do rc = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    TLink link = errno == EAGAIN ? TLink::Stuck : TLink::Nobody;
+    close(s);
+    return link;
   }
-  return fd;
+  if (!win::HelpProtocol::PeerIsSameUser(s)) {
+    close(s);
+    return TLink::Nobody;
+  }
+  fd = s;
+  return TLink::Connected;
+}
+
+// Connect, with the wait skipped while the engine is known to be stuck.
+TLink ConnectToEngine(const std::string& path, int& fd) {
+  auto& s = State();
+  bool stuck;
+  {
+    std::lock_guard lock(s.mutex);
+    stuck = s.engineStuck;
+  }
+  TLink link = Connect(path, stuck ? 0 : kAnswerMs, fd);
+  std::lock_guard lock(s.mutex);
+  if (link != TLink::Nobody) s.engineStuck = link == TLink::Stuck;
+  return link;
 }
 
 bool SendAll(int fd, const std::string& text) {
@@ -159,15 +196,18 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   request.owner = reinterpret_cast<std::uintptr_t>(hwndMain);
   request.file = helpFile ? helpFile : "";
   std::string path = win::HelpProtocol::SocketPath();
-  int fd = Connect(path);
-  if (fd < 0) {
+  int fd = -1;
+  TLink link = ConnectToEngine(path, fd);
+  // An engine that runs but does not answer holds the socket: no other can start.
+  if (link == TLink::Stuck) return FALSE;
+  if (link == TLink::Nobody) {
     if (command == HELP_QUIT) return TRUE;
     if (!StartEngine()) return FALSE;
     // The engine needs a moment to open its socket.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      fd = Connect(path);
+      if (ConnectToEngine(path, fd) == TLink::Stuck) return FALSE;
     }
     if (fd < 0) return FALSE;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -179,6 +180,35 @@ TEST_F(HelpServerTest, OneEnginePerSocketAndStaleSocketsGo) {
   }
   THelpServer revived(stale);
   EXPECT_NO_THROW(revived.Listen());
+}
+
+TEST_F(HelpServerTest, AStoppedEngineStillHoldsItsSocket) {
+  // An engine that listens but takes nothing, its queue full: a new one must refuse to
+  // start at once rather than wait for it, and must leave its socket alone.
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, Path().c_str());
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(s, 0), 0);
+  int queued = Connect(Path());
+  ASSERT_GE(queued, 0);
+  auto listen = std::async(std::launch::async, [&] {
+    THelpServer second(Path());
+    try {
+      second.Listen();
+      return std::string("listening");
+    } catch (const rtl::Exception& e) {
+      return e.Message();
+    }
+  });
+  bool returned = listen.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  close(queued);
+  close(s);
+  ASSERT_TRUE(returned) << "the new engine waited for the stopped one";
+  EXPECT_NE(listen.get().find("already running"), std::string::npos);
+  struct stat st;
+  EXPECT_EQ(lstat(Path().c_str(), &st), 0);
 }
 
 TEST_F(HelpServerTest, SomethingElseAtThePathIsLeftAlone) {

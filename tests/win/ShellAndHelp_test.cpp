@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -215,6 +217,32 @@ TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
   EXPECT_EQ(request->client, win::HelpProtocol::ClientId());
   EXPECT_EQ(request->owner, 0x5009u);
   EXPECT_EQ(request->file, "Lumora.hlp");
+}
+
+TEST_F(FakeEngineTest, AnEngineThatTakesNoConnectionNeverHangsTheRequester) {
+  // A stopped engine: it listens, with room for one waiting connection, and never takes
+  // one. Many presses of F1, then the quit at exit, must each come back.
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = win::HelpProtocol::SocketPath();
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  auto presses = std::async(std::launch::async, [] {
+    std::vector<BOOL> results;
+    for (int i = 0; i < 20; ++i) results.push_back(WinHelpA(FakeWindow(1), "Lumora.hlp", HELP_CONTENTS, 0));
+    results.push_back(WinHelpA(FakeWindow(1), "Lumora.hlp", HELP_QUIT, 0));
+    return results;
+  });
+  bool returned = presses.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  // Closing the listener lets a connect that is stuck go, so the test can end.
+  close(listener);
+  unlink(path.c_str());
+  ASSERT_TRUE(returned) << "WinHelpA waited for an engine that never answers";
+  std::vector<BOOL> results = presses.get();
+  EXPECT_EQ(results.front(), TRUE);  // queued: a stopped engine reads it when it goes on
+  EXPECT_EQ(std::count(results.begin(), results.end(), FALSE), 20);
 }
 
 TEST_F(FakeEngineTest, WithoutAnEngine) {
