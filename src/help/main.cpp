@@ -1,10 +1,12 @@
 // lumora-help: the help engine on the desktop, serving help requests from its own message loop.
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "backend/sdl/SdlBackend.h"
 #include "help/HelpEngine.h"
@@ -51,21 +53,60 @@ std::FILE* OpenTrace() {
   return trace;
 }
 
+// The descriptor named by --ready-fd=N, where the viewer that starts us waits for word
+// that we listen (or why we cannot); -1 when started by hand.
+int ReportFd(int argc, char** argv) {
+  const std::string_view prefix = win::HelpProtocol::kReadyArgument;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.substr(0, prefix.size()) != prefix) continue;
+    int fd = -1;
+    auto digits = arg.substr(prefix.size());
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (ec == std::errc() && end == digits.data() + digits.size() && fd > 2) return fd;
+  }
+  return -1;
+}
+
+void Report(int& fd, const std::string& text) {
+  if (fd < 0) return;
+  std::string line = text + "\n";
+  if (write(fd, line.data(), line.size()) < 0) {
+    // The viewer stopped waiting; it has nothing to learn from us then.
+  }
+  close(fd);
+  fd = -1;
+}
+
 }  // namespace
 
-int main() {
-  // Arguments are ignored: everything comes over the socket.
+int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  int reportFd = ReportFd(argc, argv);
 
-  // Listening comes first: the requester is already retrying its connection.
-  help::THelpServer server(win::HelpProtocol::SocketPath());
+  // Listening comes first: the requester is waiting for our word.
+  std::string problem;
+  auto path = win::HelpProtocol::SocketPath(true, &problem);
+  if (!path) {
+    std::fprintf(stderr, "lumora-help: %s\n", problem.c_str());
+    Report(reportFd, problem);
+    return 1;
+  }
+  help::THelpServer server(*path);
   std::signal(SIGTERM, OnStopSignal);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGHUP, OnStopSignal);
-  std::unique_ptr<vcl::TBackend> backend;
   try {
     server.Listen();
-    if (server.Path().size() < sizeof socketPath) std::memcpy(socketPath, server.Path().c_str(), server.Path().size() + 1);
+  } catch (const rtl::Exception& e) {
+    std::fprintf(stderr, "lumora-help: %s\n", e.Message().c_str());
+    Report(reportFd, e.Message());
+    return 1;
+  }
+  if (server.Path().size() < sizeof socketPath) std::memcpy(socketPath, server.Path().c_str(), server.Path().size() + 1);
+  Report(reportFd, std::string(win::HelpProtocol::kReady));
+  std::unique_ptr<vcl::TBackend> backend;
+  try {
     backend = backend::CreateSdlBackend();
   } catch (const rtl::Exception& e) {
     std::fprintf(stderr, "lumora-help: %s\n", e.Message().c_str());

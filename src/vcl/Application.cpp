@@ -10,6 +10,7 @@
 #include "vcl/Resources.h"
 #include "vcl/Screen.h"
 #include "win/WinHelp.h"
+#include "win/WinUser.h"
 
 namespace vcl {
 
@@ -253,9 +254,15 @@ void StartApplication(std::unique_ptr<TBackend> backend) {
   SetBackend(std::move(backend));
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
+  win::WindowCalls calls;
+  calls.errorBox = [](HWND, const std::string& text, const std::string& caption) {
+    vcl::MessageBox(text, caption, MB_OK | MB_ICONERROR);
+  };
+  win::SetWindowCalls(std::move(calls));
 }
 
 void EndApplication() {
+  win::SetWindowCalls({});
   delete Application;
   Application = nullptr;
   delete Screen;

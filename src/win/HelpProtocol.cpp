@@ -1,13 +1,16 @@
 // Encoding and decoding of help requests, and where their socket lives.
 #include "win/HelpProtocol.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -70,15 +73,38 @@ std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
   return r;
 }
 
-std::string HelpProtocol::SocketPath() {
-  uid_t uid = getuid();
+std::optional<std::string> HelpProtocol::SocketPath(bool create, std::string* problem) {
+  const uid_t uid = getuid();
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
     struct stat st;
-    if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0) {
+    if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0) {
       return std::string(runtime) + "/lumora-help";
     }
   }
-  return "/tmp/lumora-help-" + std::to_string(uid);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp");
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  folder += "/lumora-" + std::to_string(uid);
+  auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  if (create && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return refuse("the folder " + folder + " cannot be made (" + std::strerror(errno) + ")");
+  // What is checked is what was opened, and a link is not followed to somewhere else.
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT && !create) return refuse("");
+    if (errno == ELOOP || errno == ENOTDIR) return refuse(folder + " is not a folder");
+    return refuse("the folder " + folder + " cannot be opened (" + std::strerror(errno) + ")");
+  }
+  struct stat st;
+  int rc = fstat(fd, &st);
+  close(fd);
+  if (rc != 0) return refuse("the folder " + folder + " cannot be opened (" + std::strerror(errno) + ")");
+  if (st.st_uid != uid) return refuse("the folder " + folder + " belongs to another user");
+  if ((st.st_mode & 077) != 0) return refuse("other users can open the folder " + folder);
+  return folder + "/help";
 }
 
 std::uint64_t HelpProtocol::ClientId() {

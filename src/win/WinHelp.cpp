@@ -19,6 +19,7 @@
 
 #include "win/HelpProtocol.h"
 #include "win/WinShell.h"
+#include "win/WinUser.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ HelpState& State() {
   static HelpState state;
   return state;
 }
+
+// The engine's start report arrives on this descriptor (docs/help-protocol.md).
+constexpr int kReportFd = 3;
 
 // An engine polls its socket every few milliseconds; one that has not taken a
 // connection by then is stopped or hung.
@@ -112,37 +116,85 @@ std::string EngineProgram() {
   return path.substr(0, slash + 1) + "lumora-help";
 }
 
-// Starts the engine detached from us (it outlives the viewer's requests), without a shell.
-bool StartEngine() {
+// How long a new engine has to open its socket or say why it cannot.
+constexpr int kStartMs = 5000;
+
+// What the engine wrote on the pipe of its start, up to its end or its first line.
+std::string ReadReport(int fd) {
+  std::string report;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return "the help engine did not answer";
+    pollfd p{fd, POLLIN, 0};
+    int n = poll(&p, 1, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) continue;
+    char buffer[512];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    report.append(buffer, static_cast<std::size_t>(got));
+    if (report.find('\n') != std::string::npos || report.size() > 4096) break;
+  }
+  if (auto newline = report.find('\n'); newline != std::string::npos) report.resize(newline);
+  return report.empty() ? "the help engine ended as it started" : report;
+}
+
+// Starts the engine detached from us (it outlives the viewer's requests), without a
+// shell, and waits until it listens. False with the reason when it cannot.
+bool StartEngine(std::string& problem) {
   std::string program = EngineProgram();
-  if (program.empty() || access(program.c_str(), X_OK) != 0) return false;
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  if (program.empty() || access(program.c_str(), X_OK) != 0) {
+    problem = "the help engine " + (program.empty() ? std::string("lumora-help") : program) + " is missing";
+    return false;
+  }
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    problem = std::string("the help engine cannot be started (") + std::strerror(errno) + ")";
+    return false;
+  }
+  const std::string readyArgument = std::string(win::HelpProtocol::kReadyArgument) + std::to_string(kReportFd);
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(readyArgument.c_str()), nullptr};
   const int maxFd = static_cast<int>(sysconf(_SC_OPEN_MAX));
   pid_t child = fork();
-  if (child < 0) return false;
+  if (child < 0) {
+    problem = std::string("the help engine cannot be started (") + std::strerror(errno) + ")";
+    close(report[0]);
+    close(report[1]);
+    return false;
+  }
   if (child == 0) {
     // Only async-signal-safe calls from here on.
     setsid();
     // Not the folder being browsed: the engine would keep its drive from being unmounted.
     if (chdir("/") != 0) _exit(127);
     if (fork() == 0) {
-      int null = open("/dev/null", O_RDONLY);
-      if (null > 0) {
+      // The engine's report goes to a descriptor of a known number, open across exec.
+      if (report[1] == kReportFd) fcntl(kReportFd, F_SETFD, 0);
+      else if (dup2(report[1], kReportFd) < 0) _exit(127);
+      // The engine outlives us: it keeps nothing of ours open but the standard three.
+      if (close_range(kReportFd + 1, ~0u, 0) != 0)
+        for (int fd = kReportFd + 1; fd < maxFd; ++fd) close(fd);
+      int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (null >= 0 && null != 0) {
         dup2(null, 0);
         close(null);
       }
-      // The engine outlives us: it keeps nothing of ours open but the standard three.
-      if (close_range(3, ~0u, 0) != 0)
-        for (int fd = 3; fd < maxFd; ++fd) close(fd);
       execv(argv[0], argv);
       _exit(127);
     }
     _exit(0);
   }
+  close(report[1]);
   int status;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
+  std::string said = ReadReport(report[0]);
+  close(report[0]);
+  if (said == win::HelpProtocol::kReady) return true;
+  problem = said;
+  return false;
 }
 
 }  // namespace
@@ -195,21 +247,28 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   request.client = win::HelpProtocol::ClientId();
   request.owner = reinterpret_cast<std::uintptr_t>(hwndMain);
   request.file = helpFile ? helpFile : "";
-  std::string path = win::HelpProtocol::SocketPath();
+  // Only a request that shows help makes a place for the socket or starts an engine.
+  const bool quit = command == HELP_QUIT;
+  std::string problem;
+  auto path = win::HelpProtocol::SocketPath(!quit, &problem);
+  if (!path) {
+    if (quit) return TRUE;
+    win::ErrorBox(hwndMain, "Help cannot be started: " + problem + ".", "Help");
+    return FALSE;
+  }
   int fd = -1;
-  TLink link = ConnectToEngine(path, fd);
+  TLink link = ConnectToEngine(*path, fd);
   // An engine that runs but does not answer holds the socket: no other can start.
   if (link == TLink::Stuck) return FALSE;
   if (link == TLink::Nobody) {
-    if (command == HELP_QUIT) return TRUE;
-    if (!StartEngine()) return FALSE;
-    // The engine needs a moment to open its socket.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (ConnectToEngine(path, fd) == TLink::Stuck) return FALSE;
+    if (quit) return TRUE;
+    bool started = StartEngine(problem);
+    // One that could not listen may have lost to another viewer's engine, which can.
+    link = ConnectToEngine(*path, fd);
+    if (link != TLink::Connected) {
+      if (!started) win::ErrorBox(hwndMain, "Help cannot be started: " + problem + ".", "Help");
+      return FALSE;
     }
-    if (fd < 0) return FALSE;
   }
   bool sent = SendAll(fd, win::HelpProtocol::Encode(request));
   close(fd);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <future>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "win/UriEscape.h"
 #include "win/WinHelp.h"
 #include "win/WinShell.h"
+#include "win/WinUser.h"
 
 namespace {
 
@@ -157,30 +160,41 @@ TEST(HelpProtocolTest, EachProcessHasAnIdentityOfItsOwn) {
   EXPECT_NE(its, mine);
 }
 
-// A private runtime folder with a fake engine listening where WinHelpA looks.
+// Private runtime and temporary folders, a fake engine where WinHelpA looks for one,
+// and the message boxes WinHelpA shows, caught.
 class FakeEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    if (old) oldRuntime = old;
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"})
+      if (const char* old = std::getenv(name)) saved[name] = old;
     chmod(runtime.Root().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1);
+    setenv("TMPDIR", tmp.Root().c_str(), 1);
     win::SetHelpEngineProgram(runtime.Path("no-engine-here"));
+    win::WindowCalls calls;
+    calls.errorBox = [this](HWND, const std::string& text, const std::string& caption) {
+      boxes.push_back(caption + ": " + text);
+    };
+    win::SetWindowCalls(std::move(calls));
   }
   void TearDown() override {
-    if (!oldRuntime.empty()) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+      if (saved.count(name)) setenv(name, saved[name].c_str(), 1);
+      else unsetenv(name);
+    }
     win::SetHelpEngineProgram("");
+    win::SetWindowCalls({});
   }
-  int Listen() {
+  std::string SocketPath() { return win::HelpProtocol::SocketPath(true).value_or(""); }
+  int Listen(int backlog = 4) {
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::string path = win::HelpProtocol::SocketPath();
+    std::string path = SocketPath();
     std::strcpy(address.sun_path, path.c_str());
     EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     chmod(path.c_str(), 0600);
-    EXPECT_EQ(listen(fd, 4), 0);
+    EXPECT_EQ(listen(fd, backlog), 0);
     return fd;
   }
   static std::string Receive(int listener) {
@@ -193,14 +207,86 @@ class FakeEngineTest : public ::testing::Test {
     close(peer);
     return text;
   }
-  TestFolder runtime;
-  std::string oldRuntime;
+  // A fake engine: a Python script whose body runs with `report` the descriptor of its
+  // start report and `socket_path` where it should listen; it leaves <started> behind.
+  void FakeEngine(const std::string& body) {
+    runtime.File("engine", "#!/usr/bin/python3\n"
+                           "import os, socket, sys\n"
+                           "open('" + runtime.Path("started") + "', 'w').close()\n"
+                           "report = int(sys.argv[1].split('=')[1])\n"
+                           "socket_path = '" + SocketPath() + "'\n" + body);
+    chmod(runtime.Path("engine").c_str(), 0755);
+    win::SetHelpEngineProgram(runtime.Path("engine"));
+  }
+  bool EngineStarted() const { return access(runtime.Path("started").c_str(), F_OK) == 0; }
+
+  TestFolder runtime, tmp;
+  std::map<std::string, std::string> saved;
+  std::vector<std::string> boxes;
 };
 
-TEST_F(FakeEngineTest, SocketPathPrefersAPrivateRuntimeFolder) {
-  EXPECT_EQ(win::HelpProtocol::SocketPath(), runtime.Root() + "/lumora-help");
+TEST_F(FakeEngineTest, TheSocketLivesInAPrivateFolderOfOurs) {
+  EXPECT_EQ(win::HelpProtocol::SocketPath(true), runtime.Root() + "/lumora-help");
+  // A runtime folder others may enter is not used: a folder of ours in TMPDIR instead,
+  // made private when first needed.
   chmod(runtime.Root().c_str(), 0755);
-  EXPECT_EQ(win::HelpProtocol::SocketPath(), "/tmp/lumora-help-" + std::to_string(getuid()));
+  const std::string folder = tmp.Root() + "/lumora-" + std::to_string(getuid());
+  std::string problem = "unchanged";
+  EXPECT_EQ(win::HelpProtocol::SocketPath(false, &problem), std::nullopt);  // a quit makes nothing
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(win::HelpProtocol::SocketPath(true), folder + "/help");
+  struct stat st;
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(win::HelpProtocol::SocketPath(false), folder + "/help");
+}
+
+TEST_F(FakeEngineTest, AnUnsafeSocketFolderIsNeverUsed) {
+  chmod(runtime.Root().c_str(), 0755);
+  const std::string folder = tmp.Root() + "/lumora-" + std::to_string(getuid());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string problem;
+  };
+  tmp.Folder("elsewhere");
+  chmod(tmp.Path("elsewhere").c_str(), 0700);
+  std::vector<Case> cases = {
+      {"a file", [&] { tmp.File("lumora-" + std::to_string(getuid())); }, folder + " is not a folder"},
+      {"a link to a private folder",
+       [&] { ASSERT_EQ(symlink(tmp.Path("elsewhere").c_str(), folder.c_str()), 0); }, folder + " is not a folder"},
+      {"a folder others may enter", [&] { mkdir(folder.c_str(), 0755); chmod(folder.c_str(), 0755); },
+       "other users can open the folder " + folder},
+  };
+  // Another user's folder, when this test may make one.
+  if (getuid() == 0)
+    cases.push_back({"another user's folder", [&] { mkdir(folder.c_str(), 0700); ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0); },
+                     "the folder " + folder + " belongs to another user"});
+  else
+    std::printf("not root: the case of another user's folder is left out\n");
+  FakeEngine("open('" + runtime.Path("served") + "', 'w').close()\n");
+  for (auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    c.make();
+    std::string problem;
+    EXPECT_EQ(win::HelpProtocol::SocketPath(true, &problem), std::nullopt) << c.what;
+    EXPECT_EQ(problem, c.problem) << c.what;
+    // The viewer is told, in a box, and no engine is started to fail the same way.
+    boxes.clear();
+    EXPECT_FALSE(WinHelpA(FakeWindow(1), "Lumora.hlp", HELP_CONTENTS, 0)) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Help: Help cannot be started: " + c.problem + "."}) << c.what;
+    EXPECT_TRUE(WinHelpA(FakeWindow(1), "Lumora.hlp", HELP_QUIT, 0)) << c.what;
+    EXPECT_EQ(boxes.size(), 1u) << "a quit shows nothing";
+    EXPECT_FALSE(EngineStarted()) << c.what;
+  }
+  // Whatever stood there is left as it was.
+  struct stat st;
+  ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+  if (getuid() == 0) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
@@ -217,18 +303,13 @@ TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
   EXPECT_EQ(request->client, win::HelpProtocol::ClientId());
   EXPECT_EQ(request->owner, 0x5009u);
   EXPECT_EQ(request->file, "Lumora.hlp");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FakeEngineTest, AnEngineThatTakesNoConnectionNeverHangsTheRequester) {
   // A stopped engine: it listens, with room for one waiting connection, and never takes
   // one. Many presses of F1, then the quit at exit, must each come back.
-  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string path = win::HelpProtocol::SocketPath();
-  std::strcpy(address.sun_path, path.c_str());
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 0), 0);
+  int listener = Listen(0);
   auto presses = std::async(std::launch::async, [] {
     std::vector<BOOL> results;
     for (int i = 0; i < 20; ++i) results.push_back(WinHelpA(FakeWindow(1), "Lumora.hlp", HELP_CONTENTS, 0));
@@ -238,77 +319,86 @@ TEST_F(FakeEngineTest, AnEngineThatTakesNoConnectionNeverHangsTheRequester) {
   bool returned = presses.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
   // Closing the listener lets a connect that is stuck go, so the test can end.
   close(listener);
-  unlink(path.c_str());
   ASSERT_TRUE(returned) << "WinHelpA waited for an engine that never answers";
   std::vector<BOOL> results = presses.get();
   EXPECT_EQ(results.front(), TRUE);  // queued: a stopped engine reads it when it goes on
   EXPECT_EQ(std::count(results.begin(), results.end(), FALSE), 20);
+  EXPECT_FALSE(EngineStarted());
 }
 
-TEST_F(FakeEngineTest, WithoutAnEngine) {
-  // HELP_QUIT to nobody is fine and starts nothing; anything else fails when the engine
-  // cannot be started.
-  EXPECT_TRUE(WinHelpA(nullptr, "Lumora.hlp", HELP_QUIT, 0));
-  EXPECT_FALSE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
-}
-
-// An engine that writes what it inherited (each descriptor above 2 with its target) to
-// <out>.fds, takes one request, writes it to <out> and ends.
-void WriteFakeEngine(const TestFolder& folder, const std::string& out) {
-  folder.File("engine",
-              "#!/usr/bin/python3\n"
-              "import os, socket\n"
-              "fds = []\n"
-              "for f in sorted(os.listdir('/proc/self/fd'), key=int):\n"
-              "    try: fds.append(f + ' ' + os.readlink('/proc/self/fd/' + f))\n"
-              "    except OSError: pass\n"
-              "open('" + out + ".fds', 'w').write('\\n'.join(x for x in fds if int(x.split()[0]) > 2))\n"
-              "s = socket.socket(socket.AF_UNIX)\n"
-              "s.bind('" + win::HelpProtocol::SocketPath() + "')\n"
-              "s.listen(1)\n"
-              "c, _ = s.accept()\n"
-              "data = b''\n"
-              "while True:\n"
-              "    chunk = c.recv(4096)\n"
-              "    if not chunk: break\n"
-              "    data += chunk\n"
-              "open('" + out + ".tmp', 'wb').write(data)\n"
-              "os.rename('" + out + ".tmp', '" + out + "')\n");
-  chmod(folder.Path("engine").c_str(), 0755);
-}
-
-std::string WaitForFile(const std::string& path) {
-  std::string text;
-  for (int i = 0; i < 500 && text.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(path);
-    std::getline(in, text);
+TEST_F(FakeEngineTest, WhenNoEngineCanBeStartedTheUserIsTold) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3 for the fake engine";
+  struct Case {
+    const char* what;
+    std::string engine;  // the fake engine's body; empty: no engine at all
+    std::string box;
+  };
+  const Case cases[] = {
+      {"missing", "", "the help engine " + runtime.Path("no-engine-here") + " is missing"},
+      {"says why", "os.write(report, b'cannot listen: the test says so\\n')\nsys.exit(1)\n",
+       "cannot listen: the test says so"},
+      {"ends at once", "sys.exit(1)\n", "the help engine ended as it started"},
+  };
+  for (auto& c : cases) {
+    if (!c.engine.empty()) FakeEngine(c.engine);
+    boxes.clear();
+    // HELP_QUIT starts nothing and says nothing.
+    EXPECT_TRUE(WinHelpA(nullptr, "Lumora.hlp", HELP_QUIT, 0)) << c.what;
+    EXPECT_TRUE(boxes.empty()) << c.what;
+    EXPECT_FALSE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0)) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::string>{"Help: Help cannot be started: " + c.box + "."}) << c.what;
   }
-  return text;
 }
 
 TEST_F(FakeEngineTest, FirstRequestStartsTheEngineWithNothingOfOursOpen) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3 for the fake engine";
+  // The engine lists what it inherited (each descriptor above 2 with its target), says it
+  // listens, takes one request and writes it down.
   std::string out = runtime.Path("received");
-  WriteFakeEngine(runtime, out);
-  win::SetHelpEngineProgram(runtime.Path("engine"));
+  FakeEngine("fds = []\n"
+             "for f in sorted(os.listdir('/proc/self/fd'), key=int):\n"
+             "    try: fds.append(f + ' ' + os.readlink('/proc/self/fd/' + f).split(':')[0])\n"
+             "    except OSError: pass\n"
+             "open('" + out + ".fds', 'w').write(','.join(x for x in fds if int(x.split()[0]) > 2))\n"
+             "s = socket.socket(socket.AF_UNIX)\n"
+             "s.bind(socket_path)\n"
+             "s.listen(1)\n"
+             "os.write(report, b'ready\\n')\n"
+             "os.close(report)\n"
+             "c, _ = s.accept()\n"
+             "data = b''\n"
+             "while True:\n"
+             "    chunk = c.recv(4096)\n"
+             "    if not chunk: break\n"
+             "    data += chunk\n"
+             "open('" + out + "', 'wb').write(data)\n");
   // A descriptor someone in the viewer left open for its children.
   int leaked = open("/dev/zero", O_RDONLY);
   ASSERT_GE(leaked, 0);
   EXPECT_TRUE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
   close(leaked);
-  auto request = win::HelpProtocol::Decode(WaitForFile(out));
-  ASSERT_TRUE(request.has_value());
+  EXPECT_TRUE(boxes.empty());
+  std::string text;
+  for (int i = 0; i < 500 && text.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::getline(in, text);
+  }
+  auto request = win::HelpProtocol::Decode(text);
+  ASSERT_TRUE(request.has_value()) << text;
   EXPECT_EQ(request->command, HELP_CONTENTS);
   std::ifstream fds(out + ".fds");
-  std::string inherited((std::istreambuf_iterator<char>(fds)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(inherited, "") << "the engine inherited descriptors it has no use for";
+  std::string inherited;
+  std::getline(fds, inherited);
+  EXPECT_EQ(inherited, "3 pipe") << "the engine inherited descriptors it has no use for";
 }
 
 TEST_F(FakeEngineTest, ASocketOfAnotherKindIsNotTrusted) {
-  // A plain file where the socket should be (as another user might plant in /tmp).
+  // A plain file where the socket should be: not connected to, and the engine that
+  // would replace it is started (here there is none).
   runtime.File("lumora-help", "");
   EXPECT_FALSE(WinHelpA(nullptr, "Lumora.hlp", HELP_CONTENTS, 0));
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 }  // namespace
