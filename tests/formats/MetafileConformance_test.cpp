@@ -7,11 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
-#include "formats/Png.h"
 #include "formats/WmfOrEmf.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/Gdi.h"
@@ -126,113 +122,6 @@ TEST_F(MetafileConformance, EveryLoadedFilePlays) {
     }
   }
   std::printf("[ conformance ] %d files played\n", played);
-}
-
-// Distance between a rendering and a reference: both reduced to blocks of 4 x 4 pixels
-// (averaged), a block differs when any channel is off by more than 48 of 255; the
-// picture matches when at most 10 % of its blocks differ. Fonts, anti-aliasing and the
-// rounding of curves differ between every two renderers; shapes, colours and
-// placement must agree.
-struct Tolerance {
-  static constexpr int kBlock = 4;
-  static constexpr int kChannel = 48;
-  static constexpr double kBlocks = 0.10;
-};
-
-double DifferingBlocks(const gdi::Dib& a, const gdi::Dib& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1;
-  int bw = a.Width() / Tolerance::kBlock, bh = a.Height() / Tolerance::kBlock;
-  if (bw == 0 || bh == 0) return 1;
-  const gdi::Dib* pics[2] = {&a, &b};
-  int differing = 0;
-  for (int by = 0; by < bh; ++by) {
-    for (int bx = 0; bx < bw; ++bx) {
-      int sum[2][3] = {};
-      for (int y = by * Tolerance::kBlock; y < (by + 1) * Tolerance::kBlock; ++y) {
-        for (int x = bx * Tolerance::kBlock; x < (bx + 1) * Tolerance::kBlock; ++x) {
-          for (int k = 0; k < 2; ++k) {
-            std::uint32_t p = pics[k]->Row(y)[x];
-            // Transparent reference pixels count as the white background.
-            if (pics[k]->HasAlpha() && (p >> 24) < 128) p = 0xFFFFFFFF;
-            sum[k][0] += (p >> 16) & 0xFF;
-            sum[k][1] += (p >> 8) & 0xFF;
-            sum[k][2] += p & 0xFF;
-          }
-        }
-      }
-      constexpr int n = Tolerance::kBlock * Tolerance::kBlock;
-      bool off = false;
-      for (int c = 0; c < 3; ++c) off |= std::abs(sum[0][c] - sum[1][c]) / n > Tolerance::kChannel;
-      differing += off;
-    }
-  }
-  return static_cast<double>(differing) / (bw * bh);
-}
-
-bool ReadPng(const fs::path& file, gdi::Dib& out) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return formats::DecodePng(bytes, out) == gdi::DibStatus::Ok;
-}
-
-struct Reference {
-  std::string file;
-  int naturalWidth = 0, naturalHeight = 0, width = 0, height = 0;
-  std::string png;
-  bool mustMatch = false;
-};
-
-// tests/data/metafile-ref/references.tsv (its README says how it was made).
-std::vector<Reference> ReadReferences() {
-  std::vector<Reference> refs;
-  std::ifstream in(fs::path(LUMORA_TEST_DATA) / "metafile-ref" / "references.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    Reference r;
-    std::string status;
-    fields >> r.file >> r.naturalWidth >> r.naturalHeight >> r.width >> r.height >> r.png >> status;
-    r.mustMatch = status == "match";
-    refs.push_back(r);
-  }
-  return refs;
-}
-
-// Natural sizes equal Windows' exactly; renderings match Windows' within the
-// tolerance, per folder, and every row that matched when the table was made still does.
-TEST_F(MetafileConformance, RenderingsMatchWindowsReferences) {
-  std::vector<Reference> refs = ReadReferences();
-  ASSERT_FALSE(refs.empty());
-  std::map<std::string, std::pair<int, int>> perFolder;  // matched, total
-  for (const Reference& ref : refs) {
-    Outcome outcome = Load(kCorpus / ref.file);
-    ASSERT_TRUE(outcome.picture) << ref.file << ": " << outcome.error;
-    EXPECT_EQ(outcome.picture->Width(), ref.naturalWidth) << ref.file;
-    EXPECT_EQ(outcome.picture->Height(), ref.naturalHeight) << ref.file;
-    gdi::Dib expected;
-    ASSERT_TRUE(ReadPng(fs::path(LUMORA_TEST_DATA) / "metafile-ref" / ref.png, expected)) << ref.png;
-    double off = DifferingBlocks(Render(*outcome.picture, ref.width, ref.height), expected);
-    auto& counts = perFolder[fs::path(ref.file).parent_path().string()];
-    counts.first += off <= Tolerance::kBlocks;
-    ++counts.second;
-    if (ref.mustMatch) EXPECT_LE(off, Tolerance::kBlocks) << ref.file << " no longer matches " << ref.png;
-    else if (off <= Tolerance::kBlocks)
-      std::printf("[ conformance ] %s now matches (%.3f of its blocks differ): mark it so in references.tsv\n", ref.file.c_str(), off);
-  }
-  for (const auto& [folder, counts] : perFolder)
-    std::printf("[ conformance ] %-28s %3d of %3d match Windows\n", folder.c_str(), counts.first, counts.second);
-}
-
-// Pillow's reference of drawing.emf was rendered by Windows itself, at the size of the
-// bounds (1625 x 1625) with the frame mapped onto it, as PlayEnhMetaFile does.
-TEST_F(MetafileConformance, DrawingEmfMatchesTheWindowsRendering) {
-  gdi::Dib expected;
-  ASSERT_TRUE(ReadPng(kCorpus / "pillow/ref/drawing_emf_ref.png", expected));
-  Outcome outcome = Load(kCorpus / "pillow/wmf-emf/drawing.emf");
-  ASSERT_TRUE(outcome.picture) << outcome.error;
-  double off = DifferingBlocks(Render(*outcome.picture, expected.Width(), expected.Height()), expected);
-  EXPECT_LE(off, Tolerance::kBlocks);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ bool Placement(const EmfFile& emf, const RECT& device, Xform& out) {
 
 }  // namespace
 
-EmfPlayer::EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement)
-    : dc_(dc), emf_(emf), placement_(placement), handles_(emf.Header().nHandles, nullptr) {}
+EmfPlayer::EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement, RecordObserver* observer)
+    : dc_(dc), emf_(emf), placement_(placement), observer_(observer), handles_(emf.Header().nHandles, nullptr) {}
 
 EmfPlayer::~EmfPlayer() {
   // The caller's DC state comes back first, so none of these objects is selected.
@@ -57,8 +57,9 @@ void EmfPlayer::Play() {
   const EmfHandlerTable& handlers = Handlers();
   for (const EmfRecord& record : emf_.Records()) {
     if (record.type == EMR_EOF) break;
-    if (record.type > EMR_MAX || handlers[record.type] == nullptr) continue;
-    handlers[record.type](*this, emf_.RecordBytes(record));
+    if (observer_ && !observer_->Before(record.type)) continue;
+    if (record.type <= EMR_MAX && handlers[record.type] != nullptr) handlers[record.type](*this, emf_.RecordBytes(record));
+    if (observer_) observer_->After(record.type);
   }
 }
 
@@ -108,14 +109,14 @@ void EmfPlayer::Restore(LONG relative) {
   UpdateTransform();
 }
 
-BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect) {
+BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect, RecordObserver* observer) {
   if (!dc || !rect) return FALSE;
   RECT device;
   int savedDc;
   if (!BeginMetafilePlayback(dc, *rect, device, savedDc)) return FALSE;
   Xform placement;
   if (Placement(emf, device, placement)) {
-    EmfPlayer player(dc, emf, placement);
+    EmfPlayer player(dc, emf, placement, observer);
     player.Play();
     RestoreDC(dc, savedDc);
   } else {

@@ -27,7 +27,7 @@ void AddEmfGradientHandlers(EmfHandlerTable& table);
 // of a save that never happened) are skipped here, as the platform skips them.
 class EmfPlayer {
  public:
-  EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement);
+  EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement, RecordObserver* observer = nullptr);
   ~EmfPlayer();
   EmfPlayer(const EmfPlayer&) = delete;
   EmfPlayer& operator=(const EmfPlayer&) = delete;
@@ -60,6 +60,7 @@ class EmfPlayer {
   HDC dc_;
   const EmfFile& emf_;
   Xform placement_;
+  RecordObserver* observer_;
   MetafileDcState state_;
   std::vector<HGDIOBJ> handles_;
   std::vector<HGDIOBJ> retired_;

@@ -15,11 +15,11 @@ Metafile::Metafile(std::shared_ptr<const WmfFile> wmf, const RECT& box, int inch
   height_ = MetafileMulDiv(std::int64_t{box.bottom} - box.top, kMetafileScreenPpi, inch);
 }
 
-void Metafile::Play(HDC dc, const RECT& rect) const {
+void Metafile::Play(HDC dc, const RECT& rect, RecordObserver* observer) const {
   if (emf_) {
-    PlayEnhMetaFile(dc, *emf_, &rect);
+    PlayEnhMetaFile(dc, *emf_, &rect, observer);
   } else {
-    PlayPlaceableMetaFile(dc, *wmf_, box_, rect);
+    PlayPlaceableMetaFile(dc, *wmf_, box_, rect, observer);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "win/gdi/EmfFile.h"
 #include "win/gdi/Gdi.h"
+#include "win/gdi/MetafileState.h"
 #include "win/gdi/WmfFile.h"
 
 namespace gdi {
@@ -34,7 +35,7 @@ class Metafile {
 
   // Plays the records so that the frame (or the placeable box) fills `rect`; the DC's
   // state is as it was afterwards.
-  void Play(HDC dc, const RECT& rect) const;
+  void Play(HDC dc, const RECT& rect, RecordObserver* observer = nullptr) const;
 
  private:
   std::shared_ptr<const EmfFile> emf_;
@@ -46,9 +47,10 @@ class Metafile {
 
 // PlayEnhMetaFile: the frame, through the reference device, mapped onto `rect`, and
 // the drawing clipped to it.
-BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect);
+BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect, RecordObserver* observer = nullptr);
 // A placeable metafile as the picture classes play it: MM_ANISOTROPIC with the window
 // on the bounding box and the viewport on `rect`, clipped to `rect`.
-BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect);
+BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect,
+                           RecordObserver* observer = nullptr);
 
 }  // namespace gdi

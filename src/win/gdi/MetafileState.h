@@ -16,6 +16,17 @@ struct Xform {
 };
 Xform Combine(const Xform& first, const Xform& second);
 
+// Told of each record as playback reaches it, by the kind's own record type (EMR_ or
+// META_): the platform's record enumeration in its simplest form, for callers that watch
+// what each record draws or leave records out.
+class RecordObserver {
+ public:
+  virtual ~RecordObserver() = default;
+  // False leaves the record out.
+  virtual bool Before(DWORD type) = 0;
+  virtual void After(DWORD type) = 0;
+};
+
 // What a metafile's records set of their DC's coordinate spaces: the page mapping and
 // the world transform. The player keeps it apart from the real DC, whose transform is
 // always world, then mapping, then the placement in the target rectangle: as a mapping

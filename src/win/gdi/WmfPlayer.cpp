@@ -21,8 +21,8 @@ const WmfHandlerTable& Handlers() {
 
 }  // namespace
 
-WmfPlayer::WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device)
-    : dc_(dc), wmf_(wmf), objects_(wmf.Header().mtNoObjects, nullptr) {
+WmfPlayer::WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device, RecordObserver* observer)
+    : dc_(dc), wmf_(wmf), observer_(observer), objects_(wmf.Header().mtNoObjects, nullptr) {
   // The picture classes play a placeable file with the window on its box and the
   // viewport on the target; the records may still move the window.
   state_.mapMode = MM_ANISOTROPIC;
@@ -43,8 +43,10 @@ void WmfPlayer::Play() {
   const WmfHandlerTable& handlers = Handlers();
   for (const WmfRecord& record : wmf_.Records()) {
     if (record.function == META_EOF) break;
-    if (record.function >= handlers.size() || handlers[record.function] == nullptr) continue;
-    handlers[record.function](*this, wmf_.RecordBytes(record));
+    if (observer_ && !observer_->Before(record.function)) continue;
+    if (record.function < handlers.size() && handlers[record.function] != nullptr)
+      handlers[record.function](*this, wmf_.RecordBytes(record));
+    if (observer_) observer_->After(record.function);
   }
 }
 
@@ -86,14 +88,14 @@ void WmfPlayer::Restore(SHORT relative) {
   UpdateTransform();
 }
 
-BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect) {
+BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect, RecordObserver* observer) {
   if (!dc) return FALSE;
   if (box.right == box.left || box.bottom == box.top) return TRUE;  // nothing to map
   RECT device;
   int savedDc;
   if (!BeginMetafilePlayback(dc, rect, device, savedDc)) return FALSE;
   if (device.right != device.left && device.bottom != device.top) {
-    WmfPlayer player(dc, wmf, box, device);
+    WmfPlayer player(dc, wmf, box, device, observer);
     player.Play();
     RestoreDC(dc, savedDc);
   } else {

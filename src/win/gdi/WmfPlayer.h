@@ -26,7 +26,7 @@ constexpr std::uint64_t kWmfParams = 6;
 // lowest free one, as the platform's player assigns them.
 class WmfPlayer {
  public:
-  WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device);
+  WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device, RecordObserver* observer = nullptr);
   ~WmfPlayer();
   WmfPlayer(const WmfPlayer&) = delete;
   WmfPlayer& operator=(const WmfPlayer&) = delete;
@@ -53,6 +53,7 @@ class WmfPlayer {
   };
   HDC dc_;
   const WmfFile& wmf_;
+  RecordObserver* observer_;
   MetafileDcState state_;
   std::vector<HGDIOBJ> objects_;
   std::vector<HGDIOBJ> retired_;
