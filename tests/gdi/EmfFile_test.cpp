@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"HeaderSizeUnaligned", [](auto& b) { PutU32(b, 4, 90); }, MetafileStatus::Invalid},
         HeaderCase{"HeaderSizeBeyondFile", [](auto& b) { PutU32(b, 4, static_cast<DWORD>(b.size() + 8)); },
                    MetafileStatus::Invalid},
-        HeaderCase{"NoHandles", [](auto& b) { metafiletest::PutU16(b, 56, 0); }, MetafileStatus::Invalid},
+        HeaderCase{"NoHandleSlots", [](auto& b) { metafiletest::PutU16(b, 56, 0); }, MetafileStatus::Ok},
         HeaderCase{"DescriptionPastHeader",
                    [](auto& b) {
                      PutU32(b, 60, 4);

@@ -53,6 +53,22 @@ TEST(EmfPlayer, FrameMapsOntoTheRectangleScaledPerAxisAndClipped) {
   EXPECT_EQ(At(out, 5, 10), kWhite);
 }
 
+TEST(EmfPlayer, AFileWithoutHandleSlotsPlaysWithStockObjectsAndSkipsTheOthers) {
+  for (WORD slots : {0, 1}) {
+    EmfBuilder b({0, 0, 2500, 2500}, {1000, 1000}, {250, 250}, slots);
+    // Index 1 is past a table of the reserved slot alone: created and selected, it is skipped.
+    b.Record(EMR_SELECTOBJECT, {kStock | NULL_PEN})
+        .Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(0, 0, 255), 0})
+        .Record(EMR_SELECTOBJECT, {1})
+        .Record(EMR_RECTANGLE, {0, 0, 50, 100})
+        .Record(EMR_SELECTOBJECT, {kStock | BLACK_BRUSH})
+        .Record(EMR_RECTANGLE, {50, 0, 100, 100});
+    const gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
+    EXPECT_EQ(At(out, 25, 50), kWhite) << slots;  // the stock white brush still selected
+    EXPECT_EQ(At(out, 75, 50), 0u) << slots;
+  }
+}
+
 TEST(EmfPlayer, RecordsThatCannotActAreSkipped) {
   EmfBuilder b = Builder();
   RedBrush(b)

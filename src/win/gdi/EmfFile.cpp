@@ -50,7 +50,6 @@ MetafileStatus EmfFile::FromBits(std::span<const BYTE> bytes, std::shared_ptr<co
     return MetafileStatus::Invalid;
   if (!FitsPictureLimit(h.nBytes)) return MetafileStatus::TooLarge;
   if (h.nBytes > bytes.size()) return MetafileStatus::Truncated;
-  if (h.nHandles == 0) return MetafileStatus::Invalid;  // index 0 is always reserved
   if (h.nDescription != 0) {
     std::uint64_t end = static_cast<std::uint64_t>(h.offDescription) + std::uint64_t{h.nDescription} * 2;
     if (h.offDescription < ENHMETAHEADER_MIN_SIZE || end > h.nSize) return MetafileStatus::Invalid;

@@ -43,7 +43,13 @@ bool Placement(const EmfFile& emf, const RECT& device, Xform& out) {
 }  // namespace
 
 EmfPlayer::EmfPlayer(HDC dc, const EmfFile& emf, const Xform& placement, RecordObserver* observer)
-    : dc_(dc), emf_(emf), placement_(placement), observer_(observer), handles_(emf.Header().nHandles, nullptr) {}
+    // Index 0 stands for the metafile itself, so the table has it even when the header
+    // counts no slots; records naming objects past the table are skipped.
+    : dc_(dc),
+      emf_(emf),
+      placement_(placement),
+      observer_(observer),
+      handles_(std::max<WORD>(emf.Header().nHandles, 1), nullptr) {}
 
 EmfPlayer::~EmfPlayer() {
   // The caller's DC state comes back first, so none of these objects is selected.

@@ -97,5 +97,43 @@ def icons():
     noise_icon('icon-shrink-png-64.ico', 64, 64, 32, 5, alpha=True, png=True)
 
 
+# Enhanced metafiles -------------------------------------------------------------
+
+EMR_HEADER, EMR_EOF, EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT, EMR_RECTANGLE = 1, 14, 37, 39, 43
+STOCK = 0x80000000
+LTGRAY_BRUSH, GRAY_BRUSH, BLACK_BRUSH, WHITE_PEN, NULL_PEN = 1, 2, 4, 6, 8
+
+
+def record(kind, *fields):
+    body = b''.join(struct.pack('<I', v & 0xFFFFFFFF) for v in fields)
+    return struct.pack('<II', kind, 8 + len(body)) + body
+
+
+def emf(width, height, records, handles=1, recorded_bytes=None):
+    """A header for a width x height picture on a reference device of one pixel a millimetre,
+    the records, and EMR_EOF."""
+    body = b''.join(records) + record(EMR_EOF, 0, 0, 20)
+    size = 88 + len(body)
+    header = struct.pack('<II4i4iIIIIHHIII2i2i', EMR_HEADER, 88, 0, 0, width - 1, height - 1,
+                         0, 0, width * 100 - 1, height * 100 - 1, 0x464D4520, 0x10000,
+                         size if recorded_bytes is None else recorded_bytes, len(records) + 2,
+                         handles, 0, 0, 0, 0, 1000, 1000, 1000, 1000)
+    return header + body
+
+
+def metafiles():
+    # No handle slots: a file drawn with stock objects alone may say so.
+    write('emf-no-handles.emf', emf(40, 30, [
+        record(EMR_SELECTOBJECT, STOCK | GRAY_BRUSH),
+        record(EMR_RECTANGLE, 2, 2, 18, 27),
+        record(EMR_SELECTOBJECT, STOCK | BLACK_BRUSH),
+        record(EMR_SELECTOBJECT, STOCK | WHITE_PEN),
+        record(EMR_RECTANGLE, 21, 2, 37, 27),
+        record(EMR_SELECTOBJECT, STOCK | NULL_PEN),
+        record(EMR_SELECTOBJECT, STOCK | LTGRAY_BRUSH),
+        record(EMR_RECTANGLE, 10, 10, 30, 20),
+    ], handles=0))
+
 if __name__ == '__main__':
     icons()
+    metafiles()
