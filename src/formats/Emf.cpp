@@ -1,6 +1,8 @@
 // The enhanced-metafile reader: header first, then the whole recorded length.
 #include "formats/Emf.h"
 
+#include <algorithm>
+
 #include "formats/FileReader.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
@@ -13,8 +15,10 @@ const char kInvalid[] = "Metafile is not valid";
 
 std::shared_ptr<const gdi::Metafile> ReadEmf(int fd) {
   FileReader file(fd);
-  if (file.Size() < ENHMETAHEADER_MIN_SIZE) throw rtl::EInvalidGraphic(kInvalid);
-  std::vector<BYTE> head = file.Read(0, ENHMETAHEADER_MIN_SIZE);
+  // Below the point where it can be told an enhanced metafile, a short file is no metafile;
+  // past it, one shorter than its recorded length ends early.
+  if (file.Size() < gdi::EmfFile::kRecognisedBytes) throw rtl::EInvalidGraphic(kInvalid);
+  std::vector<BYTE> head = file.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), ENHMETAHEADER_MIN_SIZE)));
   ENHMETAHEADER header;
   if (!gdi::EmfFile::PeekHeader(head, header)) throw rtl::EInvalidGraphic(kInvalid);
   // The memory is asked for before the data is read, so a recorded length over the

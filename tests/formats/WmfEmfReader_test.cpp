@@ -93,15 +93,18 @@ TEST(MetafileReader, InvalidFilesAreRefusedWithTheMetafileMessage) {
       {"wrongChecksum", wrongChecksum},
       {"wmfRecordPastEnd", recordPastEnd},
       {"emfBrokenRecord", emfBrokenRecord},
-      {"emfShortHeader", Prefix(EmfBuilder().Finish(), 60)},
+      // Too short to show the recorded length: not yet an enhanced metafile.
+      {"emfCutBeforeItsLength", Prefix(EmfBuilder().Finish(), 51)},
   };
   for (const auto& c : cases) EXPECT_EQ(Refusal<rtl::EInvalidGraphic>(c.bytes), invalid) << c.name;
 }
 
 TEST(MetafileReader, EnhancedShorterThanItsLengthIsAStreamReadError) {
-  std::vector<BYTE> bytes = EmfBuilder().Record(EMR_SAVEDC, {}).Finish();
-  bytes.resize(bytes.size() - 8);  // nBytes still counts the cut-off records
-  EXPECT_EQ(Refusal<rtl::EReadError>(bytes), "Stream read error");
+  const std::vector<BYTE> whole = EmfBuilder().Record(EMR_SAVEDC, {}).Finish();
+  // nBytes still counts what was cut off: in the records, in the header once its type,
+  // signature and length can be read.
+  for (std::size_t length : {whole.size() - 8, std::size_t{ENHMETAHEADER_MIN_SIZE}, std::size_t{60}, std::size_t{52}})
+    EXPECT_EQ(Refusal<rtl::EReadError>(Prefix(whole, length)), "Stream read error") << length;
 }
 
 // The memory is asked for before the data is read: a length over the limit is out of

@@ -30,6 +30,7 @@ struct Case {
   std::string fixture;
   int width = 0;
   int height = 0;
+  std::string refusal;  // for a file Windows refuses too: our message
   std::string Reference() const { return fixture + "." + std::to_string(width) + "x" + std::to_string(height) + ".bmp"; }
 };
 
@@ -40,7 +41,14 @@ std::vector<Case> ReadCases() {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     Case c;
-    fields >> c.fixture >> c.width >> c.height;
+    std::string size;
+    fields >> c.fixture >> size;
+    if (size == "refused") {
+      std::getline(fields >> std::ws, c.refusal);
+    } else {
+      c.width = std::stoi(size);
+      fields >> c.height;
+    }
     cases.push_back(c);
   }
   return cases;
@@ -72,7 +80,10 @@ TEST(PlatformReference, EveryFixtureIsListedWithItsReference) {
   std::set<std::string> listed;
   for (const Case& c : cases) {
     listed.insert(c.fixture);
-    EXPECT_TRUE(fs::exists(kCases / c.Reference())) << c.Reference();
+    EXPECT_TRUE(fs::exists(kCases / c.fixture)) << c.fixture;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(fs::exists(kCases / c.Reference())) << c.Reference();
+    }
   }
   const std::regex picture(R"(.*\.(ico|bmp|emf|wmf))"), reference(R"(.*\.[0-9]+x[0-9]+\.bmp)");
   for (const auto& entry : fs::directory_iterator(kCases)) {
@@ -86,6 +97,7 @@ TEST(PlatformReference, EveryFixtureIsListedWithItsReference) {
 TEST(PlatformReference, EveryFixtureDrawsAsWindowsGdiDrawsIt) {
   for (const Case& c : ReadCases()) {
     SCOPED_TRACE(c.fixture);
+    if (!c.refusal.empty()) continue;
     const gdi::Dib ref = ReadReference(kCases / c.Reference());
     ASSERT_EQ(ref.Width(), c.width);
     ASSERT_EQ(ref.Height(), c.height);
@@ -109,6 +121,20 @@ TEST(PlatformReference, EveryFixtureDrawsAsWindowsGdiDrawsIt) {
         }
       }
     EXPECT_EQ(differing, 0) << "pixels differ, the first at " << first;
+  }
+}
+
+TEST(PlatformReference, FilesWindowsRefusesAreRefusedWithTheSystemsMessage) {
+  for (const Case& c : ReadCases()) {
+    if (c.refusal.empty()) continue;
+    vcl::TPicture picture;
+    std::string message = "(loaded)";
+    try {
+      picture.LoadFromFile((kCases / c.fixture).string());
+    } catch (const rtl::Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, c.refusal) << c.fixture;
   }
 }
 

@@ -37,7 +37,7 @@ int FrameToPixels(std::int64_t extent, LONG devicePixels, LONG deviceMillimeters
 }  // namespace
 
 bool EmfFile::PeekHeader(std::span<const BYTE> bytes, ENHMETAHEADER& header) {
-  if (bytes.size() < ENHMETAHEADER_MIN_SIZE) return false;
+  if (bytes.size() < kRecognisedBytes) return false;
   header = ReadHeader(MetafileBytes(bytes));
   return header.iType == EMR_HEADER && header.dSignature == ENHMETA_SIGNATURE;
 }

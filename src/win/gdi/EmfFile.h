@@ -30,8 +30,11 @@ class EmfFile {
  public:
   // `bytes` may run past the header's nBytes (the rest is ignored); shorter is Truncated.
   static MetafileStatus FromBits(std::span<const BYTE> bytes, std::shared_ptr<const EmfFile>& out);
-  // Reads just the fixed part of a header, for a reader that must know nBytes first.
-  // False when the bytes do not start an enhanced metafile.
+  // Reads the fixed part of a header as far as `bytes` holds it (fields past the end
+  // read 0), for a reader that must know nBytes first. True when the bytes start an
+  // enhanced metafile: the record type and the signature say so and nBytes can be read,
+  // which takes kRecognisedBytes.
+  static constexpr std::size_t kRecognisedBytes = 52;
   static bool PeekHeader(std::span<const BYTE> bytes, ENHMETAHEADER& header);
 
   const ENHMETAHEADER& Header() const { return header_; }

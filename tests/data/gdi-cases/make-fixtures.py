@@ -133,6 +133,11 @@ def metafiles():
         record(EMR_SELECTOBJECT, STOCK | LTGRAY_BRUSH),
         record(EMR_RECTANGLE, 10, 10, 30, 20),
     ], handles=0))
+    # Shorter than the length the header records: cut inside the records, and inside the
+    # header once its type, signature and length can be read.
+    whole = emf(40, 30, [record(EMR_RECTANGLE, 2, 2, 18, 27)] * 4)
+    write('emf-cut-in-records.emf', whole[:150])
+    write('emf-cut-in-header.emf', whole[:60])
 
 if __name__ == '__main__':
     icons()
