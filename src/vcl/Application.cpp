@@ -54,8 +54,9 @@ void TApplication::FinishCreateForm(TForm* form, std::string_view description, c
 void TApplication::Run() {
   running_ = true;
   if (mainForm_) {
+    // Only these two change the first state; every other command opens it normal.
     if (startShowCommand_ == scMaximized) mainForm_->windowState_ = wsMaximized;
-    else if (startShowCommand_ == scMinNoActive || startShowCommand_ == scMinimized) mainForm_->windowState_ = wsMinimized;
+    else if (startShowCommand_ == scMinNoActive) mainForm_->windowState_ = wsMinimized;
     Guard([this] { mainForm_->Show(); });
   }
   while (!terminated_ && mainForm_) HandleMessage();

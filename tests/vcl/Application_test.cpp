@@ -230,7 +230,8 @@ TEST_F(HeadlessTest, StartShowCommand) {
   struct Case {
     int command;
     TShowCommand state;
-  } cases[] = {{1, scNormal}, {3, scMaximized}, {7, scMinNoActive}, {0, scNormal}, {5, scNormal}, {10, scNormal}};
+  } cases[] = {{1, scNormal}, {3, scMaximized}, {7, scMinNoActive}, {0, scNormal}, {2, scNormal}, {4, scNormal},
+               {5, scNormal}, {6, scNormal}, {8, scNormal}, {9, scNormal}, {10, scNormal}, {11, scNormal}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -246,6 +247,7 @@ TEST_F(HeadlessTest, StartShowCommand) {
     });
     Application->Run();
     EXPECT_EQ(seen, c.state) << "show command " << c.command;
+    EXPECT_EQ(main->WindowState(), c.command == 3 ? wsMaximized : c.command == 7 ? wsMinimized : wsNormal) << c.command;
   }
 }
 
