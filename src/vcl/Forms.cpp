@@ -30,6 +30,19 @@ TShiftState ShiftFromModifiers(unsigned m) {
 
 TMouseButton ButtonOf(int b) { return b == 3 ? mbRight : b == 2 ? mbMiddle : mbLeft; }
 
+// The character Windows' key translation makes of a key the window system types nothing
+// for (0 for none). With Alt the key is the menu's (a system character), so none; Ctrl
+// turns Enter into a line feed and Backspace into DEL, and letters into 1 to 26.
+char TranslatedChar(WORD key, TShiftState shift) {
+  if (shift.Contains(ssAlt)) return 0;
+  const bool ctrl = shift.Contains(ssCtrl);
+  if (key == VK_RETURN) return ctrl ? '\n' : '\r';
+  if (key == VK_BACK) return ctrl ? '\x7f' : '\b';
+  if (key == VK_ESCAPE) return ctrl ? 0 : '\x1b';
+  if (ctrl && key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + 1);
+  return 0;
+}
+
 constexpr int kCaptionButtonWidth = 16;
 constexpr int kCaptionButtonHeight = 14;
 
@@ -851,10 +864,7 @@ void TForm::KeyEvent(const TBackendEvent& event) {
     suppressChar_ = true;
     return;
   }
-  // Characters the window system does not type for us, as Windows' translation makes them.
-  char ch = 0;
-  if (key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK) ch = static_cast<char>(key);
-  else if (shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && key >= 'A' && key <= 'Z') ch = static_cast<char>(key - 'A' + 1);
+  char ch = TranslatedChar(key, shift);
   if (ch) {
     TWinControl* charTarget = activeControl_ ? activeControl_ : this;
     charTarget->DispatchKeyPress(ch);

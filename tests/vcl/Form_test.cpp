@@ -202,6 +202,43 @@ TEST_F(HeadlessTest, MenuShortcutsComeFirst) {
   EXPECT_EQ(probe->chars, std::string(1, '\r'));
 }
 
+// Keys the window system types nothing for get the characters Windows' translation makes:
+// with Alt none (the menu's system characters), with Ctrl a line feed for Enter.
+TEST_F(HeadlessTest, KeysTranslatedToCharacters) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  auto* probe = new TKeyProbe(&form);
+  probe->SetParent(&form);
+  form.Show();
+  struct Case {
+    int key;
+    unsigned mods;
+    std::string chars;
+  } cases[] = {{VK_RETURN, 0, "\r"},
+               {VK_RETURN, kmShift, "\r"},
+               {VK_RETURN, kmCtrl, "\n"},
+               {VK_RETURN, kmCtrl | kmShift, "\n"},
+               {VK_RETURN, kmAlt, ""},
+               {VK_RETURN, kmAlt | kmShift, ""},
+               {VK_RETURN, kmCtrl | kmAlt, ""},
+               {VK_ESCAPE, 0, "\x1b"},
+               {VK_ESCAPE, kmCtrl, ""},
+               {VK_BACK, 0, "\b"},
+               {VK_BACK, kmCtrl, "\x7f"},
+               {'A', kmCtrl, "\x01"},
+               {'Z', kmCtrl | kmShift, "\x1a"},
+               {'A', kmCtrl | kmAlt, ""},
+               {'A', kmAlt, ""}};
+  for (const Case& c : cases) {
+    probe->keys.clear();
+    probe->chars.clear();
+    backend_->Key(Id(form), c.key, c.mods);
+    Application->ProcessMessages();
+    EXPECT_EQ(probe->keys, (std::vector<int>{c.key})) << c.key << "/" << c.mods;
+    EXPECT_EQ(probe->chars, c.chars) << c.key << "/" << c.mods;
+  }
+}
+
 // A failing shortcut command is shown by the error display and the key is consumed.
 TEST_F(HeadlessTest, FailingShortcutIsShown) {
   TForm form(Application);
