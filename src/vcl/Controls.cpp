@@ -2,6 +2,7 @@
 #include "vcl/Controls.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "rtl/SysUtils.h"
 #include "vcl/AlignLayout.h"
@@ -402,7 +403,18 @@ void TWinControl::BoundsChanged() { Realign(); }
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  FixupTabList();
   Realign();
+}
+
+void TWinControl::FixupTabList() {
+  // Orders read from a description apply once all siblings exist, so a control stored
+  // before the ones it follows still gets its place.
+  std::stable_sort(tabList_.begin(), tabList_.end(), [](const TWinControl* a, const TWinControl* b) {
+    auto key = [](const TWinControl* c) { return c->storedTabOrder_ < 0 ? INT_MAX : c->storedTabOrder_; };
+    return key(a) < key(b);
+  });
+  for (TWinControl* c : tabList_) c->storedTabOrder_ = -1;
 }
 
 int TWinControl::TabOrder() const {
@@ -413,6 +425,10 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int order) {
+  if (IsLoading()) {
+    storedTabOrder_ = std::max(order, 0);
+    return;
+  }
   TWinControl* p = Parent();
   if (!p) return;
   auto& list = p->tabList_;

@@ -268,6 +268,8 @@ class TWinControl : public TControl {
   // After the children were placed (scroll boxes recompute their range here).
   virtual void AlignedChildren() {}
   bool Realigning() const { return realigning_; }
+  // Puts the children in the tab order their descriptions stored.
+  void FixupTabList();
   // A child changed its bounds or visibility.
   virtual void ChildChanged(TControl* child);
 
@@ -276,6 +278,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;  // z-order, bottom first
   std::vector<TWinControl*> tabList_;
   bool tabStop_ = false;
+  int storedTabOrder_ = -1;  // read while loading, applied by the parent's FixupTabList
   int alignDisabled_ = 0;
   bool realigning_ = false;
 };

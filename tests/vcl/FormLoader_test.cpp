@@ -204,3 +204,45 @@ TEST(FormLoader, ResourceDescriptionsUseRegisteredNames) {
     }
   }
 }
+
+// Stored tab orders hold whatever order the controls stand in the file: they apply once
+// every sibling exists. A control without one comes after those that have one.
+TEST(FormLoader, TabOrdersHoldAfterLoading) {
+  const char* const kOrders = R"(object F: TForm
+  object C: TPanel
+    TabOrder = 2
+  end
+  object B: TPanel
+    TabOrder = 1
+  end
+  object D: TPanel
+  end
+  object A: TPanel
+    TabOrder = 0
+  end
+  object E: TPanel
+    TabOrder = 3
+    object E2: TPanel
+      TabOrder = 1
+    end
+    object E1: TPanel
+      TabOrder = 0
+    end
+  end
+end
+)";
+  TForm form(nullptr);
+  TFormLoader::Load(form, kOrders, "Orders.dfm");
+  auto order = [&](const char* name) { return dynamic_cast<TWinControl*>(form.FindComponent(name))->TabOrder(); };
+  EXPECT_EQ(order("A"), 0);
+  EXPECT_EQ(order("B"), 1);
+  EXPECT_EQ(order("C"), 2);
+  EXPECT_EQ(order("E"), 3);
+  EXPECT_EQ(order("D"), 4);
+  EXPECT_EQ(order("E1"), 0);
+  EXPECT_EQ(order("E2"), 1);
+  // Set after loading, an order moves the control at once.
+  dynamic_cast<TWinControl*>(form.FindComponent("D"))->SetTabOrder(0);
+  EXPECT_EQ(order("D"), 0);
+  EXPECT_EQ(order("A"), 1);
+}
