@@ -6,6 +6,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -86,12 +87,20 @@ void THeader::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+int THeader::DragLimit(int section) const {
+  // The sections after it move along with their widths, so none of them, the divider
+  // itself or the last section's room is pushed out of the strip.
+  int after = 0;
+  for (int i = section + 1; i < SectionCount() - 1; ++i) after += SectionWidth(i);
+  int lastRoom = section + 1 < SectionCount() ? kMinLastWidth * UiPictureScale() : 0;
+  return std::max(kMinWidth, ClientWidth() - SectionLeft(section) - after - lastRoom);
+}
+
 void THeader::MouseMove(TShiftState Shift, int X, int Y) {
   if (dragging_ >= 0) {
-    int left = SectionLeft(dragging_);
-    // The divider stays inside the strip, each section keeps a few pixels.
-    int most = std::max(kMinWidth, ClientWidth() - left - kMinWidth);
-    int width = std::clamp(X - grabOffset_ - left, kMinWidth, most);
+    // A strip already too narrow for its sections lets the divider go left, never right.
+    int most = std::max(DragLimit(dragging_), widthBeforeDrag_);
+    int width = std::clamp(X - grabOffset_ - SectionLeft(dragging_), kMinWidth, most);
     if (width != SectionWidth(dragging_)) {
       SetSectionWidth(dragging_, width);
       if (OnSizing) OnSizing(this, dragging_, width);

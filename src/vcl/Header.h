@@ -16,6 +16,9 @@ class THeader : public TCustomControl {
  public:
   static constexpr int kGrip = 3;      // pixels either side of a divider that grab it
   static constexpr int kMinWidth = 8;  // no section is dragged narrower than this
+  // Nor is the last, which a window's filling region follows, narrowed below room for a
+  // pane's frame, its vertical scroll bar and a horizontal one with both arrows.
+  static constexpr int kMinLastWidth = 48;
 
   explicit THeader(TComponent* AOwner);
 
@@ -58,6 +61,8 @@ class THeader : public TCustomControl {
   int SectionLeft(int index) const;
   // The draggable divider at x: the right edge of any section but the last.
   int DividerAt(int x) const;
+  // The widest a section may be dragged.
+  int DragLimit(int section) const;
 
   std::vector<Section> sections_;
   bool allowResize_ = true;

@@ -82,13 +82,32 @@ TEST(Header, TheLastSectionHasNoDividerAndPressesElsewhereDoNothing) {
   EXPECT_TRUE(f.sized.empty());
 }
 
+// A divider stops where the sections after it, moving along, would push the last one
+// below a usable width; on the left each section keeps a few pixels.
 TEST(Header, DragLimitsKeepEverySectionInsideTheStrip) {
   HeaderFixture f;
   f.Drag(44, {-50});
   EXPECT_EQ(f.header.SectionWidth(0), THeader::kMinWidth);
   f.Drag(THeader::kMinWidth, {2000});
-  EXPECT_EQ(f.header.SectionWidth(0), 556 - THeader::kMinWidth);
-  EXPECT_EQ(f.sized.size(), 2u);
+  EXPECT_EQ(f.header.SectionWidth(0), 556 - 76 - THeader::kMinLastWidth);
+  EXPECT_EQ(f.header.SectionWidth(1), 76);
+  f.header.SetSectionWidths({135, 121});
+  f.Drag(256, {2000});
+  EXPECT_EQ(f.header.SectionWidth(0), 135);
+  EXPECT_EQ(f.header.SectionWidth(1), 556 - 135 - THeader::kMinLastWidth);
+  f.Drag(556 - THeader::kMinLastWidth, {-300});
+  EXPECT_EQ(f.header.SectionWidth(0), 135);
+  EXPECT_EQ(f.header.SectionWidth(1), THeader::kMinWidth);
+  EXPECT_EQ(f.sized.size(), 4u);
+  // A strip already too narrow for its sections lets a divider go left, never right.
+  f.header.SetSectionWidths({135, 121});
+  f.header.SetBounds(0, 0, 150, 20);
+  f.Drag(135, {170});
+  EXPECT_EQ(f.header.SectionWidth(0), 135);
+  f.Drag(135, {60});
+  EXPECT_EQ(f.header.SectionWidth(0), 60);
+  f.Drag(60, {100});
+  EXPECT_EQ(f.header.SectionWidth(0), 60);
 }
 
 TEST(Header, ACancelledDragIsUndoneWithoutEvent) {
