@@ -446,8 +446,10 @@ bool TWinControl::CanFocus() const {
 }
 
 bool TWinControl::Focused() const {
+  // The keyboard focus belongs to the active window: an inactive one's control keeps
+  // its place as its form's active control but has no focus.
   TForm* form = GetParentForm();
-  return form && form->ActiveControl() == this;
+  return form && form->Active() && form->ActiveControl() == this;
 }
 
 void TWinControl::SetFocus() {

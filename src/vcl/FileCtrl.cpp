@@ -386,26 +386,26 @@ void TFileListBox::Paint() {
   TCanvas& c = Canvas();
   int width = ClientWidth();
   int rows = ClientHeight() / std::max(1, itemHeight_) + 1;
+  // The focus rectangle goes on the caret's row before its text: our substitute faces
+  // put an underscore on the cell's last row, where the platform's leave it clear.
+  int caret = Focused() ? (itemIndex_ < 0 ? 0 : itemIndex_) : -1;
   for (int row = 0; row < rows; ++row) {
     int i = top_ + row;
-    if (i >= static_cast<int>(items_.size())) break;
+    if (i >= static_cast<int>(items_.size()) && i != caret) break;
     TRect r{0, row * itemHeight_, width, (row + 1) * itemHeight_};
     bool selected = i == itemIndex_;
-    FillSolid(c, r, selected ? clHighlight : Color());
+    if (i < static_cast<int>(items_.size())) FillSolid(c, r, selected ? clHighlight : Color());
+    if (i == caret) {
+      c.Brush().SetColor(Color());
+      c.Font().SetColor(Font().Color());
+      c.DrawFocusRect(r);
+    }
+    if (i >= static_cast<int>(items_.size())) break;
     c.Brush().SetStyle(bsClear);
     c.Font().SetColor(selected ? clHighlightText : Font().Color());
     // Names wider than the list are cut at its right edge.
     c.TextRect(r, r.left + 2, r.top, items_[static_cast<std::size_t>(i)]);
     c.Brush().SetStyle(bsSolid);
-  }
-  if (Focused()) {
-    int caret = itemIndex_ < 0 ? 0 : itemIndex_;
-    if (caret >= top_) {
-      int y = (caret - top_) * itemHeight_;
-      c.Brush().SetColor(Color());
-      c.Font().SetColor(Font().Color());
-      c.DrawFocusRect(TRect{0, y, width, y + itemHeight_});
-    }
   }
 }
 

@@ -150,3 +150,67 @@ TEST_F(HeadlessTest, BrowsingControlsCrowded) {
   TRect arrow = tabs->RightArrowRect();
   EXPECT_EQ(surface->PixelAt(tabs->Left() + arrow.left + 3, tabs->Top() + arrow.top + 3), Rgb(clBtnFace));
 }
+
+// The list's focus rectangle: drawn only while the list has the focus in the active
+// window, and never over the selected row's text. Rows a pixel shorter than the font's
+// cell put the underscores on the row's last line, where the rectangle runs.
+TEST_F(HeadlessTest, FileListFocusRectangle) {
+  FileCtrlTestFolder folder;
+  folder.File("a_b_c.bmp");
+  folder.File("x__y.bmp");
+  SetCurrentDirectoryA("d:\\");
+  TForm form(Application);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 300, 200);
+  form.Font().SetName("System");
+  form.Font().SetHeight(-14);
+  auto* list = new TFileListBox(&form);
+  list->SetParent(&form);
+  list->SetAlign(alLeft);
+  list->SetWidth(121);
+  list->SetItemHeight(15);
+  list->SetMask("*.bmp");
+  auto* other = new TFileListBox(&form);
+  other->SetParent(&form);
+  other->SetAlign(alClient);
+  form.Show();
+  list->SetFocus();
+  list->SetItemIndex(0);
+  auto* surface = SurfaceOf(form);
+  auto rowPixels = [&](int row) {
+    form.PaintPending();
+    std::vector<std::uint32_t> px;
+    TPoint at = list->ClientToWindow({0, row});
+    for (int x = 0; x < list->ClientWidth(); ++x) px.push_back(surface->PixelAt(at.x + x, at.y));
+    return px;
+  };
+  auto rows = [&] {
+    std::vector<std::vector<std::uint32_t>> all;
+    for (int y = 0; y < 15; ++y) all.push_back(rowPixels(y));
+    return all;
+  };
+  auto focused = rows();
+  other->SetFocus();
+  auto unfocused = rows();
+  Keep(surface->Pixels(), "filelist-unfocused.png");
+  EXPECT_NE(focused, unfocused);  // the rectangle shows while focused
+  // The premise: the selected name's underscores lie on the last row.
+  int underscore = 0;
+  for (std::uint32_t p : unfocused[14]) underscore += p == Rgb(clHighlightText);
+  EXPECT_GT(underscore, 5);
+  for (int y : {0, 14})
+    for (std::size_t x = 0; x < unfocused[static_cast<std::size_t>(y)].size(); ++x)
+      if (unfocused[static_cast<std::size_t>(y)][x] == Rgb(clHighlightText))
+        EXPECT_EQ(focused[static_cast<std::size_t>(y)][x], Rgb(clHighlightText)) << x << "," << y;
+  // Another window active: the list keeps its place as the active control, no rectangle.
+  list->SetFocus();
+  EXPECT_EQ(rows(), focused);
+  backend_->Push({.kind = TEventKind::FocusOut, .surface = Id(form), .text = {}});
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), list);
+  EXPECT_FALSE(list->Focused());
+  EXPECT_EQ(rows(), unfocused);
+  backend_->Push({.kind = TEventKind::FocusIn, .surface = Id(form), .text = {}});
+  Application->ProcessMessages();
+  EXPECT_EQ(rows(), focused);
+}
