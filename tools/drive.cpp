@@ -326,7 +326,7 @@ void Driver::Execute(const Command& c) {
   } else if (verb == "key") {
     Key(c);
   } else if (verb == "type") {
-    backend_->Text(ActiveForm().Surface()->Id(), c.StringAt(1));
+    backend_->Type(ActiveForm().Surface()->Id(), c.StringAt(1));
   } else if (verb == "select") {
     Select(c);
   } else if (verb == "menu") {

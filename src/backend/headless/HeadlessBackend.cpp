@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "rtl/SysUtils.h"
+#include "vcl/Types.h"
 
 namespace backend {
 
@@ -260,6 +261,75 @@ void THeadlessBackend::Text(std::uint32_t surface, const std::string& text) {
   e.surface = surface;
   e.text = text;
   Push(e);
+}
+
+namespace {
+
+constexpr int kPacketKey = 0xE7;  // VK_PACKET
+
+struct TTypedKey {
+  int key = kPacketKey;
+  bool shift = false;
+};
+
+// The key of a US keyboard that types an ASCII character.
+TTypedKey KeyFor(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return {c - 'a' + 'A', false};
+  if (c >= 'A' && c <= 'Z') return {c, true};
+  if (c >= '0' && c <= '9') return {c, false};
+  if (c == ' ') return {vcl::VK_SPACE, false};
+  // Punctuation: the unshifted and shifted character of each key, by its virtual key.
+  static const struct {
+    int key;
+    char plain, shifted;
+  } kKeys[] = {{186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'},
+               {191, '/', '?'}, {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'},
+               {222, '\'', '"'}, {'1', 0, '!'}, {'2', 0, '@'}, {'3', 0, '#'}, {'4', 0, '$'},
+               {'5', 0, '%'}, {'6', 0, '^'}, {'7', 0, '&'}, {'8', 0, '*'}, {'9', 0, '('}, {'0', 0, ')'}};
+  for (const auto& k : kKeys) {
+    if (k.plain == static_cast<char>(c)) return {k.key, false};
+    if (k.shifted == static_cast<char>(c)) return {k.key, true};
+  }
+  return {};
+}
+
+// Bytes of the UTF-8 sequence a lead byte opens; a stray byte stands alone.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void THeadlessBackend::Type(std::uint32_t surface, const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = std::min(SequenceLength(lead), utf8.size() - i);
+    TTypedKey typed = length == 1 ? KeyFor(lead) : TTypedKey{};
+    TBackendEvent e;
+    e.surface = surface;
+    if (typed.shift) {
+      e.kind = TEventKind::KeyDown;
+      e.key = vcl::VK_SHIFT;
+      e.modifiers = vcl::kmShift;
+      Push(e);
+    }
+    e.kind = TEventKind::KeyDown;
+    e.key = typed.key;
+    e.modifiers = typed.shift ? vcl::kmShift : 0;
+    Push(e);
+    Text(surface, utf8.substr(i, length));
+    e.kind = TEventKind::KeyUp;
+    Push(e);
+    if (typed.shift) {
+      e.key = vcl::VK_SHIFT;
+      e.modifiers = 0;
+      Push(e);
+    }
+    i += length;
+  }
 }
 
 void THeadlessBackend::CloseRequest(std::uint32_t surface) {

@@ -128,6 +128,10 @@ class THeadlessBackend : public vcl::TBackend {
   void Click(std::uint32_t surface, int x, int y);
   void Key(std::uint32_t surface, int virtualKey, unsigned modifiers = 0);
   void Text(std::uint32_t surface, const std::string& text);
+  // Typing as a keyboard does it, for each character: its key down (with Shift held
+  // round it where a US layout needs it), the character, the key up. Characters no key
+  // types come as the platform's packet key (VK_PACKET).
+  void Type(std::uint32_t surface, const std::string& utf8);
   void CloseRequest(std::uint32_t surface);
   // Runs whenever the queue is empty in a wait; may push events. Return false to say
   // there is nothing more to script.
