@@ -24,12 +24,32 @@ struct Box {
   int sx, sy, sw, sh;  // source rectangle, signed extents
 };
 
+// The start of a signed span: a negative extent from v covers [v + extent + 1, v + 1).
+int SpanStart(int v, int extent) { return extent < 0 ? v + extent + 1 : v; }
+
+// The platform's nearest stretch along one axis, the long way: source pixel k of s and
+// destination pixel j of d meet where the index on the shorter axis is (the index on the
+// longer one * small + (small - 1) / 2) / large; of the pixels a shrink merges, a row takes
+// the first and a column the last (and a single column the last but one), as Windows GDI
+// picks them under Wine.
+long long PlatformIndex(long long j, long long s, long long d, bool columns) {
+  if (s <= d) return (j * s + (s - 1) / 2) / d;
+  if (columns && d == 1) return s - 2;
+  long long pick = -1;
+  for (long long k = 0; k < s; ++k)
+    if ((k * d + (d - 1) / 2) / s == j) {
+      if (!columns) return k;
+      pick = k;
+    }
+  return pick;
+}
+
 // One axis of the model: the source index for destination offset i, or -1 outside the source.
-int ModelIndex(int i, int destExtent, int srcStart, int srcExtent, int srcSize) {
+int ModelIndex(int i, int destExtent, int srcStart, int srcExtent, int srcSize, bool columns) {
   const long long ad = std::abs(destExtent), as = std::abs(srcExtent);
-  long long k = ((2LL * i + 1) * as) / (2 * ad);
-  if ((destExtent < 0) != (srcExtent < 0)) k = as - 1 - k;
-  const long long index = std::min(srcStart, srcStart + srcExtent) + k;
+  long long k = PlatformIndex(destExtent < 0 ? ad - 1 - i : i, as, ad, columns);
+  if (srcExtent < 0) k = as - 1 - k;
+  const long long index = SpanStart(srcStart, srcExtent) + k;
   return index >= 0 && index < srcSize ? static_cast<int>(index) : -1;
 }
 
@@ -37,12 +57,12 @@ int ModelIndex(int i, int destExtent, int srcStart, int srcExtent, int srcSize) 
 template <typename Clip>
 std::vector<std::uint32_t> Model(const gdi::Dib& before, const gdi::Dib& src, const Box& b, Clip inClip) {
   std::vector<std::uint32_t> out(before.Bits(), before.Bits() + before.PixelCount());
-  const int left = std::min(b.x, b.x + b.w), top = std::min(b.y, b.y + b.h);
+  const int left = SpanStart(b.x, b.w), top = SpanStart(b.y, b.h);
   for (int y = std::max(top, 0); y < std::min(top + std::abs(b.h), before.Height()); ++y) {
-    const int sy = ModelIndex(y - top, b.h, b.sy, b.sh, src.Height());
+    const int sy = ModelIndex(y - top, b.h, b.sy, b.sh, src.Height(), false);
     if (sy < 0) continue;
     for (int x = std::max(left, 0); x < std::min(left + std::abs(b.w), before.Width()); ++x) {
-      const int sx = ModelIndex(x - left, b.w, b.sx, b.sw, src.Width());
+      const int sx = ModelIndex(x - left, b.w, b.sx, b.sw, src.Width(), true);
       if (sx < 0 || !inClip(x, y)) continue;
       out[static_cast<std::size_t>(y) * before.Width() + x] = src.Row(sy)[sx] | 0xFF000000;
     }
@@ -252,8 +272,9 @@ TEST(BlitNearestPicture, StraightAlphaPictureBlendsOverTheSurface) {
       if (want[i] == before) continue;
       const std::uint32_t s = want[i];
       const int x = static_cast<int>(i % 40), y = static_cast<int>(i / 40);
-      const int left = std::min(b.x, b.x + b.w), top = std::min(b.y, b.y + b.h);
-      const int sx = ModelIndex(x - left, b.w, 0, k.srcW, k.srcW), sy = ModelIndex(y - top, b.h, 0, k.srcH, k.srcH);
+      const int left = SpanStart(b.x, b.w), top = SpanStart(b.y, b.h);
+      const int sx = ModelIndex(x - left, b.w, 0, k.srcW, k.srcW, true);
+      const int sy = ModelIndex(y - top, b.h, 0, k.srcH, k.srcH, false);
       const std::uint32_t alpha = AlphaOf(sx, sy);
       want[i] = alpha == 0 ? before : alpha == 255 ? s : Blend(s, before, alpha);
     }

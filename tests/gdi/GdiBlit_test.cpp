@@ -87,10 +87,14 @@ TEST(GdiBlit, StretchIsNearestNeighbourAndNegativeExtentsMirror) {
   };
   const Case cases[] = {
       {0, 8, 0, 4, "rrggbb##"},
-      {0, 2, 0, 4, "g#......"},  // sampled at pixel centres
+      {0, 2, 0, 4, "g#......"},  // a shrunk row keeps the last pixel of each pair
       {0, 4, 0, 4, "rgb#...."},
-      {4, -4, 0, 4, "#bgr...."},  // destination [0, 4) mirrored
-      {0, 4, 4, -4, "#bgr...."},  // source [0, 4) mirrored
+      // A negative extent from v covers [v + extent + 1, v + 1), as Windows GDI's blits
+      // take it under Wine: these two reach one pixel past the source's own four.
+      {4, -4, 0, 4, ".#bgr..."},
+      {0, 4, 4, -4, ".#bg...."},
+      {3, -4, 0, 4, "#bgr...."},  // destination [0, 4) mirrored
+      {0, 4, 3, -4, "#bgr...."},  // source [0, 4) mirrored
       {0, 4, 1, 2, "ggbb...."},
   };
   for (const Case& k : cases) {

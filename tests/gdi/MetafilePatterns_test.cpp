@@ -267,9 +267,10 @@ TEST(MetafilePatterns, StretchBltAndBitBltTakeTheSourceThroughXformSrc) {
       {"scaled in x only", EMR_STRETCHBLT, StretchBltRecord({2, 0, 0, 1}, 2, 4), {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}}},
       {"moved", EMR_STRETCHBLT, StretchBltRecord({1, 0, 0, 1, 2, 2}, 2, 2),
        {{24, 24, Src(2, 2)}, {55, 24, Src(3, 2)}, {55, 55, Src(3, 3)}}},
-      // Mirrored: the platform's negative source width (Wine draws it a column late).
+      // Mirrored: a negative source width from x covers [x + width + 1, x + 1), so the
+      // first column falls past the bitmap and is left alone, as Windows GDI draws it.
       {"mirrored", EMR_STRETCHBLT, StretchBltRecord({-1, 0, 0, 1, 4, 0}, 4, 4),
-       {{24, 24, Src(3, 0)}, {34, 24, Src(2, 0)}, {55, 55, Src(0, 3)}}},
+       {{24, 24, kWhite}, {34, 24, Src(3, 0)}, {44, 24, Src(2, 0)}, {55, 55, Src(1, 3)}}},
       {"singular: not set, so none", EMR_STRETCHBLT, StretchBltRecord({0, 0, 0, 0}, 4, 4),
        {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}}},
       {"not finite: none", EMR_STRETCHBLT, StretchBltRecord({1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0}, 4, 4),

@@ -14,24 +14,46 @@ namespace gdi {
 
 namespace {
 
-// Source index for each destination step: nearest neighbour, sampled at pixel centres, so
-// entry i is floor((2i + 1) * srcCount / (2 * destCount)). Stepped as a quotient and
-// remainder, since a division per entry costs more than the copy of a small picture.
+// The start of a span of `extent` pixels from `v`: a negative extent mirrors and, as the
+// platform's blits take it, covers [v + extent + 1, v + 1).
+int SpanStart(int v, int extent) { return extent < 0 ? v + extent + 1 : v; }
+
+// Which source pixel each visible destination pixel takes, as the platform's nearest
+// stretch (COLORONCOLOR) picks it: of d destination pixels from s source pixels, pixel j
+// takes floor((j * s + b) / d). Enlarging, b = (s - 1) / 2; shrinking, the groups of the
+// midpoint rule (StretchSources) give rows their first pixel and columns their last. A
+// mirrored destination runs j backwards; a mirrored source takes s - 1 - i. Stepped as a
+// quotient and remainder, since a division per entry costs more than the copy of a small
+// picture.
 std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int visibleEnd, int srcStart, int srcCount,
-                          bool mirror) {
+                          bool mirrorDest, bool mirrorSource, bool columns) {
   std::vector<int> map(static_cast<std::size_t>(std::max(0, visibleEnd - visibleStart)));
   if (map.empty()) return map;
-  const long long den = 2LL * destCount, step = 2LL * srcCount;
-  const long long first = (2LL * (visibleStart - destStart) + 1) * srcCount;
-  const long long stepQ = step / den, stepR = step % den;
-  long long q = first / den, r = first % den;
+  const long long s = srcCount, d = destCount;
+  const long long bias = s <= d ? (s - 1) / 2 : columns ? s - 1 - (d - 1) / 2 : d - 1 - (d - 1) / 2;
+  long long j = visibleStart - destStart;
+  if (mirrorDest) j = d - 1 - j;
+  const long long first = j * s + bias, stepQ = s / d, stepR = s % d;
+  long long q = first / d, r = first % d;
+  // Measured under Wine: a shrink into a single column takes the last source pixel but one.
+  const bool lastButOne = columns && d == 1 && s >= 2;
   for (int& entry : map) {
-    entry = static_cast<int>(srcStart + (mirror ? srcCount - 1 - q : q));
-    q += stepQ;
-    r += stepR;
-    if (r >= den) {
-      r -= den;
-      ++q;
+    const long long i = lastButOne ? s - 2 : q;
+    entry = static_cast<int>(srcStart + (mirrorSource ? s - 1 - i : i));
+    if (!mirrorDest) {
+      q += stepQ;
+      r += stepR;
+      if (r >= d) {
+        r -= d;
+        ++q;
+      }
+    } else {
+      q -= stepQ;
+      r -= stepR;
+      if (r < 0) {
+        r += d;
+        --q;
+      }
     }
   }
   return map;
@@ -248,7 +270,7 @@ bool Reduce(const BlitSource& source, BlitRequest& q, Dib& out) {
   if (q.stretchMode != BLACKONWHITE && q.stretchMode != WHITEONBLACK) return false;
   const long long dw = std::abs(q.width), dh = std::abs(q.height), sw = std::abs(q.sw), sh = std::abs(q.sh);
   if (dw >= sw && dh >= sh) return false;
-  const int sl = std::min(q.sx, q.sx + q.sw), st = std::min(q.sy, q.sy + q.sh);
+  const int sl = SpanStart(q.sx, q.sw), st = SpanStart(q.sy, q.sh);
   const Dib& src = *source.dib;
   if (sl < 0 || st < 0 || sl + sw > src.Width() || st + sh > src.Height()) return false;
   const int ow = static_cast<int>(std::min(dw, sw)), oh = static_cast<int>(std::min(dh, sh));
@@ -268,8 +290,8 @@ bool Reduce(const BlitSource& source, BlitRequest& q, Dib& out) {
     }
   }
   // Mirroring stays with the signs of the extents.
-  q.sx = q.sw < 0 ? ow : 0;
-  q.sy = q.sh < 0 ? oh : 0;
+  q.sx = q.sw < 0 ? ow - 1 : 0;
+  q.sy = q.sh < 0 ? oh - 1 : 0;
   q.sw = q.sw < 0 ? -ow : ow;
   q.sh = q.sh < 0 ? -oh : oh;
   return true;
@@ -302,7 +324,8 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
     reducedSource.dib = &reduced;
     source = &reducedSource;
   }
-  const RECT dest = NormalizeRect({q.x, q.y, q.x + q.width, q.y + q.height});
+  const int destLeft = SpanStart(q.x, q.width), destTop = SpanStart(q.y, q.height);
+  const RECT dest{destLeft, destTop, destLeft + std::abs(q.width), destTop + std::abs(q.height)};
   const Region& clip = *t.clip;
   RECT visible;
   if (!IntersectRects(dest, clip.Box(), visible)) return true;
@@ -328,14 +351,14 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   std::vector<int> xmap, ymap;
   int srcLeft = 0, srcTop = 0, srcW = 0, srcH = 0;
   if (usesSource) {
-    srcLeft = std::min(q.sx, q.sx + q.sw);
-    srcTop = std::min(q.sy, q.sy + q.sh);
+    srcLeft = SpanStart(q.sx, q.sw);
+    srcTop = SpanStart(q.sy, q.sh);
     srcW = std::abs(q.sw);
     srcH = std::abs(q.sh);
-    xmap = IndexMap(dest.left, dest.right - dest.left, visible.left, visible.right, srcLeft, srcW,
-                    (q.width < 0) != (q.sw < 0));
-    ymap = IndexMap(dest.top, dest.bottom - dest.top, visible.top, visible.bottom, srcTop, srcH,
-                    (q.height < 0) != (q.sh < 0));
+    xmap = IndexMap(dest.left, dest.right - dest.left, visible.left, visible.right, srcLeft, srcW, q.width < 0,
+                    q.sw < 0, true);
+    ymap = IndexMap(dest.top, dest.bottom - dest.top, visible.top, visible.bottom, srcTop, srcH, q.height < 0,
+                    q.sh < 0, false);
   }
   const Dib* src = usesSource ? source->dib : nullptr;
   const int srcWidth = src ? src->Width() : 0, srcHeight = src ? src->Height() : 0;

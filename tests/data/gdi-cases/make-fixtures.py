@@ -100,6 +100,8 @@ def icons():
 # Enhanced metafiles -------------------------------------------------------------
 
 EMR_HEADER, EMR_EOF, EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT, EMR_RECTANGLE = 1, 14, 37, 39, 43
+EMR_BITBLT, EMR_STRETCHDIBITS = 76, 81
+SRCCOPY, PATCOPY = 0x00CC0020, 0x00F00021
 STOCK = 0x80000000
 LTGRAY_BRUSH, GRAY_BRUSH, BLACK_BRUSH, WHITE_PEN, NULL_PEN = 1, 2, 4, 6, 8
 
@@ -121,6 +123,32 @@ def emf(width, height, records, handles=1, recorded_bytes=None):
     return header + body
 
 
+def noise_dib(w, h, seed):
+    """A 24-bit DIB as metafile records carry it: BITMAPINFOHEADER, then bottom-up rows."""
+    n = Noise(seed)
+    stride = (w * 3 + 3) // 4 * 4
+    bits = b''.join(bytes(n.next(256) for _ in range(3 * w)) + bytes(stride - 3 * w) for _ in range(h))
+    return struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(bits), 0, 0, 0, 0), bits
+
+
+def stretch_dibits(x, y, cx, cy, src_w, src_h, seed, sx=0, sy=0, scx=None, scy=None):
+    info, bits = noise_dib(src_w, src_h, seed)
+    scx = src_w if scx is None else scx
+    scy = src_h if scy is None else scy
+    head = 8 + 16 + 4 * 14
+    fields = (0, 0, -1, -1, x, y, sx, sy, scx, scy, head, len(info), head + len(info), len(bits), 0, SRCCOPY, cx, cy)
+    body = b''.join(struct.pack('<I', v & 0xFFFFFFFF) for v in fields) + info + bits
+    return struct.pack('<II', EMR_STRETCHDIBITS, 8 + len(body)) + body
+
+
+def pat_blt(x, y, cx, cy):
+    """EMR_BITBLT without a source: a PatBlt with the selected brush."""
+    fields = (0, 0, -1, -1, x, y, cx, cy, PATCOPY, 0, 0) + (0,) * 6 + (0, 0, 0, 0, 0, 0)
+    body = b''.join(struct.pack('<I', v & 0xFFFFFFFF) for v in fields[:11]) + struct.pack('<6f', 1, 0, 0, 1, 0, 0)
+    body += b''.join(struct.pack('<I', v) for v in (0, 0, 0, 0, 0, 0))
+    return struct.pack('<II', EMR_BITBLT, 8 + len(body)) + body
+
+
 def metafiles():
     # No handle slots: a file drawn with stock objects alone may say so.
     write('emf-no-handles.emf', emf(40, 30, [
@@ -135,10 +163,33 @@ def metafiles():
     ], handles=0))
     # Shorter than the length the header records: cut inside the records, and inside the
     # header once its type, signature and length can be read.
+    # Blits with negative extents: a mirrored destination from x covers [x + cx + 1, x + 1).
+    write('emf-mirrored-blits.emf', emf(40, 30, [
+        stretch_dibits(19, 1, -17, 13, 5, 3, 9),
+        stretch_dibits(21, 28, 17, -13, 5, 3, 10),
+        record(EMR_SELECTOBJECT, STOCK | GRAY_BRUSH),
+        pat_blt(38, 1, -3, 13),
+        pat_blt(38, 28, 3, -13),
+    ]))
     whole = emf(40, 30, [record(EMR_RECTANGLE, 2, 2, 18, 27)] * 4)
     write('emf-cut-in-records.emf', whole[:150])
     write('emf-cut-in-header.emf', whole[:60])
 
+
+# Bitmaps ----------------------------------------------------------------------
+
+def bitmap_24(name, w, h, seed):
+    info, bits = noise_dib(w, h, seed)
+    offset = 14 + len(info)
+    write(name, b'BM' + struct.pack('<IHHI', offset + len(bits), 0, 0, offset) + info + bits)
+
+
+def bitmaps():
+    # Zoom mode: which source pixel each pane pixel takes, enlarging and shrinking.
+    bitmap_24('bmp-zoom-8x6.bmp', 8, 6, 11)
+
+
 if __name__ == '__main__':
     icons()
     metafiles()
+    bitmaps()
