@@ -89,6 +89,8 @@ gdi::Dib ReadBmp(int fd) {
   status = gdi::DecodeDibBits(dib, bits, picture);
   if (status == gdi::DibStatus::Truncated) throw rtl::EInvalidGraphic(kInvalid);  // the bits, not the headers
   if (status != gdi::DibStatus::Ok) Refuse(status);
+  // The platform's blit draws a bitmap opaque, whatever alpha mask its header declares.
+  picture.SetHasAlpha(false);
   return picture;
 }
 

@@ -6,7 +6,8 @@
 namespace formats {
 
 // Reads the bitmap file open on `fd` by position (the descriptor is neither moved nor
-// closed) and returns its pixels; an empty file is an empty 0 x 0 picture. The bits are
+// closed) and returns its pixels, opaque whatever alpha the header declares (as the
+// platform draws bitmaps); an empty file is an empty 0 x 0 picture. The bits are
 // decoded from the file in chunks, never held whole. Refusals, as rtl exceptions:
 //   "Stream read error" (EReadError): the file ends inside its file header, its
 //       bitmap header, its bit masks or its colour table.

@@ -22,9 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Exact: loads and equals a reference. Near: within 1 per channel (bit fields wider than
-// 8 bits, whose references are the 8-bit originals). Loads: loads; the reference differs
-// on purpose or there is none (README.md says why). Otherwise the refusal's message.
-enum class Expect { Exact, Near, Loads, Refused };
+// 8 bits, whose references are the 8-bit originals). Colour, NearColour: the same for the
+// colours, wherever the reference is not wholly transparent; its alpha is not the
+// platform's, which draws bitmaps opaque. Loads: loads; the reference differs on purpose or
+// there is none (README.md says why). Otherwise the refusal's message.
+enum class Expect { Exact, Near, Colour, NearColour, Loads, Refused };
 
 struct Row {
   const char* file;  // under the corpus
@@ -102,13 +104,13 @@ const Row kBitmaps[] = {
     {"bmpsuite/q/rgba16-1924.bmp", Expect::Loads, "16-bit alpha ignored"},
     {"bmpsuite/q/rgba16-4444.bmp", Expect::Loads, "16-bit alpha ignored"},
     {"bmpsuite/q/rgba16-5551.bmp", Expect::Loads, "16-bit alpha ignored"},
-    {"bmpsuite/q/rgba32-1.bmp", Expect::Exact, H "rgba32.png"},
-    {"bmpsuite/q/rgba32-1010102.bmp", Expect::Exact, H "rgba32-1010102.png"},
-    {"bmpsuite/q/rgba32-2.bmp", Expect::Exact, H "rgba32.png"},
-    {"bmpsuite/q/rgba32-61754.bmp", Expect::Near, H "rgba32-61754.png"},
-    {"bmpsuite/q/rgba32-81284.bmp", Expect::Near, H "rgba32-81284.png"},
-    {"bmpsuite/q/rgba32abf.bmp", Expect::Exact, H "rgba32.png"},
-    {"bmpsuite/q/rgba32h56.bmp", Expect::Exact, H "rgba32.png"},
+    {"bmpsuite/q/rgba32-1.bmp", Expect::Colour, H "rgba32.png"},
+    {"bmpsuite/q/rgba32-1010102.bmp", Expect::Colour, H "rgba32-1010102.png"},
+    {"bmpsuite/q/rgba32-2.bmp", Expect::Colour, H "rgba32.png"},
+    {"bmpsuite/q/rgba32-61754.bmp", Expect::NearColour, H "rgba32-61754.png"},
+    {"bmpsuite/q/rgba32-81284.bmp", Expect::NearColour, H "rgba32-81284.png"},
+    {"bmpsuite/q/rgba32abf.bmp", Expect::Colour, H "rgba32.png"},
+    {"bmpsuite/q/rgba32h56.bmp", Expect::Colour, H "rgba32.png"},
     {"bmpsuite/q/rgba64.bmp", Expect::Refused, kInvalidBmp},
 
     {"bmpsuite/b/badbitcount.bmp", Expect::Refused, kInvalidBmp},
@@ -164,7 +166,7 @@ const Row kBitmaps[] = {
     {"image-rs/bmp/V4_R5_G6_B5.bmp", Expect::Exact, R "V4_R5_G6_B5.bmp.png"},
     {"image-rs/bmp/V5_24_Bit.bmp", Expect::Exact, R "V5_24_Bit.bmp.png"},
     {"image-rs/bmp/V5_A1_R5_G5_B5.bmp", Expect::Loads, "16-bit alpha ignored"},
-    {"image-rs/bmp/V5_A8_R8_G8_B8_Rgb.bmp", Expect::Exact, R "V5_A8_R8_G8_B8_Rgb.bmp.png"},
+    {"image-rs/bmp/V5_A8_R8_G8_B8_Rgb.bmp", Expect::Colour, R "V5_A8_R8_G8_B8_Rgb.bmp.png"},
     {"image-rs/bmp/imagemagick_invalid_run_length_issue_2321.bmp", Expect::Loads, "no reference"},
     {"image-rs/bmp/pal8v4.bmp", Expect::Exact, R "pal8v4.bmp.png"},
     {"image-rs/bmp/rgba16-1924.bmp", Expect::Loads, "16-bit alpha ignored"},
@@ -248,15 +250,18 @@ gdi::Dib LoadReference(const fs::path& p) {
   return d;
 }
 
-// Straight-alpha pixels as shown: fully transparent pixels compare equal whatever their colour.
-int WorstChannelDifference(const gdi::Dib& ours, const gdi::Dib& ref) {
+// Straight-alpha pixels as shown: fully transparent pixels compare equal whatever their
+// colour. With `colourOnly`, the colour channels alone, where the reference is not wholly
+// transparent.
+int WorstChannelDifference(const gdi::Dib& ours, const gdi::Dib& ref, bool colourOnly) {
   if (ours.Width() != ref.Width() || ours.Height() != ref.Height()) return 1000;
   int worst = 0;
   for (std::size_t i = 0; i < ours.PixelCount(); ++i) {
     const std::uint32_t a = ours.Bits()[i] | (ours.HasAlpha() ? 0 : 0xFF000000u);
     const std::uint32_t b = ref.Bits()[i] | (ref.HasAlpha() ? 0 : 0xFF000000u);
-    if ((a >> 24) == 0 && (b >> 24) == 0) continue;
-    for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+    if (colourOnly ? (b >> 24) == 0 : (a >> 24) == 0 && (b >> 24) == 0) continue;
+    for (int s = 0; s < (colourOnly ? 24 : 32); s += 8)
+      worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
   }
   return worst;
 }
@@ -266,7 +271,7 @@ int WorstChannelDifference(const gdi::Dib& ours, const gdi::Dib& ref) {
 // checked against Windows GDI by the icon fixtures of tests/vcl/PlatformReference_test.cpp),
 // and blended as the platform blends: premultiplied and rounded, then the rest added.
 constexpr std::uint32_t kPaneGrey = 0xC0C0C0;
-int WorstIconDifference(const formats::IconPicture& icon, const gdi::Dib& reference) {
+int WorstIconDifference(const formats::IconPicture& icon, const gdi::Dib& reference, bool) {
   const gdi::Dib ref = gdi::StretchBlackOnWhite(reference, formats::kIconSize, formats::kIconSize);
   int worst = 0;
   for (int y = 0; y < formats::kIconSize; ++y) {
@@ -311,8 +316,9 @@ void RunTable(const std::vector<Row>& rows, Load load, Compare compare) {
       if (row.expect == Expect::Loads) continue;
       int best = 1000;
       std::istringstream refs(row.detail);
-      for (std::string ref; refs >> ref;) best = std::min(best, compare(picture, LoadReference(root / ref)));
-      const int allowed = row.expect == Expect::Exact ? 0 : 1;
+      const bool colourOnly = row.expect == Expect::Colour || row.expect == Expect::NearColour;
+      for (std::string ref; refs >> ref;) best = std::min(best, compare(picture, LoadReference(root / ref), colourOnly));
+      const int allowed = row.expect == Expect::Exact || row.expect == Expect::Colour ? 0 : 1;
       if (best <= allowed)
         ++t.matched;
       else

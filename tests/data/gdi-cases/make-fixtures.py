@@ -178,6 +178,19 @@ def metafiles():
 
 # Bitmaps ----------------------------------------------------------------------
 
+def bitmap_32(name, w, h, seed, header, compression, masks):
+    """A 32-bit bottom-up bitmap of noise with alpha 0, 255 or between, its masks in a V4 or
+    V5 header."""
+    n = Noise(seed)
+    bits = b''
+    for _ in range(w * h):
+        bits += bytes((n.next(256), n.next(256), n.next(256), (0, 255, n.next(256))[n.next(3)]))
+    info = struct.pack('<IiiHHIIiiII4I', header, w, h, 1, 32, compression, len(bits), 2835, 2835, 0, 0, *masks)
+    info += struct.pack('<I', 0x73524742) + bytes(header - len(info) - 4)
+    offset = 14 + len(info)
+    write(name, b'BM' + struct.pack('<IHHI', offset + len(bits), 0, 0, offset) + info + bits)
+
+
 def bitmap_24(name, w, h, seed):
     info, bits = noise_dib(w, h, seed)
     offset = 14 + len(info)
@@ -187,6 +200,10 @@ def bitmap_24(name, w, h, seed):
 def bitmaps():
     # Zoom mode: which source pixel each pane pixel takes, enlarging and shrinking.
     bitmap_24('bmp-zoom-8x6.bmp', 8, 6, 11)
+    # Headers that declare an alpha mask: the platform's blit draws them opaque.
+    rgba = (0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    bitmap_32('bmp-alpha-v5-bitfields.bmp', 8, 6, 6, 124, 3, rgba)
+    bitmap_32('bmp-alpha-v4-rgb.bmp', 7, 5, 7, 108, 0, rgba)
 
 
 if __name__ == '__main__':
