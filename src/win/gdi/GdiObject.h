@@ -117,6 +117,10 @@ struct DcState {
   SIZE windowExt{1, 1};
   POINT viewportOrg{};
   SIZE viewportExt{1, 1};
+  // The part of a pixel the viewport origin lies beyond viewportOrg. Only metafile
+  // playback sets it: the platform plays a picture through a world transform whose
+  // translation keeps its fraction, and rounds each point once.
+  double viewportOrgFractionX = 0, viewportOrgFractionY = 0;
   XFORM world{};
   std::optional<Region> clip;     // device coordinates; none: the whole surface
   std::optional<Region> metaClip;

@@ -103,14 +103,25 @@ Xform MetafileDcState::PageToDevice() const {
   return {sx, 0, 0, sy, viewportOrg.x - windowOrg.x * sx, viewportOrg.y - windowOrg.y * sy};
 }
 
+namespace {
+
+void SetViewportOrgFraction(HDC dc, double x, double y) {
+  if (auto d = LookupDC(dc)) {
+    d->state.viewportOrgFractionX = x;
+    d->state.viewportOrgFractionY = y;
+  }
+}
+
+}  // namespace
+
 bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement) {
   Xform page = Combine(state.PageToDevice(), placement);
   bool identityWorld = state.world.m11 == 1 && state.world.m12 == 0 && state.world.m21 == 0 &&
                        state.world.m22 == 1 && state.world.dx == 0 && state.world.dy == 0;
   if (identityWorld) {
     // Without a world transform the DC runs in GM_COMPATIBLE, so text and arcs keep
-    // the platform's compatible behaviour under flipped axes. The mapping is exact up
-    // to the rounding of the viewport's origin: the extents carry a common factor.
+    // the platform's compatible behaviour under flipped axes. The extents carry a common
+    // factor and the origin its fraction, so the mapping is exact.
     if (!page.Finite() || page.m11 == 0 || page.m22 == 0) return false;
     double largest = std::max(std::abs(page.m11), std::abs(page.m22));
     double factor = std::clamp(std::round(double{1 << 20} / largest), 1.0, double{1 << 30});
@@ -122,8 +133,10 @@ bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& p
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, static_cast<int>(factor), static_cast<int>(factor), nullptr);
-    SetViewportOrgEx(dc, static_cast<int>(std::lround(page.dx)), static_cast<int>(std::lround(page.dy)), nullptr);
+    const double ox = std::floor(page.dx), oy = std::floor(page.dy);
+    SetViewportOrgEx(dc, static_cast<int>(ox), static_cast<int>(oy), nullptr);
     SetViewportExtEx(dc, static_cast<int>(vx), static_cast<int>(vy), nullptr);
+    SetViewportOrgFraction(dc, page.dx - ox, page.dy - oy);
     return true;
   }
   Xform total = Combine(state.world, page);
@@ -131,6 +144,7 @@ bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& p
   SetMapMode(dc, MM_TEXT);
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetViewportOrgEx(dc, 0, 0, nullptr);
+  SetViewportOrgFraction(dc, 0, 0);
   SetGraphicsMode(dc, GM_ADVANCED);
   XFORM x = total.ToXFORM();
   return SetWorldTransform(dc, &x) != FALSE;

@@ -40,8 +40,8 @@ Matrix PageMatrix(const DcState& s) {
   Matrix m;
   m.m11 = static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
   m.m22 = static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
-  m.dx = s.viewportOrg.x - s.windowOrg.x * m.m11;
-  m.dy = s.viewportOrg.y - s.windowOrg.y * m.m22;
+  m.dx = s.viewportOrg.x + s.viewportOrgFractionX - s.windowOrg.x * m.m11;
+  m.dy = s.viewportOrg.y + s.viewportOrgFractionY - s.windowOrg.y * m.m22;
   return m;
 }
 

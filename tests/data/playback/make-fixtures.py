@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Writes the small metafiles of the playback cases beside this script.
+
+Each is a few records that show one way of drawing; make-references.sh draws them with
+Windows GDI under Wine, and tests/formats/Playback_test.cpp holds our drawing to that.
+Run it again after changing a fixture here (never during a test run)."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+EMR = dict(HEADER=1, POLYGON=3, POLYLINE=4, SETWINDOWEXTEX=9, SETWINDOWORGEX=10, SETVIEWPORTEXTEX=11,
+           SETVIEWPORTORGEX=12, EOF=14, SETMAPMODE=17, SETBKMODE=18, SETPOLYFILLMODE=19, SETTEXTALIGN=22,
+           SETTEXTCOLOR=24, SETBKCOLOR=25, MOVETOEX=27, SETWORLDTRANSFORM=35, SELECTOBJECT=37, CREATEPEN=38,
+           CREATEBRUSHINDIRECT=39, DELETEOBJECT=40, ELLIPSE=42, RECTANGLE=43, LINETO=54, BEGINPATH=59,
+           ENDPATH=60, FILLPATH=62, STROKEPATH=64, POLYGON16=86, POLYLINE16=87, EXTCREATEFONTINDIRECTW=82,
+           EXTTEXTOUTW=84, CREATEDIBPATTERNBRUSHPT=94, EXTCREATEPEN=95)
+STOCK = 0x80000000
+
+
+def rec(kind, *values, raw=b''):
+    body = struct.pack('<%di' % len(values), *values) + raw
+    return struct.pack('<II', EMR[kind], 8 + len(body)) + body
+
+
+def emf(records, frame, device=(1000, 1000), millimeters=(265, 265), handles=8, bounds=(0, 0, -1, -1)):
+    """An enhanced metafile: header (frame in 0.01 mm), the records, EMR_EOF."""
+    body = b''.join(records) + rec('EOF', 0, 16, 20)
+    size = 88 + len(body)
+    header = struct.pack('<II4i4iIIIIHHIIIii ii', 1, 88, *bounds, *frame, 0x464D4520, 0x10000, size,
+                         len(records) + 2, handles, 0, 0, 0, 0, *device, *millimeters)
+    return header + body
+
+
+def pen(index, style, width, color):
+    return rec('CREATEPEN', index, style, width, 0, color)
+
+
+def brush(index, color, style=0, hatch=0):
+    return rec('CREATEBRUSHINDIRECT', index, style, color, hatch)
+
+
+def points16(kind, pts):
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    raw = b''.join(struct.pack('<hh', x, y) for x, y in pts)
+    return rec(kind, min(xs), min(ys), max(xs), max(ys), len(pts), raw=raw)
+
+
+def write(name, data):
+    with open(os.path.join(HERE, name), 'wb') as f:
+        f.write(data)
+
+
+# Fifty short lines under a fractional origin: the header of a UML export (window extent
+# 1, window origin -14, 15 on a 2560 x 1067 pixel, 878 x 366 mm device), lines ten
+# units apart across the frame. The translation's fraction must survive to each line's rounding.
+lines = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 1, 1), rec('SETWINDOWORGEX', -14, 15),
+         pen(1, 0, 0, 0), rec('SELECTOBJECT', 1)]
+for i in range(50):
+    y = 20 + 10 * i
+    lines += [rec('MOVETOEX', -10 + (i % 5) * 90, y), rec('LINETO', 70 + (i % 5) * 90, y)]
+write('fractional-origin.emf', emf(lines, (0, 0, 16256, 17768), (2560, 1067), (878, 366), 2, (1, -517, 473, 10)))
