@@ -6,15 +6,20 @@
 
 namespace gdi {
 
+// Whole device pixels, each coordinate rounded once, as the platform converts every point
+// before it draws: a bar narrower than a pixel may vanish, a slanted run of short segments
+// comes out whole.
+PointF RoundToPixel(PointF p) { return {static_cast<double>(RoundCoord(p.x)), static_cast<double>(RoundCoord(p.y))}; }
+
 std::vector<PointF> ToDevice(const DcState& state, const POINT* pts, std::size_t count) {
   const Matrix m = DeviceMatrix(state);
   std::vector<PointF> out;
   out.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) out.push_back(m.Apply(pts[i].x, pts[i].y));
+  for (std::size_t i = 0; i < count; ++i) out.push_back(RoundToPixel(m.Apply(pts[i].x, pts[i].y)));
   return out;
 }
 
-PointF ToDevice(const DcState& state, POINT p) { return DeviceMatrix(state).Apply(p.x, p.y); }
+PointF ToDevice(const DcState& state, POINT p) { return RoundToPixel(DeviceMatrix(state).Apply(p.x, p.y)); }
 
 void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<PointF>& out) {
   // Enough steps that no chord strays a quarter pixel; bounded for absurd control points.
@@ -24,7 +29,7 @@ void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<Point
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
-    out.push_back({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y});
+    out.push_back(RoundToPixel({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y}));
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 void Push(PathData& path, PointF p, BYTE type) {
   // A path that would outgrow the point cap stops growing; drawing it stays bounded.
   if (path.points.size() >= kMaxPoints) return;
-  path.points.push_back(p);
+  path.points.push_back(RoundToPixel(p));
   path.types.push_back(type);
 }
 

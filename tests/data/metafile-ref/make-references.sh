@@ -51,7 +51,7 @@ draw() {  # rel label W H
     echo "$rel $label differs-from-gdiref $(cat "$out.ae")" >"$out.status"
     return
   fi
-  /usr/bin/convert "$out.g.bmp" "PNG24:$here/$stem.$label.png"
+  /usr/bin/convert "$out.g.bmp" -strip "PNG24:$here/$stem.$label.png"
   echo "$rel $label ok" >"$out.status"
 }
 export -f draw dos

@@ -19,7 +19,7 @@ STOCK = 0x80000000
 
 
 def rec(kind, *values, raw=b''):
-    body = struct.pack('<%di' % len(values), *values) + raw
+    body = b''.join(struct.pack('<i' if v < 0 else '<I', v) for v in values) + raw
     return struct.pack('<II', EMR[kind], 8 + len(body)) + body
 
 
@@ -61,3 +61,20 @@ for i in range(50):
     y = 20 + 10 * i
     lines += [rec('MOVETOEX', -10 + (i % 5) * 90, y), rec('LINETO', 70 + (i % 5) * 90, y)]
 write('fractional-origin.emf', emf(lines, (0, 0, 16256, 17768), (2560, 1067), (878, 366), 2, (1, -517, 473, 10)))
+
+# At about a third of a pixel per unit: bars one unit wide, a slanted polyline of
+# segments shorter than a pixel, a triangle and the same triangle as a filled path. Every
+# vertex is rounded to a whole pixel before anything is filled or stroked, so most bars
+# vanish and the polyline comes out unbroken.
+sub = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 1000, 1000), rec('SETVIEWPORTEXTEX', 300, 300),
+       brush(1, 0x0000FF), rec('SELECTOBJECT', 1), rec('SELECTOBJECT', STOCK | 8)]
+for i in range(20):
+    x = 20 + 7 * i
+    sub.append(points16('POLYGON16', [(x, 30), (x + 1, 30), (x + 1, 200 + 5 * i), (x, 200 + 5 * i)]))
+sub += [rec('SELECTOBJECT', STOCK | 7), pen(2, 0, 0, 0x008000), rec('SELECTOBJECT', 2)]
+sub.append(points16('POLYLINE16', [(200 + 2 * i, 40 + i) for i in range(120)]))
+sub += [rec('SELECTOBJECT', STOCK | 8)]
+sub.append(points16('POLYGON16', [(30, 420), (251, 437), (119, 611)]))
+sub += [rec('BEGINPATH'), points16('POLYGON16', [(330, 420), (551, 437), (419, 611)]), rec('ENDPATH'),
+        rec('FILLPATH', 0, 0, -1, -1)]
+write('subpixel-vertices.emf', emf(sub, (0, 0, 18520, 17200), (1000, 1000), (265, 265), 3))

@@ -12,5 +12,5 @@ trap 'rm -rf "$work"' EXIT
 grep -v '^#' "$here/cases.tsv" | while read -r fixture w h _; do
   stem=${fixture%.*}
   wine "$gdiref" "Z:${here//\//\\}\\$fixture" "Z:${work//\//\\}\\out.bmp" "$w" "$h" ffffff >/dev/null </dev/null
-  /usr/bin/convert "$work/out.bmp" "PNG24:$here/$stem.${w}x$h.png"
+  /usr/bin/convert "$work/out.bmp" -strip "PNG24:$here/$stem.${w}x$h.png"
 done
