@@ -366,7 +366,7 @@ TEST(GlyphIndexMetafiles, WmfExtTextOutReadsItsStringAsIndices) {
     gdi::Dib target(100, 100);
     std::fill(target.Bits(), target.Bits() + target.PixelCount(), 0xFFFFFFFFu);
     HDC dc = gdi::CreateDibDC(&target);
-    EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, {0, 0, 100, 100}));
+    EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, 96, {0, 0, 100, 100}));
     DeleteDC(dc);
     return Picture(target);
   };

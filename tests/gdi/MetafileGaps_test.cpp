@@ -162,7 +162,7 @@ gdi::Dib PlayWmf(const WmfBuilder& builder) {
   gdi::Dib target(100, 100);
   std::fill(target.Bits(), target.Bits() + target.PixelCount(), 0xFFFFFFFFu);
   HDC dc = gdi::CreateDibDC(&target);
-  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, {0, 0, 100, 100}));
+  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, 96, {0, 0, 100, 100}));
   DeleteDC(dc);
   return target;
 }

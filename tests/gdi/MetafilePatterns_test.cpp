@@ -47,7 +47,7 @@ gdi::Dib PlayBrush(WORD function, const std::vector<WORD>& brush) {
   gdi::Dib target = WhiteTarget();
   if (!wmf) return target;
   HDC dc = gdi::CreateDibDC(&target);
-  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, {0, 0, 100, 100}));
+  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, {0, 0, 100, 100}, 96, {0, 0, 100, 100}));
   DeleteDC(dc);
   return target;
 }

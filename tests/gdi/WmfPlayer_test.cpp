@@ -24,7 +24,7 @@ gdi::Dib Play(const WmfBuilder& builder, RECT box, int width, int height, RECT r
   gdi::Dib target(width, height);
   std::fill(target.Bits(), target.Bits() + target.PixelCount(), 0xFFFFFFFFu);
   HDC dc = gdi::CreateDibDC(&target);
-  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, box, rect));
+  EXPECT_TRUE(gdi::PlayPlaceableMetaFile(dc, *wmf, box, 96, rect));
   DeleteDC(dc);
   return target;
 }
@@ -34,11 +34,13 @@ std::vector<WORD> Brush(COLORREF c) { return {BS_SOLID, static_cast<WORD>(c), st
 // META_CREATEPENINDIRECT: style, width x, width y, COLORREF.
 std::vector<WORD> NullPen() { return {PS_NULL, 0, 0, 0, 0}; }
 
-TEST(WmfPlayer, TheBoxMapsOntoTheRectangle) {
+// The box gives the picture's size alone: without window records its units are screen
+// pixels from the origin, as the conversion to an enhanced metafile leaves them.
+TEST(WmfPlayer, TheBoxSizeMapsOntoTheRectangleFromTheOrigin) {
   WmfBuilder b({100, 0, 300, 100});
   b.Raw(META_CREATEPENINDIRECT, NullPen()).Record(META_SELECTOBJECT, {0});
   b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(255, 0, 0))).Record(META_SELECTOBJECT, {1});
-  b.Record(META_RECTANGLE, {100, 200, 0, 100});  // bottom, right, top, left: the box's left half
+  b.Record(META_RECTANGLE, {100, 100, 0, 0});  // bottom, right, top, left: the left half
   gdi::Dib out = Play(b, {100, 0, 300, 100}, 60, 30, {10, 5, 50, 25});
   EXPECT_EQ(At(out, 15, 15), kRed);
   EXPECT_EQ(At(out, 28, 22), kRed);

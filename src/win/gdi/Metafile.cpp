@@ -11,6 +11,7 @@ Metafile::Metafile(std::shared_ptr<const EmfFile> emf) : emf_(std::move(emf)) {
 
 Metafile::Metafile(std::shared_ptr<const WmfFile> wmf, const RECT& box, int inch) : wmf_(std::move(wmf)), box_(box) {
   if (inch <= 0) inch = kDefaultMetafileInch;
+  inch_ = inch;
   width_ = MetafileMulDiv(std::int64_t{box.right} - box.left, kMetafileScreenPpi, inch);
   height_ = MetafileMulDiv(std::int64_t{box.bottom} - box.top, kMetafileScreenPpi, inch);
 }
@@ -19,7 +20,7 @@ void Metafile::Play(HDC dc, const RECT& rect, RecordObserver* observer) const {
   if (emf_) {
     PlayEnhMetaFile(dc, *emf_, &rect, observer);
   } else {
-    PlayPlaceableMetaFile(dc, *wmf_, box_, rect, observer);
+    PlayPlaceableMetaFile(dc, *wmf_, box_, inch_, rect, observer);
   }
 }
 

@@ -32,6 +32,7 @@ class Metafile {
   const EmfFile* Emf() const { return emf_.get(); }
   const WmfFile* Wmf() const { return wmf_.get(); }
   const RECT& Box() const { return box_; }
+  int Inch() const { return inch_; }
 
   // Plays the records so that the frame (or the placeable box) fills `rect`; the DC's
   // state is as it was afterwards.
@@ -41,6 +42,7 @@ class Metafile {
   std::shared_ptr<const EmfFile> emf_;
   std::shared_ptr<const WmfFile> wmf_;
   RECT box_{};
+  int inch_ = kDefaultMetafileInch;
   int width_ = 0;
   int height_ = 0;
 };
@@ -48,9 +50,10 @@ class Metafile {
 // PlayEnhMetaFile: the frame, through the reference device, mapped onto `rect`, and
 // the drawing clipped to it.
 BOOL PlayEnhMetaFile(HDC dc, const EmfFile& emf, const RECT* rect, RecordObserver* observer = nullptr);
-// A placeable metafile as the picture classes play it: MM_ANISOTROPIC with the window
-// on the bounding box and the viewport on `rect`, clipped to `rect`.
-BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect,
+// A placeable metafile as the picture classes play it: converted to an enhanced metafile
+// the size of its box (`inch` units per inch, 0 taken as kDefaultMetafileInch) on a
+// 96-pixels-per-inch screen, whose frame fills `rect`, clipped to `rect`.
+BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, int inch, const RECT& rect,
                            RecordObserver* observer = nullptr);
 
 }  // namespace gdi

@@ -15,9 +15,9 @@ namespace {
 using R = const MetafileBytes&;
 constexpr std::uint64_t P = kWmfParams;
 
-// The metric modes of a Windows metafile refer to a 96-pixels-per-inch screen.
-constexpr SIZE kScreenPixels{96 * 10, 96 * 10};
-constexpr SIZE kScreenMillimeters{254, 254};
+// The metric modes of a Windows metafile refer to the screen it is converted through.
+constexpr SIZE kScreenPixels = kConversionScreenPixels;
+constexpr SIZE kScreenMillimeters = kConversionScreenMillimeters;
 
 COLORREF Color(R r, std::uint64_t at) { return r.U32(at) & 0x03FFFFFF; }
 

@@ -21,15 +21,21 @@ const WmfHandlerTable& Handlers() {
 
 }  // namespace
 
-WmfPlayer::WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device, RecordObserver* observer)
+WmfPlayer::WmfPlayer(HDC dc, const WmfFile& wmf, SIZE size, const RECT& device, RecordObserver* observer)
     : dc_(dc), wmf_(wmf), observer_(observer), objects_(wmf.Header().mtNoObjects, nullptr) {
-  // The picture classes play a placeable file with the window on its box and the
-  // viewport on the target; the records may still move the window.
+  // The picture classes convert a placeable file to an enhanced metafile of `size` on
+  // the screen: MM_ANISOTROPIC, window and viewport both the size in whole screen pixels
+  // at the origin (the placeable box's own origin plays no part). Its records then move
+  // the window, and the frame, the same size in exact screen pixels, fills the target.
+  const SIZE px = kConversionScreenPixels, mm = kConversionScreenMillimeters;
+  const SIZE screen{MetafileMulDiv(size.cx, px.cx, mm.cx * 100), MetafileMulDiv(size.cy, px.cy, mm.cy * 100)};
   state_.mapMode = MM_ANISOTROPIC;
-  state_.windowOrg = {box.left, box.top};
-  state_.windowExt = {box.right - box.left, box.bottom - box.top};
-  state_.viewportOrg = {device.left, device.top};
-  state_.viewportExt = {device.right - device.left, device.bottom - device.top};
+  state_.windowExt = state_.viewportExt = {screen.cx ? screen.cx : 1, screen.cy ? screen.cy : 1};
+  const double frameX = static_cast<double>(size.cx) * px.cx / (mm.cx * 100.0);
+  const double frameY = static_cast<double>(size.cy) * px.cy / (mm.cy * 100.0);
+  const double sx = (static_cast<double>(device.right) - device.left) / frameX;
+  const double sy = (static_cast<double>(device.bottom) - device.top) / frameY;
+  placement_ = {sx, 0, 0, sy, static_cast<double>(device.left), static_cast<double>(device.top)};
 }
 
 WmfPlayer::~WmfPlayer() {
@@ -88,14 +94,19 @@ void WmfPlayer::Restore(SHORT relative) {
   UpdateTransform();
 }
 
-BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& rect, RecordObserver* observer) {
+BOOL PlayPlaceableMetaFile(HDC dc, const WmfFile& wmf, const RECT& box, int inch, const RECT& rect,
+                           RecordObserver* observer) {
   if (!dc) return FALSE;
-  if (box.right == box.left || box.bottom == box.top) return TRUE;  // nothing to map
+  if (inch <= 0) inch = kDefaultMetafileInch;
+  // The METAFILEPICT of the conversion: the box in 0.01 mm.
+  const SIZE size{MetafileMulDiv(std::int64_t{box.right} - box.left, 2540, inch),
+                  MetafileMulDiv(std::int64_t{box.bottom} - box.top, 2540, inch)};
+  if (size.cx == 0 || size.cy == 0 || size.cx == -1 || size.cy == -1) return TRUE;  // nothing to map
   RECT device;
   int savedDc;
   if (!BeginMetafilePlayback(dc, rect, device, savedDc)) return FALSE;
   if (device.right != device.left && device.bottom != device.top) {
-    WmfPlayer player(dc, wmf, box, device, observer);
+    WmfPlayer player(dc, wmf, size, device, observer);
     player.Play();
     RestoreDC(dc, savedDc);
   } else {

@@ -22,11 +22,17 @@ void AddWmfBitmapHandlers(WmfHandlerTable& table);
 // Parameters of a record start at byte 6; most records list them last to first.
 constexpr std::uint64_t kWmfParams = 6;
 
+// The screen the picture classes convert a placeable file through (the reference device
+// of the enhanced metafile it becomes): 96 pixels per inch.
+constexpr SIZE kConversionScreenPixels{1024, 768};
+constexpr SIZE kConversionScreenMillimeters{271, 203};
+
 // One playback. The object table has mtNoObjects slots; each new object takes the
 // lowest free one, as the platform's player assigns them.
 class WmfPlayer {
  public:
-  WmfPlayer(HDC dc, const WmfFile& wmf, const RECT& box, const RECT& device, RecordObserver* observer = nullptr);
+  // `size` is the picture's size in 0.01 mm, as the conversion's METAFILEPICT gives it.
+  WmfPlayer(HDC dc, const WmfFile& wmf, SIZE size, const RECT& device, RecordObserver* observer = nullptr);
   ~WmfPlayer();
   WmfPlayer(const WmfPlayer&) = delete;
   WmfPlayer& operator=(const WmfPlayer&) = delete;
@@ -35,7 +41,7 @@ class WmfPlayer {
 
   HDC Dc() const { return dc_; }
   MetafileDcState& State() { return state_; }
-  void UpdateTransform() { ApplyMetafileTransform(dc_, state_, Xform{}); }
+  void UpdateTransform() { ApplyMetafileTransform(dc_, state_, placement_); }
 
   HGDIOBJ Object(WORD index) const { return index < objects_.size() ? objects_[index] : nullptr; }
   // Takes the lowest free slot; with none free, or no object, the object is deleted
@@ -53,6 +59,7 @@ class WmfPlayer {
   };
   HDC dc_;
   const WmfFile& wmf_;
+  Xform placement_;
   RecordObserver* observer_;
   MetafileDcState state_;
   std::vector<HGDIOBJ> objects_;

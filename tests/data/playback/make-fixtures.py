@@ -78,3 +78,61 @@ sub.append(points16('POLYGON16', [(30, 420), (251, 437), (119, 611)]))
 sub += [rec('BEGINPATH'), points16('POLYGON16', [(330, 420), (551, 437), (419, 611)]), rec('ENDPATH'),
         rec('FILLPATH', 0, 0, -1, -1)]
 write('subpixel-vertices.emf', emf(sub, (0, 0, 18520, 17200), (1000, 1000), (265, 265), 3))
+
+META = dict(SETWINDOWORG=0x020B, SETWINDOWEXT=0x020C, SETMAPMODE=0x0103, INTERSECTCLIPRECT=0x0416,
+            CREATEPENINDIRECT=0x02FA, CREATEBRUSHINDIRECT=0x02FC, SELECTOBJECT=0x012D, RECTANGLE=0x041B,
+            ELLIPSE=0x0418, SETBKMODE=0x0102, DIBCREATEPATTERNBRUSH=0x0142, EXTTEXTOUT=0x0A32,
+            CREATEFONTINDIRECT=0x02FB, SETTEXTALIGN=0x012E)
+
+
+def mrec(kind, *words, raw=b''):
+    """A WMF record; parameters as 16-bit words in file order (most records list them last
+    to first)."""
+    body = b''.join(struct.pack('<h' if w < 0 else '<H', w) for w in words) + raw
+    if len(body) % 2:
+        body += b'\0'
+    return struct.pack('<IH', 3 + len(body) // 2, META[kind]) + body
+
+
+def wmf(records, box, inch, objects=4):
+    """A placeable metafile: its header (box in metafile units, units per inch), the
+    records, META_EOF."""
+    body = b''.join(records) + struct.pack('<IH', 3, 0)
+    words = 9 + len(body) // 2
+    header = struct.pack('<HHHIHIH', 1, 9, 0x300, words, objects, max(len(r) // 2 for r in records), 0)
+    place = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, *box, inch, 0)
+    checksum = 0
+    for (w,) in struct.iter_unpack('<H', place):
+        checksum ^= w
+    return place + struct.pack('<H', checksum) + header + body
+
+
+def colorref(c):
+    return (c & 0xFFFF, c >> 16)
+
+
+# A chart's background as a charting program writes it: the window on the placeable box
+# at 905 units per inch, flipped (y up) or not, clipped to it, and a rectangle with no
+# outline over the whole window. The rectangle's box loses a unit at its right and
+# bottom on its way to an enhanced metafile; played there, it still covers every pixel.
+def chart_background(flipped):
+    if flipped:
+        window = [mrec('SETWINDOWORG', 7673, 19), mrec('SETWINDOWEXT', -7706, 9947)]
+        box = (-33, 9966, 7673, 19)  # bottom, right, top, left as the records list them
+    else:
+        window = [mrec('SETWINDOWORG', -33, 19), mrec('SETWINDOWEXT', 7706, 9947)]
+        box = (7673, 9966, -33, 19)
+    return wmf(window + [mrec('SETMAPMODE', 8), mrec('INTERSECTCLIPRECT', *box),
+                         mrec('CREATEPENINDIRECT', 5, 0, 0, 0, 0), mrec('SELECTOBJECT', 0),
+                         mrec('CREATEBRUSHINDIRECT', 0, *colorref(0xFF8000), 0), mrec('SELECTOBJECT', 1),
+                         mrec('RECTANGLE', *box)], (19, -33, 9966, 7673), 905)
+
+
+write('window-filled.wmf', chart_background(False))
+write('window-filled-flipped.wmf', chart_background(True))
+
+# No window records: the conversion leaves the window at the origin, one unit to a
+# reference pixel, whatever the placeable box says.
+write('no-window.wmf', wmf([mrec('CREATEBRUSHINDIRECT', 0, *colorref(0xFF8000), 0), mrec('SELECTOBJECT', 0),
+                            mrec('RECTANGLE', 850, 1100, 50, 100), mrec('RECTANGLE', 60, 90, 10, 10)],
+                           (100, 50, 1100, 850), 1000))
