@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <vector>
+
 #include "win/gdi/Dib.h"
+#include "win/gdi/EmfFormat.h"
+#include "win/gdi/MetafileState.h"
+#include "win/gdi/WmfFormat.h"
 
 namespace conformance {
 
@@ -85,6 +90,46 @@ inline Box ChangedBox(const gdi::Dib& before, const gdi::Dib& after) {
     }
   }
   return box.right < 0 ? Box{} : box;
+}
+
+inline bool IsTextRecord(bool enhanced, DWORD type) {
+  if (enhanced)
+    return type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW || type == EMR_POLYTEXTOUTA ||
+           type == EMR_POLYTEXTOUTW || type == EMR_SMALLTEXTOUT;
+  return type == META_TEXTOUT || type == META_EXTTEXTOUT;
+}
+
+// Around each text record: left out for the geometry, or the box of what it changed.
+class TextRuns : public gdi::RecordObserver {
+ public:
+  TextRuns(gdi::Dib& target, bool enhanced, bool keepText) : target_(target), enhanced_(enhanced), keep_(keepText) {}
+  bool Before(DWORD type) override {
+    if (!IsTextRecord(enhanced_, type)) return true;
+    if (!keep_) return false;
+    if (before_.Width() != target_.Width() || before_.Height() != target_.Height())
+      before_ = gdi::Dib(target_.Width(), target_.Height(), gdi::Dib::Fill::Uninitialized);
+    std::copy(target_.Bits(), target_.Bits() + target_.PixelCount(), before_.Bits());
+    return true;
+  }
+  void After(DWORD type) override {
+    if (keep_ && IsTextRecord(enhanced_, type)) boxes.push_back(ChangedBox(before_, target_));
+  }
+  std::vector<Box> boxes;
+
+ private:
+  gdi::Dib& target_;
+  gdi::Dib before_;
+  bool enhanced_, keep_;
+};
+
+// A text run is placed as Windows places it when each edge of its box lies within this
+// many pixels of the reference's: a fifth of the reference box's height (fonts differ in
+// their shapes and widths), and never less than two pixels.
+inline bool RunPlaced(const Box& ours, const Box& ref) {
+  if (ours.Empty() || ref.Empty()) return ours.Empty() == ref.Empty();
+  const int slack = std::max(2, (ref.bottom - ref.top) / 5);
+  return std::abs(ours.left - ref.left) <= slack && std::abs(ours.right - ref.right) <= slack &&
+         std::abs(ours.top - ref.top) <= slack && std::abs(ours.bottom - ref.bottom) <= slack;
 }
 
 }  // namespace conformance

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../conformance/PixelRule.h"
 #include "formats/Png.h"
 #include "formats/WmfOrEmf.h"
 #include "rtl/SysUtils.h"
@@ -21,12 +22,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCases = fs::path(LUMORA_TEST_DATA) / "playback";
+constexpr std::uint32_t kPane = 0xC0C0C0;
 
 struct Case {
   std::string fixture;
   int width = 0, height = 0;
-  std::string Reference() const {
-    return fs::path(fixture).stem().string() + "." + std::to_string(width) + "x" + std::to_string(height) + ".png";
+  bool runs = false;  // text records judged by their boxes, the rest by its pixels
+  std::string Reference(const char* ext) const {
+    return fs::path(fixture).stem().string() + "." + std::to_string(width) + "x" + std::to_string(height) + ext;
   }
 };
 
@@ -37,7 +40,9 @@ std::vector<Case> ReadCases() {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     Case c;
-    fields >> c.fixture >> c.width >> c.height;
+    std::string kind;
+    fields >> c.fixture >> c.width >> c.height >> kind;
+    c.runs = kind == "runs";
     cases.push_back(c);
   }
   return cases;
@@ -56,13 +61,27 @@ std::shared_ptr<const gdi::Metafile> Load(const fs::path& file) {
   return picture;
 }
 
-gdi::Dib Draw(const gdi::Metafile& picture, int width, int height) {
+gdi::Dib Draw(const gdi::Metafile& picture, int width, int height, std::uint32_t background,
+             gdi::RecordObserver* observer = nullptr) {
   gdi::Dib out(width, height);
-  std::fill(out.Bits(), out.Bits() + out.PixelCount(), 0xFFFFFFFFu);
+  std::fill(out.Bits(), out.Bits() + out.PixelCount(), 0xFF000000u | background);
   HDC dc = gdi::CreateDibDC(&out);
-  picture.Play(dc, RECT{0, 0, width, height});
+  picture.Play(dc, RECT{0, 0, width, height}, observer);
   DeleteDC(dc);
   return out;
+}
+
+// Each text record's box as Windows drew it: "left top right bottom", or "-" for none.
+std::vector<conformance::Box> ReadRuns(const fs::path& file) {
+  std::vector<conformance::Box> runs;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    conformance::Box b;
+    if (line != "-") fields >> b.left >> b.top >> b.right >> b.bottom;
+    runs.push_back(b);
+  }
+  return runs;
 }
 
 bool ReadPng(const fs::path& file, gdi::Dib& out) {
@@ -90,7 +109,9 @@ std::string Differences(const gdi::Dib& ours, const gdi::Dib& ref, int& count) {
   return out.str();
 }
 
-// Every case equals Windows' drawing pixel for pixel.
+// Every case equals Windows' drawing pixel for pixel; where its text is judged apart, its
+// geometry does, and each text record's box lies within a pixel of Windows' (the glyphs'
+// own shapes differ between fonts by about that much).
 TEST(Playback, EachCaseAsWindowsGdiDrawsIt) {
   const std::vector<Case> cases = ReadCases();
   ASSERT_FALSE(cases.empty());
@@ -98,12 +119,33 @@ TEST(Playback, EachCaseAsWindowsGdiDrawsIt) {
     auto picture = Load(kCases / c.fixture);
     if (!picture) continue;
     gdi::Dib expected;
-    ASSERT_TRUE(ReadPng(kCases / c.Reference(), expected)) << c.Reference();
+    ASSERT_TRUE(ReadPng(kCases / c.Reference(".png"), expected)) << c.Reference(".png");
     ASSERT_EQ(expected.Width(), c.width);
     ASSERT_EQ(expected.Height(), c.height);
+    const std::uint32_t background = c.runs ? kPane : 0xFFFFFF;
+    // The observer leaves text records out; it never looks at its target when it does.
+    conformance::TextRuns withoutText(expected, picture->Enhanced(), false);
     int differing = 0;
-    const std::string where = Differences(Draw(*picture, c.width, c.height), expected, differing);
+    const std::string where = Differences(
+        Draw(*picture, c.width, c.height, background, c.runs ? &withoutText : nullptr), expected, differing);
     EXPECT_EQ(differing, 0) << c.fixture << " at " << c.width << " x " << c.height << ":" << where;
+    if (!c.runs) continue;
+    const std::vector<conformance::Box> windows = ReadRuns(kCases / c.Reference(".runs"));
+    gdi::Dib target(c.width, c.height);
+    std::fill(target.Bits(), target.Bits() + target.PixelCount(), 0xFF000000u | kPane);
+    conformance::TextRuns ours(target, picture->Enhanced(), true);
+    HDC dc = gdi::CreateDibDC(&target);
+    picture->Play(dc, RECT{0, 0, c.width, c.height}, &ours);
+    DeleteDC(dc);
+    ASSERT_EQ(ours.boxes.size(), windows.size()) << c.fixture;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      const conformance::Box &a = ours.boxes[i], &b = windows[i];
+      EXPECT_TRUE(std::abs(a.left - b.left) <= 1 && std::abs(a.right - b.right) <= 1 && std::abs(a.top - b.top) <= 1 &&
+                  std::abs(a.bottom - b.bottom) <= 1)
+          << c.fixture << " at " << c.width << " x " << c.height << ", text record " << i << ": ours " << a.left << " "
+          << a.top << " " << a.right << " " << a.bottom << ", Windows' " << b.left << " " << b.top << " " << b.right
+          << " " << b.bottom;
+    }
   }
 }
 

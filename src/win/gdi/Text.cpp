@@ -71,15 +71,41 @@ struct Run {
   }
 };
 
+// Advances given in logical units, as the platform converts them: each sum of the spacing
+// so far, turned by the font's escapement, goes through the transform and is rounded, and
+// an advance is the difference of two such points. Rounding thus never accumulates along
+// a run, and its phase follows the transform's translation.
+std::vector<int> LogicalAdvances(const DcState& s, const RealizedFont& f, const INT* dx, std::size_t count) {
+  const Matrix m = DeviceMatrix(s);
+  const double escapement = s.font->log.lfEscapement * kPi / 1800;
+  const double ce = std::cos(escapement), se = std::sin(escapement);
+  const double ux = std::cos(f.angle), uy = -std::sin(f.angle);
+  // GM_COMPATIBLE runs left to right on the device whatever the axes' directions.
+  const bool compatible = s.graphicsMode != GM_ADVANCED;
+  const double flipX = compatible && m.m11 < 0 ? -1 : 1, flipY = compatible && m.m22 < 0 ? -1 : 1;
+  const PointF origin = RoundToPixel(m.Apply(0, 0));
+  std::vector<int> adv(count);
+  double total = 0;
+  double placed = 0;  // along the run, device pixels
+  for (std::size_t i = 0; i < count; ++i) {
+    total += static_cast<double>(dx[i]) + s.charExtra;
+    const PointF p = RoundToPixel(m.Apply(ce * total, -se * total));
+    const double along = (p.x - origin.x) * flipX * ux + (p.y - origin.y) * flipY * uy;
+    const double next = std::clamp(std::round(along), -double{1 << 28}, double{1 << 28});
+    adv[i] = static_cast<int>(std::clamp(next - placed, -double{1 << 20}, double{1 << 20}));
+    placed += adv[i];
+  }
+  return adv;
+}
+
 // Advances for each character in device pixels, with extra spacing and justification.
 std::vector<int> DeviceAdvances(const DcState& s, const RealizedFont& f, const Run& run, const INT* dx) {
   const std::size_t count = run.Size();
+  if (dx) return LogicalAdvances(s, f, dx, count);
   std::vector<int> adv(count);
   const int extra = static_cast<int>(std::lround(s.charExtra * f.scaleX));
-  for (std::size_t i = 0; i < count; ++i)
-    adv[i] = dx ? static_cast<int>(std::clamp(std::lround(dx[i] * f.scaleX), -(1L << 20), 1L << 20))
-                : run.Advance(*f.font, i) + extra;
-  if (!dx && s.breakCount > 0 && s.breakExtra != 0) {
+  for (std::size_t i = 0; i < count; ++i) adv[i] = run.Advance(*f.font, i) + extra;
+  if (s.breakCount > 0 && s.breakExtra != 0) {
     // The justification extra is shared among the break characters, remainder first.
     const int total = static_cast<int>(std::lround(s.breakExtra * f.scaleX));
     int given = 0, seen = 0;

@@ -136,3 +136,35 @@ write('window-filled-flipped.wmf', chart_background(True))
 write('no-window.wmf', wmf([mrec('CREATEBRUSHINDIRECT', 0, *colorref(0xFF8000), 0), mrec('SELECTOBJECT', 0),
                             mrec('RECTANGLE', 850, 1100, 50, 100), mrec('RECTANGLE', 60, 90, 10, 10)],
                            (100, 50, 1100, 850), 1000))
+
+
+def font(index, height, face, weight=400, escapement=0):
+    """EMR_EXTCREATEFONTINDIRECTW with a bare LOGFONTW."""
+    name = face.encode('utf-16le').ljust(64, b'\0')
+    logfont = struct.pack('<iiiiiBBBBBBBB', height, 0, escapement, escapement, weight, 0, 0, 0, 0, 0, 0, 0, 0) + name
+    return rec('EXTCREATEFONTINDIRECTW', index, raw=logfont)
+
+
+def text(x, y, string, dx=None, options=0):
+    """EMR_EXTTEXTOUTW in GM_COMPATIBLE at (x, y), with its spacing when given."""
+    chars = string.encode('utf-16le')
+    chars += b'\0' * (-len(chars) % 4)
+    off_string = 76
+    off_dx = off_string + len(chars) if dx else 0
+    emrtext = struct.pack('<iiIII4iI', x, y, len(string), off_string, options, 0, 0, -1, -1, off_dx)
+    body = struct.pack('<4iIff', 0, 0, -1, -1, 1, 0, 0) + emrtext + chars
+    if dx:
+        body += b''.join(struct.pack('<i', d) for d in dx)
+    return struct.pack('<II', EMR['EXTTEXTOUTW'], 8 + len(body)) + body
+
+
+# Text spaced by its records at about a fifth of a pixel per unit: twenty narrow letters
+# 13 units apart, and words whose spacing is given letter by letter. Each advance is the
+# difference of two rounded sums, so the run's end lands where the spacing puts it.
+spaced = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 1000, 1000), rec('SETVIEWPORTEXTEX', 183, 183),
+          rec('SETBKMODE', 1), font(1, -60, 'Arial'), rec('SELECTOBJECT', 1)]
+spaced.append(text(40, 60, 'i' * 20, [13] * 20))
+spaced.append(text(40, 160, 'W' * 12, [57] * 12))
+spaced.append(text(40, 260, 'Spacing, letter by letter', [37, 31, 29, 23, 17, 41, 43, 23, 29, 31, 37, 19, 23,
+                                                          31, 29, 37, 41, 43, 17, 19, 23, 29, 31, 37, 41]))
+write('text-spacing.emf', emf(spaced, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 2))
