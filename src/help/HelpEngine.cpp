@@ -11,7 +11,8 @@ namespace help {
 
 THelpEngine::THelpEngine(THelpWnd& window, THelpLocator locator) : window_(window), locator_(std::move(locator)) {}
 
-void THelpEngine::Bring() {
+void THelpEngine::Bring(const win::HelpRequest* request) {
+  if (request && request->ownerRect) window_.PlaceFor(*request->ownerRect);
   window_.vcl::TControl::Show();
   window_.BringWindowToFront();
 }
@@ -50,7 +51,7 @@ bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request, pid_t p
   try {
     if (!request) {
       window_.ShowMessage({"The help engine received a request it could not read."});
-      Bring();
+      Bring(nullptr);
       return false;
     }
     switch (request->command) {
@@ -70,11 +71,11 @@ bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request, pid_t p
             window_.ShowContents();
           }
         }
-        Bring();
+        Bring(&*request);
         return false;
       default:
         window_.ShowMessage({"The help engine cannot carry out the request " + win::HelpCommandName(request->command) + "."});
-        Bring();
+        Bring(&*request);
         return false;
     }
   } catch (const std::exception& e) {

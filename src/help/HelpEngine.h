@@ -34,7 +34,7 @@ class THelpEngine {
   // Resolves and reads the requested file, keeping the one shown when it is the same
   // and unchanged; false, with the engine's message shown, when it cannot be.
   bool Open(const win::HelpRequest& request);
-  void Bring();
+  void Bring(const win::HelpRequest* request);
 
   THelpWnd& window_;
   THelpLocator locator_;

@@ -1,12 +1,14 @@
 // THelpWnd: topics, messages, Contents and Back, and the caption from the file's title.
 #include "help/HelpWnd.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "help/HelpView.h"
 #include "vcl/ButtonsBitBtn.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Panel.h"
+#include "vcl/Screen.h"
 
 using namespace vcl;
 
@@ -121,6 +123,26 @@ void THelpWnd::GoBack() {
   View->SetTopic(*topic);
   View->SetScrollPos(seen.scroll);
   UpdateButtons();
+}
+
+std::optional<POINT> THelpWnd::PlaceBeside(const RECT& owner, SIZE size, SIZE screen) {
+  // An owner out of sight is not hidden by anything.
+  if (owner.right <= 0 || owner.bottom <= 0 || owner.left >= screen.cx || owner.top >= screen.cy) return std::nullopt;
+  auto along = [](LONG start, LONG length, LONG room) { return std::max<LONG>(0, std::min(start, room - length)); };
+  const LONG y = along(owner.top, size.cy, screen.cy), x = along(owner.left, size.cx, screen.cx);
+  if (owner.right + size.cx <= screen.cx) return POINT{owner.right, y};
+  if (owner.left - size.cx >= 0) return POINT{owner.left - size.cx, y};
+  if (owner.bottom + size.cy <= screen.cy) return POINT{x, owner.bottom};
+  if (owner.top - size.cy >= 0) return POINT{x, owner.top - size.cy};
+  return std::nullopt;
+}
+
+void THelpWnd::PlaceFor(const RECT& owner) {
+  if (Visible() || !Screen) return;
+  if (auto at = PlaceBeside(owner, SIZE{Width(), Height()}, SIZE{Screen->Width(), Screen->Height()})) {
+    SetPosition(poDesigned);
+    SetBounds(at->x, at->y, Width(), Height());
+  }
 }
 
 void THelpWnd::UpdateButtons() {

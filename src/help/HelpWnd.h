@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ class THelpWnd : public vcl::TForm {
   void ShowMessage(const std::vector<std::string>& paragraphs);
   void GoBack();
   bool CanGoBack() const { return !history_.empty(); }
+
+  // Where a window of the given outer size goes so that it leaves owner in view on the
+  // screen: beside it on the right, else on the left, else below, else above, moved
+  // along that side to stay on the screen; nothing when no side has room.
+  static std::optional<POINT> PlaceBeside(const RECT& owner, SIZE size, SIZE screen);
+  // Before the window first shows: beside the window that asked, when the screen has
+  // room, else where the window system puts new windows. Once it shows, it stays where
+  // the user puts it.
+  void PlaceFor(const RECT& owner);
   // What is shown now: a topic of the file or a message.
   const HelpTopic& Current() const;
 

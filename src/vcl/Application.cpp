@@ -256,6 +256,15 @@ void StartApplication(std::unique_ptr<TBackend> backend) {
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
   win::WindowCalls calls;
+  calls.windowRect = [](HWND hwnd, RECT& rect) {
+    if (!Application) return false;
+    for (TForm* form : Application->Forms())
+      if (form->Handle() == hwnd && form->Surface() && form->Visible()) {
+        rect = form->Surface()->Bounds();
+        return true;
+      }
+    return false;
+  };
   calls.errorBox = [](HWND, const std::string& text, const std::string& caption) {
     vcl::MessageBox(text, caption, MB_OK | MB_ICONERROR);
   };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +39,35 @@ std::string Hex(std::uint64_t value) {
   return std::string(text, end);
 }
 
+// "left,top,right,bottom", or "-" for none.
+std::string RectText(const std::optional<RECT>& rect) {
+  if (!rect) return "-";
+  return std::to_string(rect->left) + "," + std::to_string(rect->top) + "," + std::to_string(rect->right) + "," +
+         std::to_string(rect->bottom);
+}
+
+bool ParseRect(std::string_view text, std::optional<RECT>& rect) {
+  if (text == "-") {
+    rect.reset();
+    return true;
+  }
+  LONG v[4];
+  for (int i = 0; i < 4; ++i) {
+    auto comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !Number(text.substr(0, comma), v[i])) return false;
+    text = text.substr(std::min(comma + 1, text.size()));
+  }
+  if (v[2] < v[0] || v[3] < v[1]) return false;
+  rect = RECT{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
 }  // namespace
 
 std::string HelpProtocol::Encode(const HelpRequest& r) {
   return std::string(kMagic) + " cmd=" + std::to_string(r.command) + " data=" + std::to_string(r.data) +
-         " client=" + Hex(r.client) + " owner=" + Hex(r.owner) + " file=" + UriEscape(r.file, kKeep) + "\n";
+         " client=" + Hex(r.client) + " owner=" + Hex(r.owner) + " rect=" + RectText(r.ownerRect) +
+         " file=" + UriEscape(r.file, kKeep) + "\n";
 }
 
 std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
@@ -54,7 +79,7 @@ std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
     fields.push_back(line.substr(0, space));
     line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   }
-  static constexpr std::string_view keys[] = {"cmd=", "data=", "client=", "owner=", "file="};
+  static constexpr std::string_view keys[] = {"cmd=", "data=", "client=", "owner=", "rect=", "file="};
   constexpr std::size_t kFields = std::size(keys);
   if (fields.size() != kFields + 1 || fields[0] != kMagic) return std::nullopt;
   std::string_view values[kFields];
@@ -64,10 +89,10 @@ std::optional<HelpRequest> HelpProtocol::Decode(std::string_view line) {
   }
   HelpRequest r;
   if (!Number(values[0], r.command) || !Number(values[1], r.data) || !Number(values[2], r.client, 16) ||
-      !Number(values[3], r.owner, 16) || r.client == 0) {
+      !Number(values[3], r.owner, 16) || r.client == 0 || !ParseRect(values[4], r.ownerRect)) {
     return std::nullopt;
   }
-  auto file = UriUnescape(values[4]);
+  auto file = UriUnescape(values[5]);
   if (!file) return std::nullopt;
   r.file = std::move(*file);
   return r;

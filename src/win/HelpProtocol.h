@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/WinDef.h"
+
 namespace win {
 
 struct HelpRequest {
@@ -14,6 +16,7 @@ struct HelpRequest {
   std::uint64_t data = 0;
   std::uint64_t client = 0;     // the requesting process: unique per process, never 0
   std::uint64_t owner = 0;      // the owner window's handle, opaque, within its process
+  std::optional<RECT> ownerRect;  // that window on the screen, when it shows
   std::string file;             // the help file name as given, e.g. "Lumora.hlp"
   bool operator==(const HelpRequest&) const = default;
 };
@@ -26,7 +29,7 @@ class HelpProtocol {
   static constexpr std::string_view kReadyArgument = "--ready-fd=";
   static constexpr std::string_view kReady = "ready";
 
-  // "LUMORA-HELP/2 cmd=1 data=10 client=9f3c... owner=1 file=Lumora.hlp\n"
+  // "LUMORA-HELP/2 cmd=1 data=10 client=9f3c... owner=1 rect=40,30,604,440 file=Lumora.hlp\n"
   static std::string Encode(const HelpRequest& request);
   // One line, with or without its newline; nothing for anything malformed.
   static std::optional<HelpRequest> Decode(std::string_view line);

@@ -246,6 +246,8 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   request.data = data;
   request.client = win::HelpProtocol::ClientId();
   request.owner = reinterpret_cast<std::uintptr_t>(hwndMain);
+  // So the help window can open where it leaves the owner in view.
+  if (RECT rect; GetWindowRect(hwndMain, &rect)) request.ownerRect = rect;
   request.file = helpFile ? helpFile : "";
   // Only a request that shows help makes a place for the socket or starts an engine.
   const bool quit = command == HELP_QUIT;

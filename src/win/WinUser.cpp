@@ -38,3 +38,16 @@ void ErrorBox(HWND owner, const std::string& text, const std::string& caption) {
 }
 
 }  // namespace win
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  std::function<bool(HWND, RECT&)> query;
+  {
+    auto& s = win::State();
+    std::lock_guard lock(s.mutex);
+    query = s.calls.windowRect;
+  }
+  RECT r;
+  if (!rect || !hwnd || !query || !query(hwnd, r)) return FALSE;
+  *rect = r;
+  return TRUE;
+}

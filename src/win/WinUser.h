@@ -9,6 +9,8 @@
 namespace win {
 
 struct WindowCalls {
+  // The window's outer rectangle on the screen; false for a window that does not show.
+  std::function<bool(HWND hwnd, RECT& rect)> windowRect;
   // A message box with a stop sign and an OK button, owned by owner.
   std::function<void(HWND owner, const std::string& text, const std::string& caption)> errorBox;
 };
@@ -20,3 +22,6 @@ void SetWindowCalls(WindowCalls calls);
 void ErrorBox(HWND owner, const std::string& text, const std::string& caption);
 
 }  // namespace win
+
+// FALSE for a window the component library does not know or that does not show.
+BOOL GetWindowRect(HWND hwnd, RECT* rect);

@@ -80,6 +80,70 @@ TEST_F(HelpEngineTest, EachRequestShowsItsTopic) {
   EXPECT_TRUE(window_->BtnContents->Enabled());
 }
 
+TEST(HelpWindowPlace, BesideTheOwnerWhereTheScreenHasRoom) {
+  const SIZE help{560, 480}, screen{1280, 1024};
+  struct Case {
+    const char* what;
+    RECT owner;
+    std::optional<POINT> at;
+  };
+  const Case cases[] = {
+      {"room on the right", {100, 50, 664, 460}, POINT{664, 50}},
+      {"only on the left", {700, 50, 1264, 460}, POINT{140, 50}},
+      {"kept on the screen", {100, 700, 664, 1000}, POINT{664, 544}},
+      {"above the screen's top", {100, -80, 664, 300}, POINT{664, 0}},
+      {"neither side: below", {300, 10, 1100, 500}, POINT{300, 500}},
+      {"below, moved onto the screen", {-100, 10, 1200, 500}, POINT{0, 500}},
+      {"only above", {300, 520, 1100, 1000}, POINT{300, 40}},
+      {"no room at all", {200, 200, 1100, 800}, std::nullopt},
+      {"the whole screen", {0, 0, 1280, 1024}, std::nullopt},
+      {"off the screen to the left", {-2000, 0, -1400, 400}, std::nullopt},
+  };
+  for (auto& c : cases) {
+    auto at = help::THelpWnd::PlaceBeside(c.owner, help, screen);
+    EXPECT_EQ(at, c.at) << c.what;
+  }
+}
+
+TEST_F(HelpEngineTest, TheWindowOpensBesideItsOwnerAndThenStaysWhereTheUserPutsIt) {
+  data_.Write("Small.hlp", kSmallHelp);
+  auto ask = [&](unsigned command, RECT owner, std::uint64_t client = 0xc1) {
+    win::HelpRequest r = Request(command, command == HELP_CONTEXT ? 10 : 0, 1, "Small.hlp", client);
+    r.ownerRect = owner;
+    engine_->Handle(r);
+  };
+  ask(HELP_CONTENTS, RECT{10, 20, 400, 320});
+  ASSERT_TRUE(Surface()->Visible());
+  RECT b = Surface()->Bounds();
+  EXPECT_EQ(b.left, 400);
+  EXPECT_EQ(b.top, 20);
+  EXPECT_EQ(window_->Left(), 400);
+  // The user moves it; later requests, from this owner or another, leave it there.
+  Surface()->SetBounds(30, 300, b.right - b.left, b.bottom - b.top);
+  vcl::TBackendEvent moved;
+  moved.kind = vcl::TEventKind::Move;
+  moved.surface = Surface()->Id();
+  moved.x = 30;
+  moved.y = 300;
+  backend_->Push(moved);
+  vcl::Application->ProcessMessages();
+  ask(HELP_CONTEXT, RECT{10, 20, 400, 320});
+  ask(HELP_CONTENTS, RECT{500, 0, 900, 300}, 0xc2);
+  b = Surface()->Bounds();
+  EXPECT_EQ(b.left, 30);
+  EXPECT_EQ(b.top, 300);
+  EXPECT_EQ(window_->Current().title, "Small Help");
+}
+
+TEST_F(HelpEngineTest, WithoutRoomBesideItsOwnerTheWindowSystemPlacesIt) {
+  data_.Write("Small.hlp", kSmallHelp);
+  win::HelpRequest r = Request(HELP_CONTENTS, 0, 1);
+  r.ownerRect = RECT{0, 0, 1024, 768};
+  engine_->Handle(r);
+  EXPECT_EQ(window_->Position(), vcl::poDefault);
+  EXPECT_TRUE(Surface()->Visible());
+}
+
 TEST_F(HelpEngineTest, UnknownContextGetsTheEnginesMessageWithTheContentsAtHand) {
   data_.Write("Small.hlp", kSmallHelp);
   for (std::uint64_t context : {99ull, 2147483648ull, 18446744073709551615ull}) {

@@ -6,6 +6,7 @@
 #include "vcl/MsgBox.h"
 #include "vcl/Panel.h"
 #include "vcl/Timer.h"
+#include "win/WinUser.h"
 
 using namespace vcl;
 
@@ -361,4 +362,31 @@ TEST_F(HeadlessTest, CloseWithCaFreeReleases) {
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(Application->Forms().size(), 1u);
   EXPECT_FALSE(Application->Terminated());
+}
+
+// The window calls of the layers below: a form's place on the screen, and the error box
+// as the component library draws it.
+TEST_F(HeadlessTest, AnswersTheWindowCallsOfTheLowerLayers) {
+  TForm* main = nullptr;
+  Application->CreateForm(main, kMain, "Main.dfm");
+  RECT rect{};
+  EXPECT_FALSE(GetWindowRect(main->Handle(), &rect));  // not shown yet
+  main->SetBounds(40, 30, 300, 200);
+  main->Show();
+  ASSERT_TRUE(GetWindowRect(main->Handle(), &rect));
+  EXPECT_EQ(rect, (RECT{40, 30, 340, 230}));
+  EXPECT_FALSE(GetWindowRect(nullptr, &rect));
+  int seen = 0;
+  backend_->SetIdleScript([&] {
+    auto* box = dynamic_cast<TMessageForm*>(Screen->ActiveForm());
+    if (!box) return false;
+    ++seen;
+    EXPECT_EQ(box->Caption(), "Help");
+    EXPECT_EQ(box->MessageText(), "Help cannot be started: no reason.");
+    EXPECT_EQ(box->IconKind(), TBoxIcon::Stop);
+    backend_->Key(box->Surface()->Id(), VK_RETURN);
+    return true;
+  });
+  win::ErrorBox(main->Handle(), "Help cannot be started: no reason.", "Help");
+  EXPECT_EQ(seen, 1);
 }

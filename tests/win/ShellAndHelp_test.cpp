@@ -119,24 +119,28 @@ TEST(HelpTest, RecordingHelp) {
 }
 
 TEST(HelpProtocolTest, RoundTripAndMalformedLines) {
-  win::HelpRequest r{HELP_CONTEXT, 30, 0x9f3c00d1e2a4b5c6, 0xabc, "My Help.hlp"};
+  win::HelpRequest r{HELP_CONTEXT, 30, 0x9f3c00d1e2a4b5c6, 0xabc, RECT{-40, 30, 604, 440}, "My Help.hlp"};
   std::string line = win::HelpProtocol::Encode(r);
-  EXPECT_EQ(line, "LUMORA-HELP/2 cmd=1 data=30 client=9f3c00d1e2a4b5c6 owner=abc file=My%20Help.hlp\n");
+  EXPECT_EQ(line, "LUMORA-HELP/2 cmd=1 data=30 client=9f3c00d1e2a4b5c6 owner=abc rect=-40,30,604,440 file=My%20Help.hlp\n");
   EXPECT_EQ(win::HelpProtocol::Decode(line), r);
-  win::HelpRequest odd{HELP_CONTENTS, 0, 1, 0, "/a=b%c\n x\xff"};
+  win::HelpRequest odd{HELP_CONTENTS, 0, 1, 0, std::nullopt, "/a=b%c\n x\xff"};
   EXPECT_EQ(win::HelpProtocol::Decode(win::HelpProtocol::Encode(odd)), odd);
-  for (const char* bad : {"", "LUMORA-HELP/1 cmd=1 data=0 client=1 owner=0 file=",
-                          "LUMORA-HELP/2 cmd=x data=0 client=1 owner=0 file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=0 owner=0 file=",  // no requester
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%2",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%zz",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file=%00",
-                          "LUMORA-HELP/2 data=0 cmd=1 client=1 owner=0 file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 owner=0 file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 file= extra"}) {
+  for (const char* bad : {"", "LUMORA-HELP/1 cmd=1 data=0 client=1 owner=0 rect=- file=",
+                          "LUMORA-HELP/2 cmd=x data=0 client=1 owner=0 rect=- file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=0 owner=0 rect=- file=",  // no requester
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%2",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%zz",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%00",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3 file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3,4,5 file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=10,2,3,4 file=",  // right of its left
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect= file=",
+                          "LUMORA-HELP/2 data=0 cmd=1 client=1 owner=0 rect=- file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 owner=0 rect=- file=",
+                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file= extra"}) {
     EXPECT_FALSE(win::HelpProtocol::Decode(bad).has_value()) << bad;
   }
-  EXPECT_TRUE(win::HelpProtocol::Decode("LUMORA-HELP/2 cmd=2 data=0 client=1 owner=0 file=").has_value());
+  EXPECT_TRUE(win::HelpProtocol::Decode("LUMORA-HELP/2 cmd=2 data=0 client=1 owner=0 rect=- file=").has_value());
 }
 
 TEST(HelpProtocolTest, EachProcessHasAnIdentityOfItsOwn) {
@@ -172,6 +176,12 @@ class FakeEngineTest : public ::testing::Test {
     setenv("TMPDIR", tmp.Root().c_str(), 1);
     win::SetHelpEngineProgram(runtime.Path("no-engine-here"));
     win::WindowCalls calls;
+    // Only window 9 shows.
+    calls.windowRect = [](HWND hwnd, RECT& rect) {
+      if (hwnd != FakeWindow(9)) return false;
+      rect = RECT{40, 30, 604, 440};
+      return true;
+    };
     calls.errorBox = [this](HWND, const std::string& text, const std::string& caption) {
       boxes.push_back(caption + ": " + text);
     };
@@ -302,6 +312,7 @@ TEST_F(FakeEngineTest, RequestReachesTheEngineAsOneLine) {
   EXPECT_EQ(request->data, 20u);
   EXPECT_EQ(request->client, win::HelpProtocol::ClientId());
   EXPECT_EQ(request->owner, 0x5009u);
+  EXPECT_EQ(request->ownerRect, (RECT{40, 30, 604, 440}));
   EXPECT_EQ(request->file, "Lumora.hlp");
   EXPECT_TRUE(boxes.empty());
 }
@@ -387,6 +398,7 @@ TEST_F(FakeEngineTest, FirstRequestStartsTheEngineWithNothingOfOursOpen) {
   auto request = win::HelpProtocol::Decode(text);
   ASSERT_TRUE(request.has_value()) << text;
   EXPECT_EQ(request->command, HELP_CONTENTS);
+  EXPECT_EQ(request->ownerRect, std::nullopt);  // no window that shows
   std::ifstream fds(out + ".fds");
   std::string inherited;
   std::getline(fds, inherited);
