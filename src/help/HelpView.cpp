@@ -2,6 +2,7 @@
 #include "help/HelpView.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "help/AnsiText.h"
 #include "vcl/ClassRegistry.h"
@@ -17,13 +18,19 @@ struct THelpView::TToken {
   bool spaceBefore;
   bool breakBefore = false;  // a piece of a word too long for the column
   int width = 0;
+  int anchor = -1;
 };
 
 // Words of a paragraph with whether a space stood before each; a line breaks only there.
-std::vector<THelpView::TToken> THelpView::Tokens(const HelpParagraph& paragraph) {
+// Runs of one link that follow each other (its text in several styles) are one link.
+std::vector<THelpView::TToken> THelpView::Tokens(const HelpParagraph& paragraph, int& links) {
   std::vector<TToken> tokens;
   bool space = false;
+  const HelpRun* previous = nullptr;
   for (auto& run : paragraph.runs) {
+    if (!run.link.empty() && !(previous && previous->link == run.link)) ++links;
+    const int anchor = run.link.empty() ? -1 : links - 1;
+    previous = &run;
     const std::string& t = run.text;
     std::size_t i = 0;
     while (i < t.size()) {
@@ -34,7 +41,7 @@ std::vector<THelpView::TToken> THelpView::Tokens(const HelpParagraph& paragraph)
       }
       std::size_t j = t.find(' ', i);
       if (j == std::string::npos) j = t.size();
-      tokens.push_back({Utf8ToAnsi(t.substr(i, j - i)), &run, space && !tokens.empty()});
+      tokens.push_back({Utf8ToAnsi(t.substr(i, j - i)), &run, space && !tokens.empty(), false, 0, anchor});
       space = false;
       i = j;
     }
@@ -65,6 +72,7 @@ THelpView::~THelpView() = default;
 void THelpView::SetTopic(const HelpTopic& topic) {
   topic_ = topic;
   pressedLink_.reset();
+  focusedLink_ = -1;
   Relayout();
   bar_.SetPosition(0);
   Invalidate();
@@ -111,7 +119,7 @@ std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tok
         used += charWidth[c];
         ++length;
       }
-      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first, used});
+      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first, used, token.anchor});
       first = false;
       start += length;
     }
@@ -127,7 +135,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
   const int lineHeight = measure_.TextHeight("Ag") + 2;
   int x = left;
   bool lineStarted = false;
-  auto tokens = SplitLongWords(Tokens(paragraph), heading, height, width);
+  auto tokens = SplitLongWords(Tokens(paragraph, linkCount_), heading, height, width);
   std::size_t i = 0;
   while (i < tokens.size()) {
     // A unit is the words glued together without a space; it breaks only where a word
@@ -152,7 +160,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
       // underline runs on under the spaces between its words.
       if (!pieces_.empty() && gap > 0 && lineStarted) {
         TPiece& last = pieces_.back();
-        if (last.box.top == y && last.style == style && last.link == run.link && last.height == height &&
+        if (last.box.top == y && last.style == style && last.anchor == tokens[k].anchor && last.height == height &&
             last.box.right == x) {
           last.text += " " + tokens[k].text;
           last.box.right = x + gap + w;
@@ -161,7 +169,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
         }
       }
       x += gap;
-      pieces_.push_back({TRect(x, y, x + w, y + lineHeight), tokens[k].text, style, height, run.link});
+      pieces_.push_back({TRect(x, y, x + w, y + lineHeight), tokens[k].text, style, height, run.link, tokens[k].anchor});
       x += w;
       lineStarted = true;
     }
@@ -172,6 +180,7 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
 
 void THelpView::Layout(int width) {
   pieces_.clear();
+  linkCount_ = 0;
   int y = kMargin;
   const int left = kMargin;
   const int textWidth = std::max(40, width - 2 * kMargin);
@@ -247,7 +256,61 @@ void THelpView::Paint() {
                     piece.box.left, piece.box.top - scroll, piece.text);
   }
   canvas.Brush().SetStyle(bsSolid);
+  // The focused link, boxed as the platform marks the focus, only while the keys come here.
+  if (focusedLink_ >= 0 && Focused()) {
+    canvas.Font().SetColor(Font().Color());
+    for (const TRect& box : FocusBoxes())
+      if (box.left < textRight)
+        canvas.DrawFocusRect(TRect(box.left, box.top - scroll, std::min<int>(box.right, textRight), box.bottom - scroll));
+  }
   if (bar_.Visible()) bar_.Paint(canvas);
+}
+
+std::vector<TRect> THelpView::FocusBoxes() const {
+  // One box per line of the link, however many looks its text has there.
+  std::vector<TRect> boxes;
+  for (auto& piece : pieces_) {
+    if (piece.anchor != focusedLink_ || focusedLink_ < 0) continue;
+    if (!boxes.empty() && boxes.back().top == piece.box.top) {
+      boxes.back().right = std::max<LONG>(boxes.back().right, piece.box.right + 1);
+      continue;
+    }
+    boxes.push_back(TRect(piece.box.left - 1, piece.box.top, piece.box.right + 1, piece.box.bottom));
+  }
+  return boxes;
+}
+
+std::string THelpView::FocusedTarget() const {
+  for (auto& piece : pieces_)
+    if (piece.anchor == focusedLink_ && focusedLink_ >= 0) return piece.link;
+  return {};
+}
+
+void THelpView::FocusLink(int index) {
+  focusedLink_ = index >= 0 && index < linkCount_ ? index : -1;
+  // Brought into view: its first piece, and as much of the rest as fits.
+  int top = INT_MAX, bottom = INT_MIN;
+  for (auto& piece : pieces_)
+    if (piece.anchor == focusedLink_ && focusedLink_ >= 0) {
+      top = std::min<int>(top, piece.box.top);
+      bottom = std::max<int>(bottom, piece.box.bottom);
+    }
+  // With the margin around it; a link on the topic's first page shows that page whole.
+  if (top != INT_MAX) {
+    if (bottom + kMargin > ScrollPos() + Height()) SetScrollPos(bottom + kMargin - Height());
+    if (top < ScrollPos()) SetScrollPos(bottom + kMargin <= Height() ? 0 : top - kMargin);
+  }
+  Invalidate();
+}
+
+void THelpView::DoEnter() {
+  TCustomControl::DoEnter();
+  Invalidate();
+}
+
+void THelpView::DoExit() {
+  TCustomControl::DoExit();
+  Invalidate();
 }
 
 std::optional<std::string> THelpView::LinkAt(int x, int y) const {
@@ -310,6 +373,18 @@ void THelpView::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_NEXT: SetScrollPos(ScrollPos() + page); break;
     case VK_HOME: SetScrollPos(0); break;
     case VK_END: SetScrollPos(contentHeight_); break;
+    case VK_TAB:
+      if (linkCount_ == 0 || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+      if (Shift.Contains(ssShift)) FocusLink(focusedLink_ <= 0 ? linkCount_ - 1 : focusedLink_ - 1);
+      else FocusLink(focusedLink_ + 1 >= linkCount_ ? 0 : focusedLink_ + 1);
+      break;
+    case VK_RETURN: {
+      std::string target = FocusedTarget();
+      if (target.empty() || !Shift.Empty()) return;
+      Key = 0;
+      if (OnLink) OnLink(target);
+      return;
+    }
     default: TCustomControl::KeyDown(Key, Shift); return;
   }
   Key = 0;

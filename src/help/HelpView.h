@@ -34,6 +34,7 @@ class THelpView : public vcl::TCustomControl {
     vcl::TFontStyles style;
     int height = 0;  // font height (negative: character height)
     std::string link;
+    int anchor = -1;  // which link of the topic, counted from 0; -1 for plain text
   };
   const std::vector<TPiece>& Pieces() const { return pieces_; }
   int ContentHeight() const { return contentHeight_; }
@@ -42,6 +43,18 @@ class THelpView : public vcl::TCustomControl {
   bool ScrollBarShown() const { return bar_.Visible(); }
   // The link target under a client point, if any.
   std::optional<std::string> LinkAt(int x, int y) const;
+
+  // The links of the topic, in reading order. Tab and Shift+Tab move the focus through
+  // them (round), with a dotted rectangle while the view has the keyboard; Enter
+  // follows the focused one.
+  int LinkCount() const { return linkCount_; }
+  int FocusedLink() const { return focusedLink_; }
+  // The focused link's target; empty when none is focused.
+  std::string FocusedTarget() const;
+  void FocusLink(int index);
+  // Where the focus rectangles go, in content coordinates: one per line of the link.
+  std::vector<vcl::TRect> FocusBoxes() const;
+  bool WantTabs() const override { return linkCount_ > 0; }
 
   // A link was clicked; the argument is its target as the file writes it.
   std::function<void(const std::string& target)> OnLink;
@@ -56,10 +69,12 @@ class THelpView : public vcl::TCustomControl {
   void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
   void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  private:
   struct TToken;
-  static std::vector<TToken> Tokens(const HelpParagraph& paragraph);
+  static std::vector<TToken> Tokens(const HelpParagraph& paragraph, int& links);
   std::vector<TToken> SplitLongWords(std::vector<TToken> tokens, bool heading, int height, int width);
   // Word wrap of the whole topic into pieces for a text column of the given width.
   void Layout(int width);
@@ -73,6 +88,8 @@ class THelpView : public vcl::TCustomControl {
   int contentHeight_ = 0;
   vcl::TFileCtrlScrollBar bar_{false};
   std::optional<std::string> pressedLink_;
+  int linkCount_ = 0;
+  int focusedLink_ = -1;
   gdi::Dib measureDib_{1, 1};
   vcl::TCanvas measure_{&measureDib_};
   bool measureValid_ = false;

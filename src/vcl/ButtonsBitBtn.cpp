@@ -94,7 +94,12 @@ void TBitBtn::Click() {
 }
 
 bool TBitBtn::DialogKey(WORD key, TShiftState shift) {
-  if (!IsShowing() || !IsEnabledChain() || shift.Contains(ssAlt) || shift.Contains(ssCtrl)) return false;
+  if (!IsShowing() || !IsEnabledChain() || shift.Contains(ssCtrl)) return false;
+  if (shift.Contains(ssAlt)) {
+    if (!IsAccel(key, Caption())) return false;
+    Click();
+    return true;
+  }
   if ((key == VK_RETURN && default_) || (key == VK_ESCAPE && cancel_)) {
     Click();
     return true;

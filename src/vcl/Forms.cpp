@@ -2,6 +2,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
@@ -860,7 +861,10 @@ void TForm::KeyEvent(const TBackendEvent& event) {
   }
   target->DispatchKeyDown(key, shift);
   if (key == 0) return;
-  if ((key == VK_RETURN || key == VK_ESCAPE) && DialogKey(key, shift)) {
+  // Alt with a letter or digit the focused control left alone: a control's access key.
+  const bool accessKey = shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
+                         ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+  if ((key == VK_RETURN || key == VK_ESCAPE || accessKey) && DialogKey(key, shift)) {
     suppressChar_ = true;
     return;
   }
@@ -917,5 +921,17 @@ void TForm::DoDestroy() {
 }
 
 void TForm::KeyDown(WORD& Key, TShiftState Shift) { TWinControl::KeyDown(Key, Shift); }
+
+bool IsAccel(WORD key, const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;  // "&&" shows one "&"
+      continue;
+    }
+    return std::toupper(static_cast<unsigned char>(caption[i + 1])) == key;
+  }
+  return false;
+}
 
 }  // namespace vcl

@@ -198,4 +198,8 @@ class TForm : public TWinControl {
   int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
 };
 
+// Whether the virtual key is the access key of a caption: the character after its single
+// "&" ("&Back" has B), compared without regard to case.
+bool IsAccel(WORD key, const std::string& caption);
+
 }  // namespace vcl

@@ -213,3 +213,43 @@ TEST_F(BitBtnTest, DisabledButtonDoesNothing) {
     }
   EXPECT_EQ(green, 0);
 }
+
+TEST(AccessKeys, TheCharacterAfterASingleAmpersand) {
+  struct Case {
+    WORD key;
+    const char* caption;
+    bool accel;
+  };
+  const Case cases[] = {
+      {'B', "&Back", true},   {'B', "&back", true},  {'A', "&Back", false}, {'C', "Back", false},
+      {'C', "Con&tents", false}, {'T', "Con&tents", true}, {'B', "&&Back", false}, {'B', "a&&b&B", true},
+      {'B', "Back&", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(IsAccel(c.key, c.caption), c.accel) << c.caption << " " << char(c.key);
+}
+
+// Alt with the button's access key clicks it from anywhere in the window; not with Ctrl,
+// not the key alone, not while the button is disabled.
+TEST_F(BitBtnTest, AltWithTheAccessKeyClicks) {
+  dlg_->Show();
+  dlg_->SetActiveControl(ok_);
+  Application->ProcessMessages();
+  struct Step {
+    int key;
+    unsigned modifiers;
+    bool enabled;
+    int clicks;
+  };
+  const Step steps[] = {
+      {'O', kmAlt, true, 1},        {'O', kmAlt | kmShift, true, 2}, {'O', kmAlt | kmCtrl, true, 2},
+      {'O', 0, true, 2},            {'X', kmAlt, true, 2},           {'O', kmAlt, false, 2},
+  };
+  for (auto& s : steps) {
+    other_->SetEnabled(s.enabled);
+    backend_->Key(Surface(), s.key, s.modifiers);
+    Application->ProcessMessages();
+    EXPECT_EQ(otherClicks_, s.clicks) << char(s.key) << " " << s.modifiers;
+  }
+  EXPECT_EQ(okClicks_, 0);
+  EXPECT_EQ(dlg_->ActiveControl(), ok_);  // the focus stays where it was
+}
