@@ -34,8 +34,16 @@ THelpWnd::THelpWnd(TComponent* AOwner) : TForm(AOwner) {}
 THelpWnd::~THelpWnd() = default;
 
 void THelpWnd::FormCreate(TObject*) {
-  if (View) View->OnLink = [this](const std::string& target) { FollowLink(target); };
+  if (View)
+    View->OnLink = [this](const std::string& target) {
+      FollowLink(target);
+      Navigated();
+    };
   UpdateButtons();
+}
+
+void THelpWnd::Navigated() {
+  if (OnNavigate) OnNavigate(Current());
 }
 
 void THelpWnd::SetHelpFile(std::shared_ptr<const HelpFile> file, const std::string& name) {
@@ -150,9 +158,15 @@ void THelpWnd::UpdateButtons() {
   if (BtnBack) BtnBack->SetEnabled(!history_.empty());
 }
 
-void THelpWnd::BtnContentsClick(TObject*) { ShowContents(); }
+void THelpWnd::BtnContentsClick(TObject*) {
+  ShowContents();
+  Navigated();
+}
 
-void THelpWnd::BtnBackClick(TObject*) { GoBack(); }
+void THelpWnd::BtnBackClick(TObject*) {
+  GoBack();
+  Navigated();
+}
 
 namespace {
 

@@ -60,6 +60,8 @@ class THelpWnd : public vcl::TForm {
   void PlaceFor(const RECT& owner);
   // What is shown now: a topic of the file or a message.
   const HelpTopic& Current() const;
+  // Each time the reader moves to a topic (a link, Contents, Back), not for requests.
+  std::function<void(const HelpTopic& topic)> OnNavigate;
 
  private:
   // A topic of the file by its id (topics may be large); a message as it was.
@@ -70,6 +72,7 @@ class THelpWnd : public vcl::TForm {
   };
   void ShowTopic(const HelpTopic& topic, bool isMessage = false);
   void UpdateButtons();
+  void Navigated();
 
   std::shared_ptr<const HelpFile> file_;
   std::string name_;

@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
     help::THelpEngine engine(*help::HelpWnd, help::THelpLocator::Installed());
     bool ending = false;
     std::FILE* trace = OpenTrace();
+    if (trace)
+      help::HelpWnd->OnNavigate = [trace](const help::HelpTopic& topic) {
+        std::fprintf(trace, "shown='%s'\n", topic.title.c_str());
+      };
     auto handle = [&](const std::optional<win::HelpRequest>& request, pid_t peer) {
       ending = engine.Handle(request, peer) || ending;
       if (trace)
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
       vcl::Application->Run();
     }
     if (trace) {
+      help::HelpWnd->OnNavigate = nullptr;
       std::fprintf(trace, "ended\n");
       std::fclose(trace);
     }

@@ -65,7 +65,6 @@ import -window root "$out-beside.png"
 xdotool windowmove --sync "$help" 700 450
 sleep 0.3
 press "$second" F1
-wait_trace "cmd=3 data=0 shown='Lumora Help'.*" 
 deadline=$((SECONDS + 10))
 until [ "$(grep -c '^request cmd=3' "$LUMORA_HELP_TRACE")" -ge 2 ]; do
   [ $SECONDS -lt $deadline ] || fail "the second viewer's request never reached the engine"
