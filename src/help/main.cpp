@@ -130,9 +130,9 @@ int main(int argc, char** argv) {
     auto handle = [&](const std::optional<win::HelpRequest>& request, pid_t peer) {
       ending = engine.Handle(request, peer) || ending;
       if (trace)
-        std::fprintf(trace, "request cmd=%u data=%llu shown='%s'%s\n", request ? request->command : 0u,
+        std::fprintf(trace, "request cmd=%u data=%llu shown='%s' file='%s'%s\n", request ? request->command : 0u,
                      request ? static_cast<unsigned long long>(request->data) : 0ull,
-                     help::HelpWnd->Current().title.c_str(), ending ? " ending" : "");
+                     help::HelpWnd->Current().title.c_str(), engine.FilePath().c_str(), ending ? " ending" : "");
     };
 
     std::int64_t deadline = vcl::Application->Now() + kFirstRequestMs;

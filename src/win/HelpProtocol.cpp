@@ -120,7 +120,12 @@ std::optional<std::string> HelpProtocol::SocketPath(bool create, std::string* pr
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT && !create) return refuse("");
-    if (errno == ELOOP || errno == ENOTDIR) return refuse(folder + " is not a folder");
+    if (errno == ELOOP || errno == ENOTDIR) {
+      // Which of the two the system reports for a link varies; the entry itself says.
+      struct stat entry;
+      bool link = lstat(folder.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+      return refuse(folder + (link ? " is a link, not a folder" : " is not a folder"));
+    }
     return refuse("the folder " + folder + " cannot be opened (" + std::strerror(errno) + ")");
   }
   struct stat st;

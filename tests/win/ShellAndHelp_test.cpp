@@ -265,7 +265,7 @@ TEST_F(FakeEngineTest, AnUnsafeSocketFolderIsNeverUsed) {
   std::vector<Case> cases = {
       {"a file", [&] { tmp.File("lumora-" + std::to_string(getuid())); }, folder + " is not a folder"},
       {"a link to a private folder",
-       [&] { ASSERT_EQ(symlink(tmp.Path("elsewhere").c_str(), folder.c_str()), 0); }, folder + " is not a folder"},
+       [&] { ASSERT_EQ(symlink(tmp.Path("elsewhere").c_str(), folder.c_str()), 0); }, folder + " is a link, not a folder"},
       {"a folder others may enter", [&] { mkdir(folder.c_str(), 0755); chmod(folder.c_str(), 0755); },
        "other users can open the folder " + folder},
   };
