@@ -240,15 +240,17 @@ TEST_F(HeadlessTest, StartShowCommand) {
     Application->CreateForm(main, kMain, "Main.dfm");
     Application->SetStartShowCommand(c.command);
     TShowCommand seen = scHide;
+    TWindowState state = wsNormal;
     backend_->SetIdleScript([&] {
       if (seen != scHide) return false;
       seen = main->Surface()->ShowState();
+      state = main->WindowState();  // the form is freed when Run ends
       backend_->CloseRequest(Id(*main));
       return true;
     });
     Application->Run();
     EXPECT_EQ(seen, c.state) << "show command " << c.command;
-    EXPECT_EQ(main->WindowState(), c.command == 3 ? wsMaximized : c.command == 7 ? wsMinimized : wsNormal) << c.command;
+    EXPECT_EQ(state, c.command == 3 ? wsMaximized : c.command == 7 ? wsMinimized : wsNormal) << c.command;
   }
 }
 
