@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "win/Cores.h"
 #include "win/DosPath.h"
 #include "win/FileAttributes.h"
 #include "win/FileNameCase.h"
@@ -137,7 +138,7 @@ constexpr unsigned kMaxThreads = 4;
 void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
                     std::vector<ScanEntry>& entries) {
   const std::size_t count = entries.size();
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  unsigned cores = UsableCores();
   std::size_t parts = std::clamp<std::size_t>(count / kEntriesPerThread, 1, std::min(cores, kMaxThreads));
   std::atomic<bool> noXattrs{false};
   std::vector<DosAttribReader> readers;

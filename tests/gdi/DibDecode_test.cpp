@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace gdi {
@@ -317,6 +318,86 @@ TEST(DibDecodeSource, ChunkedReadsMatchInMemoryDecoding) {
                                                          : (bits[info.stride * 499 + 2] << 16 |
                                                             bits[info.stride * 499 + 1] << 8 | bits[info.stride * 499]));
   }
+}
+
+// Bits read by position from several threads at once, never handed over in one piece.
+class SharedSource : public DibBitsSource {
+ public:
+  explicit SharedSource(const Bytes& bytes, std::uint64_t failAt = UINT64_MAX) : bytes_(bytes), failAt_(failAt) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  void Read(std::uint64_t offset, void* buffer, std::size_t count) override {
+    if (offset + count > failAt_ && offset <= failAt_) throw std::runtime_error("read failed");
+    std::memcpy(buffer, bytes_.data() + offset, count);
+  }
+
+ private:
+  const Bytes& bytes_;
+  std::uint64_t failAt_;
+};
+
+// Pictures big enough to be read in bands on several threads come out as one read would
+// make them, in every direct-colour layout; a read that fails in any band fails the load.
+TEST(DibDecodeSource, BandsOnThreadsMatchOneRead) {
+  struct Case {
+    WORD bitCount;
+    DWORD compression;
+    std::vector<DWORD> masks;
+    LONG height;
+  } cases[] = {
+      {24, BI_RGB, {}, 1700},
+      {24, BI_RGB, {}, -1700},  // top-down
+      {32, BI_RGB, {}, 1700},
+      {32, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF}, 1700},
+      {32, BI_BITFIELDS, {0x3FF00000, 0xFFC00, 0x3FF}, 1700},
+      {16, BI_RGB, {}, 3400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bitCount << " bits, height " << c.height);
+    Header h{.width = 2611, .height = c.height, .bitCount = c.bitCount, .compression = c.compression, .masks = c.masks};
+    const Bytes hb = h.Build();
+    DibInfo info;
+    ASSERT_EQ(ParseDibInfo(hb.data(), hb.size(), DIB_RGB_COLORS, {}, info), DibStatus::Ok);
+    Bytes bits(static_cast<std::size_t>(info.UncompressedSize()));
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<BYTE>(i * 7 + i / 4099);
+    Dib memory;
+    ASSERT_EQ(DecodeDib(hb, bits, DIB_RGB_COLORS, {}, memory), DibStatus::Ok);
+    SharedSource source(bits);
+    Dib bands;
+    ASSERT_EQ(DecodeDibBits(info, source, bands), DibStatus::Ok);
+    ASSERT_EQ(bands.PixelCount(), memory.PixelCount());
+    EXPECT_EQ(std::memcmp(memory.Bits(), bands.Bits(), memory.PixelCount() * 4), 0);
+    for (std::uint64_t failAt : {info.stride * 3, bits.size() / 2, bits.size() - 10}) {
+      SharedSource failing(bits, failAt);
+      Dib out;
+      EXPECT_THROW(DecodeDibBits(info, failing, out), std::runtime_error) << failAt;
+      EXPECT_TRUE(out.Empty());
+    }
+  }
+}
+
+// The store of a picture freed before may serve the next one: nothing of it may show.
+TEST(DibDecodeSource, AFreedPictureNeverShowsThroughTheNext) {
+  const int w = 1024, h = 1024;  // big enough for a mapping of its own
+  auto litter = [&] {
+    Dib old(w, h, Dib::Fill::Uninitialized);
+    std::fill(old.Bits(), old.Bits() + old.PixelCount(), 0xFF5A5A5Au);
+  };
+  litter();
+  Dib zero(w, h, Dib::Fill::Zero);
+  EXPECT_TRUE(std::all_of(zero.Bits(), zero.Bits() + zero.PixelCount(), [](std::uint32_t p) { return p == 0; }));
+  // RLE that moves past pixels, ends rows early and stops before the end: colour 0 there.
+  litter();
+  const Header rle{.width = w, .height = h, .bitCount = 8, .compression = BI_RLE8, .clrUsed = 2,
+                   .colors = {0x000080, 0x00FF00}};
+  const Dib out = Decode(rle, Bytes{4, 1, 0, 2, 10, 3, 2, 1, 0, 0, 0, 1});
+  std::size_t green = 0, navy = 0;
+  for (std::size_t i = 0; i < out.PixelCount(); ++i) {
+    const std::uint32_t p = out.Bits()[i] | 0xFF000000u;
+    green += p == 0xFF00FF00u;
+    navy += p == 0xFF000080u;
+  }
+  EXPECT_EQ(green, 6u);
+  EXPECT_EQ(navy, out.PixelCount() - 6);
 }
 
 TEST(DibDecodeRle, Rle8Codes) {

@@ -1,4 +1,4 @@
-// Allocation of DIB pixel stores.
+// Allocation of DIB pixel stores; the last big store freed is kept for the next picture.
 #include "win/gdi/Dib.h"
 
 #include <sys/mman.h>
@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace gdi {
 
@@ -14,7 +16,66 @@ namespace {
 // Below this a plain aligned heap block is cheaper than a mapping of its own.
 constexpr std::size_t kMapThreshold = std::size_t{1} << 21;
 constexpr std::size_t kAlign = 64;
+
+// Fresh pages cost the kernel's zeroing on first touch, which for a big picture is most of
+// its load. A viewer going through a folder frees one picture as it loads the next, so the
+// one before is kept (its pages given back to the system should memory run short) and the
+// next store that needs no zeroing takes it, resized in place.
+struct Spare {
+  std::mutex mutex;
+  void* pages = nullptr;
+  std::size_t bytes = 0;
+};
+
+Spare& TheSpare() {
+  static Spare spare;
+  return spare;
+}
+
+void* TakeSpare(std::size_t bytes) {
+  Spare& s = TheSpare();
+  void* p = nullptr;
+  std::size_t had = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    p = std::exchange(s.pages, nullptr);
+    had = std::exchange(s.bytes, 0);
+  }
+  if (!p) return nullptr;
+  if (had == bytes) return p;
+  void* moved = mremap(p, had, bytes, MREMAP_MAYMOVE);
+  if (moved != MAP_FAILED) return moved;
+  munmap(p, had);
+  return nullptr;
+}
+
+void KeepSpare(void* p, std::size_t bytes) {
+  // Still ours to reuse, but the system may take the pages back instead of swapping.
+  madvise(p, bytes, MADV_FREE);
+  Spare& s = TheSpare();
+  void* old = nullptr;
+  std::size_t oldBytes = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    old = std::exchange(s.pages, p);
+    oldBytes = std::exchange(s.bytes, bytes);
+  }
+  if (old) munmap(old, oldBytes);
+}
+
 }  // namespace
+
+void ReleaseSparePixels() {
+  Spare& s = TheSpare();
+  void* p = nullptr;
+  std::size_t bytes = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    p = std::exchange(s.pages, nullptr);
+    bytes = std::exchange(s.bytes, 0);
+  }
+  if (p) munmap(p, bytes);
+}
 
 Dib::Dib(int width, int height, Fill fill) {
   if (width <= 0 || height <= 0) return;
@@ -23,9 +84,13 @@ Dib::Dib(int width, int height, Fill fill) {
   std::size_t bytes = count * 4;
   void* p = nullptr;
   if (bytes >= kMapThreshold) {
-    p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    madvise(p, bytes, MADV_HUGEPAGE);  // a hint: fewer first-touch faults where THP is on
+    // Zeroed pages are best had fresh: the kernel zeroes only the ones touched.
+    if (fill == Fill::Uninitialized) p = TakeSpare(bytes);
+    if (!p) {
+      p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      madvise(p, bytes, MADV_HUGEPAGE);  // a hint: fewer first-touch faults where THP is on
+    }
   } else {
     const std::size_t rounded = (bytes + kAlign - 1) / kAlign * kAlign;
     p = std::aligned_alloc(kAlign, rounded);
@@ -77,7 +142,7 @@ Dib StretchBlackOnWhite(const Dib& src, int width, int height) {
 void DibRelease::operator()(std::uint32_t* p) const {
   if (!p) return;
   if (bytes >= kMapThreshold)
-    munmap(p, bytes);
+    KeepSpare(p, bytes);
   else
     std::free(p);
 }

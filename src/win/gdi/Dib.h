@@ -24,7 +24,8 @@ class Dib {
   Dib() = default;
   // Throws std::bad_alloc when the memory cannot be had. Large buffers are page aligned
   // and backed by huge pages where the system offers them; Fill::Uninitialized leaves
-  // the first touch of each page to the producer.
+  // every pixel to the producer, which must write them all: it may be given the store of
+  // a picture freed before (see ReleaseSparePixels).
   Dib(int width, int height, Fill fill = Fill::Zero);
 
   int Width() const { return width_; }
@@ -62,5 +63,9 @@ SourceRun StretchSources(std::int64_t d, std::int64_t src, std::int64_t dst);
 // axes repeat pixels, shrunk ones merge them by bitwise AND (the top byte included).
 // The result keeps HasAlpha(). Throws std::bad_alloc as the constructor does.
 Dib StretchBlackOnWhite(const Dib& src, int width, int height);
+
+// Gives the big pixel store kept for reuse back to the system (a program about to idle;
+// benchmarks that measure a load into fresh memory).
+void ReleaseSparePixels();
 
 }  // namespace gdi

@@ -12,7 +12,15 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "win/Cores.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace gdi {
 
@@ -312,7 +320,39 @@ class RowConverter {
     }
     for (; x < w; ++x, src += 3) dst[x] = kOpaque | (static_cast<std::uint32_t>(src[2]) << 16) | (src[1] << 8) | src[0];
   }
-  void ConvertTwentyFour(const BYTE* src, std::uint32_t* dst) const { ConvertTwentyFour(src, dst, info_.width); }
+  void ConvertTwentyFour(const BYTE* src, std::uint32_t* dst) const {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+      const int done = ConvertTwentyFourSsse3(src, dst, info_.width);
+      ConvertTwentyFour(src + 3 * done, dst + done, info_.width - done);
+      return;
+    }
+#endif
+    ConvertTwentyFour(src, dst, info_.width);
+  }
+
+#if defined(__x86_64__) || defined(__i386__)
+  // Sixteen pixels from 48 bytes by four byte shuffles; returns how many pixels it did.
+  // The last group stops 4 bytes short of the row's end, so no load reads past it.
+  __attribute__((target("ssse3"))) static int ConvertTwentyFourSsse3(const BYTE* src, std::uint32_t* dst, int w) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    int x = 0;
+    for (; x + 16 <= w && 3 * x + 52 <= 3 * w; x += 16, src += 48) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 24));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 36));
+      auto* out = reinterpret_cast<__m128i*>(dst + x);
+      _mm_storeu_si128(out, _mm_or_si128(_mm_shuffle_epi8(a, spread), opaque));
+      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_shuffle_epi8(b, spread), opaque));
+      _mm_storeu_si128(out + 2, _mm_or_si128(_mm_shuffle_epi8(c, spread), opaque));
+      _mm_storeu_si128(out + 3, _mm_or_si128(_mm_shuffle_epi8(d, spread), opaque));
+    }
+    return x;
+  }
+#endif
 
   void ConvertThirtyTwo(const BYTE* src, std::uint32_t* dst) {
     const int w = info_.width;
@@ -368,18 +408,18 @@ std::uint64_t LeastUncompressedSize(const DibInfo& info) {
   return info.stride * (static_cast<std::uint64_t>(info.height) - 1) + rowBytes;
 }
 
-DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& dib) {
+// Rows [first, end) of the file, converted into their places in the picture.
+void DecodeRows(const DibInfo& info, DibBitsSource& source, RowConverter& convert, int first, int end, Dib& dib) {
   const std::uint64_t stride = info.stride;
   const std::uint64_t rowBytes = (static_cast<std::uint64_t>(info.width) * info.bitCount + 7) / 8;
-  RowConverter convert(info);
   const int h = info.height;
   auto target = [&](int fileRow) { return dib.Row(info.topDown ? fileRow : h - 1 - fileRow); };
 
   if (const BYTE* bits = source.Contiguous()) {
-    for (int y = 0; y < h; ++y) convert.Convert(bits + stride * static_cast<std::uint64_t>(y), target(y));
+    for (int y = first; y < end; ++y) convert.Convert(bits + stride * static_cast<std::uint64_t>(y), target(y));
   } else if (convert.PlainThirtyTwo()) {
     // Straight into the pixels: no copy through a scratch buffer.
-    for (int y = 0; y < h; ++y) {
+    for (int y = first; y < end; ++y) {
       std::uint32_t* row = target(y);
       source.Read(stride * static_cast<std::uint64_t>(y), row, static_cast<std::size_t>(rowBytes));
       convert.Convert(reinterpret_cast<const BYTE*>(row), row);
@@ -390,16 +430,68 @@ DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& di
     const std::size_t scratchBytes = static_cast<std::size_t>((rowsPerChunk * stride + 63) / 64 * 64);
     std::unique_ptr<BYTE, decltype(&std::free)> scratch(static_cast<BYTE*>(std::aligned_alloc(64, scratchBytes)), &std::free);
     if (!scratch) throw std::bad_alloc();
-    for (int y = 0; y < h;) {
-      const int rows = static_cast<int>(std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(h - y)));
+    for (int y = first; y < end;) {
+      const int rows = static_cast<int>(std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(end - y)));
       const std::uint64_t offset = stride * static_cast<std::uint64_t>(y);
       source.Read(offset, scratch.get(), static_cast<std::size_t>(std::min(stride * rows, source.Size() - offset)));
       for (int r = 0; r < rows; ++r) convert.Convert(scratch.get() + stride * r, target(y + r));
       y += rows;
     }
   }
+}
+
+// A big picture is read in bands on a few threads: the kernel's first touch of the fresh
+// pixel pages, the copy out of the page cache and the conversion all run side by side,
+// each band in its own part of memory. Below this many bytes of pixels a band a thread
+// costs more than it gains.
+constexpr std::uint64_t kBandBytes = std::uint64_t{8} << 20;
+constexpr unsigned kMaxBands = 8;
+
+unsigned BandCount(const DibInfo& info, const DibBitsSource& source) {
+  if (source.Contiguous()) return 1;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4;
+  const std::uint64_t byBytes = bytes / kBandBytes;
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(
+      std::min<std::uint64_t>({byBytes, win::UsableCores(), kMaxBands, static_cast<std::uint64_t>(info.height)}), 1, kMaxBands));
+}
+
+DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& dib) {
+  RowConverter convert(info);
+  const unsigned bands = BandCount(info, source);
+  std::uint32_t alphaSeen = 0;
+  if (bands <= 1) {
+    DecodeRows(info, source, convert, 0, info.height, dib);
+    alphaSeen = convert.AlphaSeen();
+  } else {
+    std::vector<RowConverter> converters(bands, convert);
+    std::vector<std::exception_ptr> failures(bands);
+    auto band = [&](unsigned b) {
+      try {
+        const int first = static_cast<int>(static_cast<std::uint64_t>(info.height) * b / bands);
+        const int end = static_cast<int>(static_cast<std::uint64_t>(info.height) * (b + 1) / bands);
+        DecodeRows(info, source, converters[b], first, end, dib);
+      } catch (...) {
+        failures[b] = std::current_exception();
+      }
+    };
+    std::vector<std::thread> workers;
+    unsigned here = 1;  // bands from here on that found no thread run on this one
+    for (unsigned b = 1; b < bands; ++b, ++here) {
+      try {
+        workers.emplace_back(band, b);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    band(0);
+    for (unsigned b = here; b < bands; ++b) band(b);
+    for (auto& w : workers) w.join();
+    for (auto& f : failures)
+      if (f) std::rethrow_exception(f);
+    for (auto& c : converters) alphaSeen |= c.AlphaSeen();
+  }
   if (info.alphaMask) {
-    if (convert.AlphaSeen()) {
+    if (alphaSeen) {
       dib.SetHasAlpha(true);
     } else {
       std::uint32_t* p = dib.Bits();
