@@ -49,7 +49,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/lumora)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Fonts are read through fontconfig by family name, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
+# Fonts are read through fontconfig by family name, so no library names them. FreeType,
+# fontconfig and GIO are opened at their first use (src/win/LazyLibrary.h), so no
+# NEEDED entry names them either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libfreetype6, libfontconfig1, libglib2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
