@@ -123,6 +123,9 @@ void WritePng(const gdi::Dib& dib, const std::string& path) {
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
   int err = ctx ? spng_set_png_file(ctx.get(), f) : SPNG_EMEM;
   if (!err) err = spng_set_ihdr(ctx.get(), &ihdr);
+  // One filter instead of trying all five on every row (three quarters of the work): "up"
+  // suits the flat areas of drawings and icons and keeps photographs small enough.
+  if (!err) err = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
   if (!err) err = spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   bool closed = std::fclose(f) == 0;
   if (err || !closed) throw rtl::Exception("Cannot create file " + path);

@@ -1,14 +1,14 @@
 // The drive table from the mount table and sysfs, GetDriveTypeA and GetDiskFreeSpaceA.
 #include "win/DriveTable.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "win/DosPath.h"
 #include "win/WinError.h"
@@ -37,11 +37,17 @@ std::string Unescape(std::string_view field) {
   return out;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  std::string f;
-  while (in >> f) fields.push_back(f);
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (true) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    fields.push_back(line.substr(i, end - i));
+    i = end;
+  }
   return fields;
 }
 
@@ -49,18 +55,31 @@ std::vector<std::string> Fields(const std::string& line) {
 // mounts:    "source point type options freq pass"
 std::vector<Mount> ParseMounts(std::string_view text) {
   std::vector<Mount> mounts;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  while (std::getline(in, line)) {
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
     auto f = Fields(line);
     auto dash = std::find(f.begin(), f.end(), "-");
     if (dash != f.end() && dash - f.begin() >= 6 && f.end() - dash >= 3) {
-      mounts.push_back({Unescape(f[4]), *(dash + 1), Unescape(*(dash + 2))});
+      mounts.push_back({Unescape(f[4]), std::string(*(dash + 1)), Unescape(*(dash + 2))});
     } else if (f.size() >= 3 && dash == f.end()) {
-      mounts.push_back({Unescape(f[1]), f[2], Unescape(f[0])});
+      mounts.push_back({Unescape(f[1]), std::string(f[2]), Unescape(f[0])});
     }
   }
   return mounts;
+}
+
+// A small file of the kernel's whole (read() rather than a stream: this runs at every start).
+bool ReadSmallFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return n == 0;
 }
 
 const std::set<std::string, std::less<>> kNetwork = {
@@ -94,10 +113,9 @@ bool UserMountPoint(std::string_view point) {
 }
 
 std::string ReadFirstLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  std::string text;
+  if (!ReadSmallFile(path, text)) return {};
+  return text.substr(0, text.find('\n'));
 }
 
 // "sda1" -> "sda", "nvme0n1p2" -> "nvme0n1", "mmcblk0p1" -> "mmcblk0".
@@ -174,13 +192,13 @@ std::vector<Drive> DriveTable::FromMountTable(std::string_view mountTable, const
   for (const char* fd : {"fd0", "fd1"}) {
     char letter = fd[2] == '0' ? 'a' : 'b';
     bool taken = std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == letter; });
-    std::ifstream probe(sysRoot + "/block/" + fd + "/removable");
-    if (!taken && probe) drives.push_back({letter, DRIVE_REMOVABLE, "", true});
+    if (!taken && access((sysRoot + "/block/" + fd + "/removable").c_str(), F_OK) == 0)
+      drives.push_back({letter, DRIVE_REMOVABLE, "", true});
   }
   for (int n = 0; n < 8; ++n) {
     std::string sr = "sr" + std::to_string(n);
-    std::ifstream probe(sysRoot + "/block/" + sr + "/removable");
-    if (probe && !mountedDevices.count(sr)) others.push_back({'?', DRIVE_CDROM, "", true});
+    if (!mountedDevices.count(sr) && access((sysRoot + "/block/" + sr + "/removable").c_str(), F_OK) == 0)
+      others.push_back({'?', DRIVE_CDROM, "", true});
   }
   char letter = 'd';
   for (auto& d : others) {
@@ -202,10 +220,9 @@ void DriveTable::Use(std::vector<Drive> drives) {
 }
 
 void DriveTable::UseMountTable(const std::string& mountTablePath, const std::string& sysRoot) {
-  std::ifstream in(mountTablePath);
-  std::stringstream text;
-  text << in.rdbuf();
-  Use(FromMountTable(text.str(), sysRoot));
+  std::string text;
+  ReadSmallFile(mountTablePath, text);
+  Use(FromMountTable(text, sysRoot));
 }
 
 const std::vector<Drive>& DriveTable::Drives() {
@@ -214,8 +231,7 @@ const std::vector<Drive>& DriveTable::Drives() {
     std::lock_guard lock(s.mutex);
     if (s.loaded) return s.drives;
   }
-  std::ifstream probe("/proc/self/mountinfo");
-  UseMountTable(probe ? "/proc/self/mountinfo" : "/proc/mounts", "/sys");
+  UseMountTable(access("/proc/self/mountinfo", R_OK) == 0 ? "/proc/self/mountinfo" : "/proc/mounts", "/sys");
   return s.drives;
 }
 
