@@ -1,4 +1,5 @@
-// Picture load time, file name to pixels ready to draw, beside stb_image, Pillow and a plain aligned read.
+// Picture load time, file name to pixels ready to draw, beside stb_image, Pillow and a plain read
+// into a reused aligned buffer; in process and as whole processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "formats/Bmp.h"
+#include "win/gdi/Dib.h"
 #include "rtl/SysUtils.h"
 
 #if __has_include(<stb/stb_image.h>)  // libstb-dev
@@ -156,6 +158,8 @@ void SetBytes(benchmark::State& state, const fs::path& path) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(path)));
 }
 
+// As the viewer loads one picture after another: the store of the picture before is
+// reused (gdi::Dib keeps the last big one freed).
 void Lumora(benchmark::State& state, const Variant* v) {
   const fs::path path = FileFor(*v);
   for (auto _ : state) {
@@ -164,6 +168,25 @@ void Lumora(benchmark::State& state, const Variant* v) {
     close(fd);
     benchmark::DoNotOptimize(picture.Bits());
   }
+  SetBytes(state, path);
+}
+
+// The same into fresh memory every time, as a program's first picture.
+void LumoraFresh(benchmark::State& state, const Variant* v) {
+  const fs::path path = FileFor(*v);
+  for (auto _ : state) {
+    state.PauseTiming();
+    gdi::ReleaseSparePixels();
+    state.ResumeTiming();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    gdi::Dib picture = formats::ReadBmp(fd);
+    close(fd);
+    benchmark::DoNotOptimize(picture.Bits());
+    state.PauseTiming();
+    picture = gdi::Dib();
+    state.ResumeTiming();
+  }
+  gdi::ReleaseSparePixels();
   SetBytes(state, path);
 }
 
@@ -225,14 +248,20 @@ void Pillow(benchmark::State& state, const Variant* v) {
   SetBytes(state, path);
 }
 
-// The floor: the file read into a fresh page-aligned buffer, as the pictures' are.
+// The floor: the whole file read into a page-aligned buffer that every read reuses, so it
+// pays no first touch of fresh pages.
 void AlignedRead(benchmark::State& state, const Variant* v) {
   const fs::path path = FileFor(*v);
   const std::size_t size = fs::file_size(path);
+  void* buffer = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (buffer == MAP_FAILED) {
+    state.SkipWithError("no memory for the buffer");
+    return;
+  }
+  madvise(buffer, size, MADV_HUGEPAGE);
+  std::memset(buffer, 1, size);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    void* buffer = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    madvise(buffer, size, MADV_HUGEPAGE);  // the same help the pictures' own buffers get
     std::size_t done = 0;
     while (done < size) {
       const ssize_t n = pread(fd, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(done));
@@ -240,10 +269,55 @@ void AlignedRead(benchmark::State& state, const Variant* v) {
       done += static_cast<std::size_t>(n);
     }
     benchmark::DoNotOptimize(buffer);
-    munmap(buffer, size);
     close(fd);
   }
+  munmap(buffer, size);
   SetBytes(state, path);
+}
+
+// ---- Whole processes ----
+
+fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+// Starts the program and waits for it; false when it did not end with 0.
+bool RunProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ProcessLoop(benchmark::State& state, const std::vector<std::string>& args) {
+  if (!fs::exists(args[0])) {
+    state.SkipWithError(("not built: " + args[0]).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!RunProcess(args)) {
+      state.SkipWithError((args[0] + " failed").c_str());
+      break;
+    }
+  }
+}
+
+// File name to picture ready to draw in a process of its own: lumora-render --info loads it
+// through TPicture as the viewer does and prints its size.
+void ProcessLumora(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state, {(BuildFolder() / "tools" / "lumora-render").string(), "--info", FileFor(*v).string()});
+}
+
+// A process that reads the file through a reused buffer and ends (bench/peers/read_file.c).
+void ProcessRead(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-read").string(), FileFor(*v).string()});
 }
 
 long StatusKiB(const char* field) {
@@ -287,14 +361,20 @@ int Register() {
   for (const Variant& v : kVariants) {
     const bool big = v.width > 1000;
     const int iterations = big ? 8 : 200;
-    benchmark::RegisterBenchmark((std::string("Lumora/") + v.name).c_str(), Lumora, &v)
-        ->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::RegisterBenchmark((std::string("StbImage/") + v.name).c_str(), Stb, &v)
-        ->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::RegisterBenchmark((std::string("Pillow/") + v.name).c_str(), Pillow, &v)
-        ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseManualTime();
-    benchmark::RegisterBenchmark((std::string("AlignedRead/") + v.name).c_str(), AlignedRead, &v)
-        ->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    auto add = [&](const char* who, void (*run)(benchmark::State&, const Variant*)) {
+      return benchmark::RegisterBenchmark((std::string(who) + "/" + v.name).c_str(), run, &v)
+          ->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    };
+    add("Lumora", Lumora);
+    add("LumoraFresh", LumoraFresh);
+    add("StbImage", Stb);
+    add("Pillow", Pillow)->UseManualTime();
+    add("AlignedRead", AlignedRead);
+    // As whole processes: the two variants the read floor is a goal for, and the small file.
+    if (v.bitCount >= 24) {
+      add("ProcessLumora", ProcessLumora)->UseRealTime();
+      add("ProcessRead", ProcessRead)->UseRealTime();
+    }
   }
   benchmark::RegisterBenchmark("PeakMemory/24bit_8000x6000", PeakMemory, &kVariants[0])->Iterations(1);
   return 0;
