@@ -2,6 +2,7 @@
 // into a reused aligned buffer; in process and as whole processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,13 +40,14 @@ struct Variant {
   int height;
   int bitCount;
   unsigned compression;  // 0 BI_RGB, 1 RLE8, 2 RLE4, 3 BI_BITFIELDS
+  bool flat = false;     // one colour instead of a photograph's gradients and noise
 };
 
 const Variant kVariants[] = {
     {"24bit_8000x6000", 8000, 6000, 24, 0}, {"32bit_bitfields_8000x6000", 8000, 6000, 32, 3},
     {"8bit_8000x6000", 8000, 6000, 8, 0},   {"rle8_8000x6000", 8000, 6000, 8, 1},
     {"rle4_8000x6000", 8000, 6000, 4, 2},   {"1bit_8000x6000", 8000, 6000, 1, 0},
-    {"24bit_640x480", 640, 480, 24, 0},
+    {"24bit_640x480", 640, 480, 24, 0},     {"24bit_flat_640x480", 640, 480, 24, 0, true},
 };
 
 void Put(std::string& s, std::uint32_t v, int bytes) {
@@ -103,7 +105,8 @@ std::string WriteBmp(const Variant& v) {
       char* row = bits.data() + stride * y;
       for (int x = 0; x < v.width; ++x) {
         if (v.bitCount >= 24) {
-          for (int c = 0; c < 3; ++c) row[x * (v.bitCount / 8) + c] = static_cast<char>(Shade(x, y, c));
+          for (int c = 0; c < 3; ++c)
+            row[x * (v.bitCount / 8) + c] = static_cast<char>(v.flat ? 0x12 * (c + 1) : Shade(x, y, c));
         } else if (v.bitCount == 8) {
           row[x] = static_cast<char>(Shade(x, y, 0));
         } else if (Shade(x, y, 0) & 64) {
@@ -279,20 +282,20 @@ void AlignedRead(benchmark::State& state, const Variant* v) {
 
 fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
-// Starts the program and waits for it; false when it did not end with 0.
+// Starts the program and waits for it; false when it did not end with 0. posix_spawn does not
+// copy this process's page tables, whose pictures would make every start slower.
 bool RunProcess(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  if (failed != 0 || waitpid(child, &status, 0) != child) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -318,6 +321,23 @@ void ProcessLumora(benchmark::State& state, const Variant* v) {
 // A process that reads the file through a reused buffer and ends (bench/peers/read_file.c).
 void ProcessRead(benchmark::State& state, const Variant* v) {
   ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-read").string(), FileFor(*v).string()});
+}
+
+// stb_image in a process of its own (bench/peers/stb_load.c): load, print the size.
+void ProcessStbLoad(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-stb-load").string(), FileFor(*v).string()});
+}
+
+// The render tool's whole job, picture file to PNG, and stb_image's (bench/peers/stb_render.c).
+std::string ScratchPng(const char* who) {
+  return (fs::temp_directory_path() / "lumora-bench-load" / (std::string(who) + ".png")).string();
+}
+void ProcessRender(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state, {(BuildFolder() / "tools" / "lumora-render").string(), FileFor(*v).string(), ScratchPng("ours")});
+}
+void ProcessStbRender(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state,
+              {(BuildFolder() / "bench" / "bench-peer-stb-render").string(), FileFor(*v).string(), ScratchPng("stb")});
 }
 
 long StatusKiB(const char* field) {
@@ -370,10 +390,16 @@ int Register() {
     add("StbImage", Stb);
     add("Pillow", Pillow)->UseManualTime();
     add("AlignedRead", AlignedRead);
-    // As whole processes: the two variants the read floor is a goal for, and the small file.
+    // As whole processes: the two variants the read floor is a goal for and the small files,
+    // which the render tool is also timed on, beside stb_image's own processes.
     if (v.bitCount >= 24) {
       add("ProcessLumora", ProcessLumora)->UseRealTime();
       add("ProcessRead", ProcessRead)->UseRealTime();
+    }
+    if (!big) {
+      add("ProcessStbLoad", ProcessStbLoad)->UseRealTime();
+      add("ProcessRender", ProcessRender)->UseRealTime();
+      add("ProcessStbRender", ProcessStbRender)->UseRealTime();
     }
   }
   benchmark::RegisterBenchmark("PeakMemory/24bit_8000x6000", PeakMemory, &kVariants[0])->Iterations(1);
