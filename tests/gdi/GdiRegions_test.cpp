@@ -64,6 +64,36 @@ TEST(GdiRegionOps, OffsetSaturatesInsteadOfOverflowing) {
   DeleteObject(r);
 }
 
+// In-place rectangle operations must give what the general sweep gives, band for band,
+// whatever the region has become: long random runs of cuts and intersections, with
+// rectangles that meet bands at their edges, split them, cover them and miss them.
+TEST(GdiRegionOps, InPlaceRectangleOperationsEqualTheGeneralSweep) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int run = 0; run < 40; ++run) {
+    gdi::Region inPlace(RECT{0, 0, 64, 48});
+    gdi::Region swept = inPlace;
+    for (int step = 0; step < 200; ++step) {
+      const int mode = next(12) == 0 ? RGN_AND : RGN_DIFF;
+      // On a coarse grid, so cuts often leave a band equal to the one above or below it.
+      const int grid = run % 2 ? 1 : 4;
+      const int x = grid * next(80 / grid) - 8, y = grid * next(64 / grid) - 8;
+      RECT r{x, y, x + grid * next((mode == RGN_AND ? 70 : 12) / grid + 1), y + grid * next((mode == RGN_AND ? 60 : 10) / grid + 1)};
+      if (next(4) == 0) std::swap(r.left, r.right);  // unnormalised, or empty
+      ASSERT_TRUE(inPlace.CombineRect(r, mode));
+      gdi::Region result;
+      ASSERT_TRUE(gdi::Region::Combine(swept, gdi::Region(r), mode, result));
+      swept = result;
+      ASSERT_EQ(inPlace.Bands(), swept.Bands()) << "run " << run << ", step " << step;
+      ASSERT_EQ(inPlace.RectCount(), swept.RectCount());
+      ASSERT_EQ(inPlace.Kind(), swept.Kind());
+    }
+  }
+}
+
 TEST(GdiRegionData, RoundTripAndRefusesCountsBeyondTheBuffer) {
   HRGN a = CreateRectRgn(0, 0, 4, 4), b = CreateRectRgn(2, 2, 6, 6);
   CombineRgn(a, a, b, RGN_OR);

@@ -300,8 +300,8 @@ int ClipWithRect(HDC dc, int l, int t, int r, int b, int mode) {
   if (!d) return ERROR;
   const Matrix m = DeviceMatrix(d->state);
   const PointF a = m.Apply(l, t), c = m.Apply(r, b);
-  const Region rect(RECT{RoundCoord(a.x), RoundCoord(a.y), RoundCoord(c.x), RoundCoord(c.y)});
-  return SelectClip(*d, &rect, mode);
+  if (!d->ClipRect(RECT{RoundCoord(a.x), RoundCoord(a.y), RoundCoord(c.x), RoundCoord(c.y)}, mode)) return ERROR;
+  return d->EffectiveClip().Kind();
 }
 }  // namespace
 

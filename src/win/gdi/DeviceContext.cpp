@@ -51,9 +51,24 @@ Dib* DcObject::Surface() {
   return state.bitmap->Writable();
 }
 
-const Region& DcObject::EffectiveClip() {
+SIZE DcObject::SurfaceSize() const {
   const Dib* surface = memory ? (state.bitmap ? state.bitmap->pixels.get() : nullptr) : target;
-  const SIZE size{surface ? surface->Width() : 0, surface ? surface->Height() : 0};
+  return {surface ? surface->Width() : 0, surface ? surface->Height() : 0};
+}
+
+bool DcObject::ClipRect(const RECT& rect, int mode) {
+  const SIZE size = SurfaceSize();
+  // No clip means the whole surface.
+  if (!state.clip) state.clip = Region(RECT{0, 0, size.cx, size.cy});
+  if (!state.clip->CombineRect(rect, mode)) return false;
+  // (surface and clip and meta clip) op rect is the cached result op rect.
+  const bool cached = !clipDirty && effectiveClip && size == clipSurface;
+  if (!cached || !effectiveClip->CombineRect(rect, mode)) clipDirty = true;
+  return true;
+}
+
+const Region& DcObject::EffectiveClip() {
+  const SIZE size = SurfaceSize();
   // A target Dib may be reallocated at another size between calls: the clip follows it.
   if (clipDirty || !effectiveClip || size != clipSurface) {
     clipSurface = size;

@@ -141,6 +141,15 @@ struct DcObject : GdiObject {
   Dib* Surface();
   const Region& EffectiveClip();
   void ClipChanged() { clipDirty = true; }
+  // The clip combined with a device rectangle (RGN_AND or RGN_DIFF) in place, the cached
+  // effective clip with it, so a clip record's cost does not grow with the clip's history.
+  // False when the region would grow too large (nothing changed).
+  bool ClipRect(const RECT& rect, int mode);
+
+ private:
+  SIZE SurfaceSize() const;
+
+ public:
 };
 
 // Combines a device-coordinate region into the DC's clip (RGN_COPY with none resets it).

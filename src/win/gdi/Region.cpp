@@ -46,6 +46,58 @@ void CombineSpans(const std::vector<int>* a, const std::vector<int>* b, int mode
   }
 }
 
+// The span pairs of `x` that [l, r) touches: [first, last), as pair indices.
+std::pair<std::size_t, std::size_t> TouchedSpans(const std::vector<int>& x, int l, int r) {
+  std::size_t a = 0, b = x.size() / 2;
+  while (a < b) {  // the first pair ending after l
+    const std::size_t m = (a + b) / 2;
+    if (x[2 * m + 1] > l) b = m;
+    else a = m + 1;
+  }
+  std::size_t c = a, d = x.size() / 2;
+  while (c < d) {  // the first pair starting at or after r
+    const std::size_t m = (c + d) / 2;
+    if (x[2 * m] >= r) d = m;
+    else c = m + 1;
+  }
+  return {a, c};
+}
+
+// x minus [l, r), in place: the pairs it touches give way to what is left of them.
+void CutSpans(std::vector<int>& x, int l, int r) {
+  const auto [first, last] = TouchedSpans(x, l, r);
+  if (first >= last) return;
+  int keep[4];
+  int n = 0;
+  if (x[2 * first] < l) {
+    keep[n++] = x[2 * first];
+    keep[n++] = l;
+  }
+  if (x[2 * last - 1] > r) {
+    keep[n++] = r;
+    keep[n++] = x[2 * last - 1];
+  }
+  const auto from = x.begin() + static_cast<std::ptrdiff_t>(2 * first);
+  const auto to = x.begin() + static_cast<std::ptrdiff_t>(2 * last);
+  const std::ptrdiff_t old = to - from;
+  std::copy(keep, keep + std::min<std::ptrdiff_t>(n, old), from);
+  if (n < old) x.erase(from + n, to);
+  else if (n > old) x.insert(to, keep + old, keep + n);
+}
+
+// x within [l, r), in place.
+void IntersectSpans(std::vector<int>& x, int l, int r) {
+  const auto [first, last] = TouchedSpans(x, l, r);
+  if (first >= last) {
+    x.clear();
+    return;
+  }
+  x.erase(x.begin() + static_cast<std::ptrdiff_t>(2 * last), x.end());
+  x.erase(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(2 * first));
+  x.front() = std::max(x.front(), l);
+  x.back() = std::min(x.back(), r);
+}
+
 }  // namespace
 
 RECT NormalizeRect(RECT r) {
@@ -179,8 +231,91 @@ bool Region::Combine(const Region& a, const Region& b, int mode, Region& out) {
   return true;
 }
 
-bool Region::Intersect(const RECT& rect) {
-  return Combine(*this, Region(rect), RGN_AND, *this);
+bool Region::Intersect(const RECT& rect) { return CombineRect(rect, RGN_AND); }
+
+bool Region::CombineRect(const RECT& rect, int mode) {
+  if (mode != RGN_AND && mode != RGN_DIFF) return Combine(*this, Region(rect), mode, *this);
+  const RECT r = NormalizeRect(rect);
+  if (r.left >= r.right || r.top >= r.bottom) {
+    if (mode == RGN_AND) Clear();
+    return true;
+  }
+  // The bands that rows [r.top, r.bottom) cross: [lo, hi).
+  auto lo = std::upper_bound(bands_.begin(), bands_.end(), r.top, [](int v, const RegionBand& b) { return v < b.bottom; });
+  auto hi = std::lower_bound(lo, bands_.end(), r.bottom, [](const RegionBand& b, int v) { return b.top < v; });
+  std::size_t first = static_cast<std::size_t>(lo - bands_.begin()), last = static_cast<std::size_t>(hi - bands_.begin());
+  if (mode == RGN_AND) {
+    bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(last), bands_.end());
+    bands_.erase(bands_.begin(), bands_.begin() + static_cast<std::ptrdiff_t>(first));
+    if (bands_.empty()) {
+      rects_ = 0;
+      return true;
+    }
+    bands_.front().top = std::max(bands_.front().top, static_cast<int>(r.top));
+    bands_.back().bottom = std::min(bands_.back().bottom, static_cast<int>(r.bottom));
+    rects_ = 0;
+    for (RegionBand& band : bands_) {
+      IntersectSpans(band.x, r.left, r.right);
+      rects_ += band.x.size() / 2;
+    }
+    NormalizeBands(0, bands_.size());
+    return true;
+  }
+  if (first == last) return true;
+  // A cut splits each span it falls inside at most once; bands it only partly covers keep a copy.
+  std::size_t growth = last - first;
+  if (bands_[first].top < r.top) growth += bands_[first].x.size() / 2;
+  if (bands_[last - 1].bottom > r.bottom) growth += bands_[last - 1].x.size() / 2;
+  if (rects_ + growth > kMaxRects) {
+    Region out;
+    if (!Combine(*this, Region(r), RGN_DIFF, out)) return false;
+    *this = std::move(out);
+    return true;
+  }
+  // Rows of the end bands that the cut does not cross become bands of their own.
+  if (bands_[first].top < r.top) {
+    RegionBand above = bands_[first];
+    above.bottom = r.top;
+    bands_[first].top = r.top;
+    rects_ += above.x.size() / 2;
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(first), std::move(above));
+    ++first;
+    ++last;
+  }
+  if (bands_[last - 1].bottom > r.bottom) {
+    RegionBand below = bands_[last - 1];
+    below.top = r.bottom;
+    bands_[last - 1].bottom = r.bottom;
+    rects_ += below.x.size() / 2;
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(last), std::move(below));
+  }
+  for (std::size_t k = first; k < last; ++k) {
+    rects_ -= bands_[k].x.size() / 2;
+    CutSpans(bands_[k].x, r.left, r.right);
+    rects_ += bands_[k].x.size() / 2;
+  }
+  // The cut bands, and the bands around them that may now continue them with equal spans.
+  NormalizeBands(first > 0 ? first - 1 : 0, std::min(last + 2, bands_.size()));
+  return true;
+}
+
+void Region::NormalizeBands(std::size_t begin, std::size_t end) {
+  std::size_t out = begin;
+  for (std::size_t k = begin; k < end; ++k) {
+    RegionBand& band = bands_[k];
+    if (band.x.empty() || band.top >= band.bottom) {
+      rects_ -= band.x.size() / 2;
+      continue;
+    }
+    if (out > begin && bands_[out - 1].bottom == band.top && bands_[out - 1].x == band.x) {
+      bands_[out - 1].bottom = band.bottom;
+      rects_ -= band.x.size() / 2;
+      continue;
+    }
+    if (out != k) bands_[out] = std::move(band);
+    ++out;
+  }
+  bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(out), bands_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace gdi

@@ -37,12 +37,20 @@ class Region {
   bool Intersects(const RECT& rect) const;
   // Moves by (dx, dy), coordinates saturating at the int range.
   void Offset(int dx, int dy);
-  void Clear() { bands_.clear(); }
+  void Clear() {
+    bands_.clear();
+    rects_ = 0;
+  }
 
   // a op b for RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF; false (out untouched) when the
   // result would exceed kMaxRects.
   static bool Combine(const Region& a, const Region& b, int mode, Region& out);
   bool Intersect(const RECT& rect);
+  // This region op `rect`, in place, for RGN_AND and RGN_DIFF (other modes go through
+  // Combine): only the bands that `rect`'s rows cross are rebuilt, so a long run of clip
+  // records costs each what it touches, not what the region has become. False (the
+  // region untouched) when the result would exceed kMaxRects.
+  bool CombineRect(const RECT& rect, int mode);
 
   bool operator==(const Region& other) const { return bands_ == other.bands_; }
 
@@ -51,6 +59,10 @@ class Region {
   bool AppendBand(int top, int bottom, const std::vector<int>& x);
 
  private:
+  // Drops the empty bands of [begin, end) and merges neighbours there that continue each
+  // other with equal spans.
+  void NormalizeBands(std::size_t begin, std::size_t end);
+
   std::vector<RegionBand> bands_;
   std::size_t rects_ = 0;
 };

@@ -101,6 +101,7 @@ def icons():
 
 EMR_HEADER, EMR_EOF, EMR_SELECTOBJECT, EMR_CREATEBRUSHINDIRECT, EMR_RECTANGLE = 1, 14, 37, 39, 43
 EMR_BITBLT, EMR_STRETCHDIBITS = 76, 81
+EMR_EXCLUDECLIPRECT, EMR_INTERSECTCLIPRECT = 29, 30
 SRCCOPY, PATCOPY = 0x00CC0020, 0x00F00021
 STOCK = 0x80000000
 LTGRAY_BRUSH, GRAY_BRUSH, BLACK_BRUSH, WHITE_PEN, NULL_PEN = 1, 2, 4, 6, 8
@@ -170,6 +171,19 @@ def metafiles():
         record(EMR_SELECTOBJECT, STOCK | GRAY_BRUSH),
         pat_blt(38, 1, -3, 13),
         pat_blt(38, 28, 3, -13),
+    ]))
+    # Clip records accumulated cell by cell: cells cut out of the clip (some sharing rows or
+    # columns, so bands split and merge again), an intersection, fills between them.
+    cells = [record(EMR_EXCLUDECLIPRECT, 3 + 9 * c, 3 + 8 * r, 9 + 9 * c, 9 + 8 * r) for r in range(3) for c in range(4)]
+    write('emf-clip-cells.emf', emf(40, 30, cells[:7] + [
+        record(EMR_SELECTOBJECT, STOCK | GRAY_BRUSH),
+        record(EMR_SELECTOBJECT, STOCK | NULL_PEN),
+        record(EMR_RECTANGLE, 0, 0, 41, 31),
+    ] + cells[7:] + [
+        record(EMR_EXCLUDECLIPRECT, 9, 3, 12, 25),
+        record(EMR_INTERSECTCLIPRECT, 1, 1, 38, 27),
+        record(EMR_SELECTOBJECT, STOCK | BLACK_BRUSH),
+        record(EMR_RECTANGLE, 0, 14, 41, 31),
     ]))
     whole = emf(40, 30, [record(EMR_RECTANGLE, 2, 2, 18, 27)] * 4)
     write('emf-cut-in-records.emf', whole[:150])
