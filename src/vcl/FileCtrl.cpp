@@ -57,10 +57,12 @@ void TFileListBox::EnsureRead() {
   if (!readPending_) return;
   readPending_ = false;
   std::vector<win::ScanEntry> found = cache_.Finish();
-  for (const win::ScanEntry& e : found) {
+  items_.reserve(found.size());
+  for (win::ScanEntry& e : found) {
     if (!Wanted(e.attributes)) continue;
     // One search per pattern: a name matched by two patterns is listed twice.
-    for (int i = 0; i < e.patterns; ++i) items_.push_back(e.name);
+    for (int i = 1; i < e.patterns; ++i) items_.push_back(e.name);
+    items_.push_back(std::move(e.name));
   }
   UpdateBar();
 }

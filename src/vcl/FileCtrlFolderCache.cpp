@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <ctime>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "win/DosPath.h"
@@ -36,7 +35,7 @@ bool TFileCtrlFolderCache::Fresh(const std::string& unixFolder, const struct sta
 }
 
 TFileCtrlFolderCache::~TFileCtrlFolderCache() {
-  if (worker_.joinable()) worker_.join();
+  worker_.reset();
   if (folderFd_ >= 0) close(folderFd_);
 }
 
@@ -54,13 +53,21 @@ bool TFileCtrlFolderCache::Scan(const std::string& dosFolder, const std::vector<
 }
 
 std::vector<win::ScanEntry> TFileCtrlFolderCache::Finish() {
-  if (worker_.joinable()) worker_.join();
+  std::exception_ptr failure;
+  if (worker_) {
+    try {
+      worker_->Wait();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    worker_.reset();
+  }
   if (folderFd_ >= 0) close(folderFd_);
   folderFd_ = -1;
   started_ = false;
   std::vector<win::ScanEntry> entries = std::move(found_);
   found_.clear();
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  if (failure) std::rethrow_exception(failure);
   return entries;
 }
 
@@ -129,21 +136,10 @@ bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector
     if (matched == 0 || !win::IsDosName(name)) continue;
     found_.push_back({std::string(name), 0, matched, type});
   }
-  auto examine = [this, fd, unixFolder, readOnlyWanted] {
-    try {
-      win::ExamineEntries(fd, unixFolder, readOnlyWanted, found_);
-      win::SortEntries(found_);
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  };
+  auto examine = [this, fd, unixFolder, readOnlyWanted] { win::ExamineAndSortEntries(fd, unixFolder, readOnlyWanted, found_); };
   if (found_.size() >= kBackgroundFrom) {
-    try {
-      worker_ = std::thread(examine);
-      return true;
-    } catch (const std::system_error&) {
-      // No thread to be had: examine here.
-    }
+    worker_ = std::make_unique<win::Deferred>(examine);
+    return true;
   }
   examine();
   return true;

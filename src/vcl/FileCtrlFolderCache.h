@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <exception>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "win/DirScan.h"
+#include "win/WorkPool.h"
 
 namespace vcl {
 
@@ -21,7 +21,8 @@ namespace vcl {
 class TFileCtrlFolderCache {
  public:
   static constexpr int kKeepMs = 2000;
-  // From this many matching names on, their attributes are read on a thread of their own.
+  // From this many matching names on, their attributes are read by the kept threads while
+  // the caller gets on.
   static constexpr std::size_t kBackgroundFrom = 256;
 
   TFileCtrlFolderCache() = default;
@@ -63,8 +64,7 @@ class TFileCtrlFolderCache {
   bool started_ = false;
   int folderFd_ = -1;
   std::vector<win::ScanEntry> found_;
-  std::thread worker_;
-  std::exception_ptr failure_;
+  std::unique_ptr<win::Deferred> worker_;
 };
 
 }  // namespace vcl

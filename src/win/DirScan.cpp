@@ -13,16 +13,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <system_error>
-#include <thread>
 
-#include "win/Cores.h"
 #include "win/DosPath.h"
 #include "win/FileAttributes.h"
 #include "win/FileNameCase.h"
 #include "win/WinError.h"
 #include "win/WinFile.h"
 #include "win/Wildcard.h"
+#include "win/WorkPool.h"
 
 namespace win {
 namespace {
@@ -129,71 +127,100 @@ bool Examine(int dirFd, bool readOnlyWanted, DosAttribReader& xattrs, ScanEntry&
   return true;
 }
 
-// Below this many entries a thread costs more than it saves.
-constexpr std::size_t kEntriesPerThread = 256;
-constexpr unsigned kMaxThreads = 4;
+// Below this many entries another thread costs more than it saves.
+constexpr std::size_t kEntriesPerPart = 128;
+
+// An entry's place in the list's order: its sort key and, for ties, its name.
+struct Ordered {
+  std::string_view key;
+  std::uint32_t index;
+};
+
+bool Before(const Ordered& a, const Ordered& b, const std::vector<ScanEntry>& entries) {
+  const int c = a.key.compare(b.key);
+  return c != 0 ? c < 0 : entries[a.index].name < entries[b.index].name;
+}
+
+// Entries [begin, end) that `keep` keeps, each with its key made into `keys` (one buffer),
+// sorted.
+std::vector<Ordered> SortedPart(const std::vector<ScanEntry>& entries, const std::vector<char>* keep,
+                                std::size_t begin, std::size_t end, std::string& keys) {
+  std::vector<std::uint32_t> ends;
+  std::vector<std::uint32_t> indices;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (keep && !(*keep)[i]) continue;
+    AppendSortKey(entries[i].name, keys);
+    ends.push_back(static_cast<std::uint32_t>(keys.size()));
+    indices.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::vector<Ordered> out(indices.size());
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::size_t from = k == 0 ? 0 : ends[k - 1];
+    out[k] = {std::string_view(keys).substr(from, ends[k] - from), indices[k]};
+  }
+  std::sort(out.begin(), out.end(), [&](const Ordered& a, const Ordered& b) { return Before(a, b, entries); });
+  return out;
+}
+
+// The sorted parts merged pairwise, the merges of each round side by side; then the
+// entries moved into that order.
+void MergeParts(std::vector<std::vector<Ordered>>& runs, std::vector<ScanEntry>& entries) {
+  while (runs.size() > 1) {
+    std::vector<std::vector<Ordered>> merged((runs.size() + 1) / 2);
+    RunParts(merged.size(), [&](std::size_t m) {
+      if (2 * m + 1 == runs.size()) {
+        merged[m] = std::move(runs[2 * m]);
+        return;
+      }
+      const auto& a = runs[2 * m];
+      const auto& b = runs[2 * m + 1];
+      merged[m].resize(a.size() + b.size());
+      std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[m].begin(),
+                 [&](const Ordered& x, const Ordered& y) { return Before(x, y, entries); });
+    });
+    runs = std::move(merged);
+  }
+  std::vector<ScanEntry> sorted;
+  if (!runs.empty()) {
+    sorted.reserve(runs[0].size());
+    for (const Ordered& o : runs[0]) sorted.push_back(std::move(entries[o.index]));
+  }
+  entries = std::move(sorted);
+}
+
+std::size_t PartsFor(std::size_t count) { return std::clamp<std::size_t>(count / kEntriesPerPart, 1, MostParts()); }
 
 }  // namespace
 
-void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
-                    std::vector<ScanEntry>& entries) {
+void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
+                           std::vector<ScanEntry>& entries) {
   const std::size_t count = entries.size();
-  unsigned cores = UsableCores();
-  std::size_t parts = std::clamp<std::size_t>(count / kEntriesPerThread, 1, std::min(cores, kMaxThreads));
+  const std::size_t parts = PartsFor(count);
   std::atomic<bool> noXattrs{false};
   std::vector<DosAttribReader> readers;
   readers.reserve(parts);
   for (std::size_t i = 0; i < parts; ++i) readers.emplace_back(dirFd, unixFolder, noXattrs);
   std::vector<char> keep(count, 0);
-  auto run = [&](std::size_t part) {
-    for (std::size_t i = count * part / parts, end = count * (part + 1) / parts; i < end; ++i)
-      keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
-  };
-  std::vector<std::thread> workers;
-  std::size_t inline0 = parts;  // parts from here on run on this thread
-  for (std::size_t part = 1; part < parts; ++part) {
-    try {
-      workers.emplace_back(run, part);
-    } catch (const std::system_error&) {
-      inline0 = part;
-      break;
-    }
-  }
-  run(0);
-  for (std::size_t part = inline0; part < parts; ++part) run(part);
-  for (auto& w : workers) w.join();
-
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (keep[i]) {
-      if (out != i) entries[out] = std::move(entries[i]);
-      ++out;
-    }
-  entries.resize(out);
+  std::vector<std::string> keys(parts);
+  std::vector<std::vector<Ordered>> runs(parts);
+  // Each thread examines its share, then keys and sorts what it kept; the shares are merged.
+  RunParts(parts, [&](std::size_t part) {
+    const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
+    for (std::size_t i = begin; i < end; ++i) keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
+    runs[part] = SortedPart(entries, &keep, begin, end, keys[part]);
+  });
+  MergeParts(runs, entries);
 }
 
 void SortEntries(std::vector<ScanEntry>& entries) {
-  // Each name's key is made once, all in one buffer; comparing keys is then a byte compare.
-  std::string keys;
-  std::vector<std::uint32_t> ends(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    AppendSortKey(entries[i].name, keys);
-    ends[i] = static_cast<std::uint32_t>(keys.size());
-  }
-  auto key = [&](std::size_t i) {
-    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(keys).substr(begin, ends[i] - begin);
-  };
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    int c = key(a).compare(key(b));
-    return c != 0 ? c < 0 : entries[a].name < entries[b].name;
+  const std::size_t count = entries.size();
+  const std::size_t parts = PartsFor(count);
+  std::vector<std::string> keys(parts);
+  std::vector<std::vector<Ordered>> runs(parts);
+  RunParts(parts, [&](std::size_t part) {
+    runs[part] = SortedPart(entries, nullptr, count * part / parts, count * (part + 1) / parts, keys[part]);
   });
-  std::vector<ScanEntry> sorted;
-  sorted.reserve(entries.size());
-  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  entries = std::move(sorted);
+  MergeParts(runs, entries);
 }
 
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,
@@ -215,8 +242,7 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
     if (matched == 0 || !IsDosName(name)) continue;
     entries.push_back({std::string(name), 0, matched, type});
   }
-  ExamineEntries(dirfd(dir.get()), unixFolder, readOnlyWanted, entries);
-  SortEntries(entries);
+  ExamineAndSortEntries(dirfd(dir.get()), unixFolder, readOnlyWanted, entries);
   return true;
 }
 

@@ -17,12 +17,13 @@ struct ScanEntry {
 };
 
 // Fills in the attributes of entries named in a folder open as dirFd (unixFolder is its
-// path) and removes those that are not, or no longer, regular files. A stat is made only
-// where needed: for links and unknown types, and for every entry when FILE_ATTRIBUTE_READONLY
-// is wanted; without it an entry the folder calls regular never carries that bit.
-// user.DOSATTRIB is read for each; a large folder is shared among a few threads.
-void ExamineEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
-                    std::vector<ScanEntry>& entries);
+// path), removes those that are not, or no longer, regular files, and sorts the rest as
+// SortEntries does. A stat is made only where needed: for links and unknown types, and for
+// every entry when FILE_ATTRIBUTE_READONLY is wanted; without it an entry the folder calls
+// regular never carries that bit. user.DOSATTRIB is read for each. A large folder is
+// shared among up to eight threads, each examining, keying and sorting its share.
+void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
+                           std::vector<ScanEntry>& entries);
 
 // Sorts entries as the platform's sorted list box holds them (CompareSortOrder), ties by bytes.
 void SortEntries(std::vector<ScanEntry>& entries);
@@ -31,7 +32,7 @@ void SortEntries(std::vector<ScanEntry>& entries);
 // their attributes, sorted as SortEntries sorts. Entry types come from
 // the directory itself; only matching names are examined further (stat, user.DOSATTRIB).
 // Empty patterns match nothing. False with ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ...
-// readOnlyWanted as for ExamineEntries.
+// readOnlyWanted as for ExamineAndSortEntries.
 bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns,
                std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
 

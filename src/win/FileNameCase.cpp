@@ -2,7 +2,7 @@
 #include "win/FileNameCase.h"
 
 #include <cstdint>
-#include <cstring>
+#include <array>
 
 namespace win {
 namespace {
@@ -151,11 +151,21 @@ int CompareFileNames(std::string_view a, std::string_view b) {
 bool SameFileName(std::string_view a, std::string_view b) { return CompareFileNames(a, b) == 0; }
 
 bool IsDosName(std::string_view name) {
+  // Checked for every name of every folder read: one table look-up a byte.
+  static constexpr auto kRefused = [] {
+    std::array<bool, 256> refused{};
+    for (int c = 0; c < 0x20; ++c) refused[c] = true;
+    for (char c : std::string_view("\\/:*?\"<>|")) refused[static_cast<unsigned char>(c)] = true;
+    return refused;
+  }();
   if (name.empty()) return false;
+  bool ascii = true;
   for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/:*?\"<>|", c) != nullptr) return false;
+    const auto u = static_cast<unsigned char>(c);
+    if (kRefused[u]) return false;
+    ascii = ascii && u < 0x80;
   }
-  return IsValidUtf8(name);
+  return ascii || IsValidUtf8(name);
 }
 
 }  // namespace win

@@ -162,7 +162,7 @@ TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
   ASSERT_NE(dir, nullptr);
   for (bool readOnlyWanted : {true, false}) {
     std::vector<win::ScanEntry> entries{{"gone.bmp", 0, 1, DT_REG}, {"kept.bmp", 0, 1, DT_REG}};
-    win::ExamineEntries(dirfd(dir), folder.Root(), readOnlyWanted, entries);
+    win::ExamineAndSortEntries(dirfd(dir), folder.Root(), readOnlyWanted, entries);
     ASSERT_EQ(entries.size(), 1u) << readOnlyWanted;
     EXPECT_EQ(entries[0].name, "kept.bmp");
     EXPECT_EQ(entries[0].attributes, FILE_ATTRIBUTE_ARCHIVE);
@@ -199,6 +199,28 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
   std::vector<std::string> got;
   for (auto& e : entries) got.push_back(e.name);
   EXPECT_EQ(got, platform);
+}
+
+// A list long enough to be sorted in parts on several threads and merged comes out as one
+// comparison of every pair would order it.
+TEST(DirScanSort, ManyNamesSortAsAPairwiseComparisonOrders) {
+  const char* stems[] = {"_a", "[x]", "a-b", "ab", "a b", "Aero", "\xc3\x86r\xc3\xb8", "co-op", "coop", "IMG_", "img-",
+                         "Stra\xc3\x9f" "e", "STRASSE", "\xce\x91", "\xce\xb1", "x\xe2\x80\x93y", "1", "10", "~"};
+  std::vector<win::ScanEntry> entries;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = std::string(stems[(i * 7) % std::size(stems)]) + std::to_string((i * 7919) % 613) + ".bmp";
+    entries.push_back({name, 0, 1, 0});
+  }
+  std::vector<std::string> expected;
+  for (auto& e : entries) expected.push_back(e.name);
+  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    const int c = win::CompareSortOrder(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  win::SortEntries(entries);
+  std::vector<std::string> got;
+  for (auto& e : entries) got.push_back(e.name);
+  EXPECT_EQ(got, expected);
 }
 
 // Beyond that repertoire: other scripts after the letters, without regard to case; bytes

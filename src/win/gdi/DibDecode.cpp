@@ -12,11 +12,9 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "win/Cores.h"
+#include "win/WorkPool.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -440,19 +438,18 @@ void DecodeRows(const DibInfo& info, DibBitsSource& source, RowConverter& conver
   }
 }
 
-// A big picture is read in bands on a few threads: the kernel's first touch of the fresh
+// A big picture is read in bands on up to eight threads: the kernel's first touch of the fresh
 // pixel pages, the copy out of the page cache and the conversion all run side by side,
 // each band in its own part of memory. Below this many bytes of pixels a band a thread
 // costs more than it gains.
 constexpr std::uint64_t kBandBytes = std::uint64_t{8} << 20;
-constexpr unsigned kMaxBands = 8;
 
 unsigned BandCount(const DibInfo& info, const DibBitsSource& source) {
   if (source.Contiguous()) return 1;
   const std::uint64_t bytes = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) * 4;
-  const std::uint64_t byBytes = bytes / kBandBytes;
   return static_cast<unsigned>(std::clamp<std::uint64_t>(
-      std::min<std::uint64_t>({byBytes, win::UsableCores(), kMaxBands, static_cast<std::uint64_t>(info.height)}), 1, kMaxBands));
+      std::min<std::uint64_t>({bytes / kBandBytes, win::MostParts(), static_cast<std::uint64_t>(info.height)}), 1,
+      win::MostParts()));
 }
 
 DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& dib) {
@@ -464,30 +461,11 @@ DibStatus DecodeUncompressed(const DibInfo& info, DibBitsSource& source, Dib& di
     alphaSeen = convert.AlphaSeen();
   } else {
     std::vector<RowConverter> converters(bands, convert);
-    std::vector<std::exception_ptr> failures(bands);
-    auto band = [&](unsigned b) {
-      try {
-        const int first = static_cast<int>(static_cast<std::uint64_t>(info.height) * b / bands);
-        const int end = static_cast<int>(static_cast<std::uint64_t>(info.height) * (b + 1) / bands);
-        DecodeRows(info, source, converters[b], first, end, dib);
-      } catch (...) {
-        failures[b] = std::current_exception();
-      }
-    };
-    std::vector<std::thread> workers;
-    unsigned here = 1;  // bands from here on that found no thread run on this one
-    for (unsigned b = 1; b < bands; ++b, ++here) {
-      try {
-        workers.emplace_back(band, b);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    band(0);
-    for (unsigned b = here; b < bands; ++b) band(b);
-    for (auto& w : workers) w.join();
-    for (auto& f : failures)
-      if (f) std::rethrow_exception(f);
+    win::RunParts(bands, [&](std::size_t b) {
+      const int first = static_cast<int>(static_cast<std::uint64_t>(info.height) * b / bands);
+      const int end = static_cast<int>(static_cast<std::uint64_t>(info.height) * (b + 1) / bands);
+      DecodeRows(info, source, converters[b], first, end, dib);
+    });
     for (auto& c : converters) alphaSeen |= c.AlphaSeen();
   }
   if (info.alphaMask) {
