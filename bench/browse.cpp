@@ -1,9 +1,7 @@
 // The browsing controls on big folders: the file list's re-read and filter click, the tree's expansion and drive switch.
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,19 +88,6 @@ void UseDrives() {
 }
 
 // ---- The file list ----
-
-void BM_BaselineReaddirSort(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(files.c_str());
-    while (dirent* e = readdir(dir)) names.emplace_back(e->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    benchmark::DoNotOptimize(names.data());
-  }
-}
-BENCHMARK(BM_BaselineReaddirSort)->Unit(benchmark::kMillisecond);
 
 // A plain re-read: a list that has read nothing yet, so nothing is shared.
 void BM_FileListReRead(benchmark::State& state) {

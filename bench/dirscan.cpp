@@ -1,108 +1,111 @@
-// Re-reading a folder of 100,000 files (3,000 pictures) with the default mask, against a
-// plain readdir-and-sort baseline.
+// Re-reading a folder as the file list does, from 1,000 to 1,000,000 files, with 3% and with
+// 100% pictures, against readdir plus a case-insensitive sort of every name.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "win/DirScan.h"
+#include "vcl/FileCtrl.h"
 #include "win/DosPath.h"
 #include "win/DriveTable.h"
-#include "win/WinFind.h"
-#include "win/Wildcard.h"
 
 namespace {
 
-std::string folder;
+namespace fs = std::filesystem;
 
-// Camera-style names with mixed case; one picture in every 33 names or so.
-void MakeFolder() {
-  char pattern[] = "/tmp/lumora-bench-dirscan-XXXXXX";
-  folder = mkdtemp(pattern);
-  static const char* pictureExt[] = {".bmp", ".ICO", ".Wmf"};
-  static const char* otherExt[] = {".jpg", ".JPG", ".png", ".txt", ".bmp.bak", ".tif"};
-  int pictures = 0;
-  for (int i = 0; i < 100000; ++i) {
-    char name[64];
-    if (i % 33 == 0 && pictures < 3000) {
-      std::snprintf(name, sizeof name, "%s_%05d%s", i % 2 ? "Photo" : "scan", i, pictureExt[pictures % 3]);
-      ++pictures;
-    } else {
-      std::snprintf(name, sizeof name, "%s%05d%s", i % 3 ? "IMG_" : "Dsc", i, otherExt[i % 6]);
+// Camera-style names with mixed case. Folders are made once and kept in the temporary
+// folder (remove /tmp/lumora-bench-folders to get the space back).
+const std::string& Folder(int count, int percent) {
+  static std::map<std::pair<int, int>, std::string> made;
+  auto it = made.find({count, percent});
+  if (it != made.end()) return it->second;
+  const fs::path dir = fs::temp_directory_path() / "lumora-bench-folders" /
+                       (std::to_string(count) + "-" + std::to_string(percent));
+  if (!fs::exists(dir / ".done")) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    static const char* pictureExt[] = {".bmp", ".ICO", ".Wmf"};
+    static const char* otherExt[] = {".jpg", ".JPG", ".png", ".txt", ".bmp.bak", ".tif"};
+    for (int i = 0; i < count; ++i) {
+      char name[64];
+      // Pictures spread evenly: every one when percent is 100, about one in 33 at 3%.
+      const bool picture = static_cast<long long>(i) * percent % 100 < percent;
+      if (picture) {
+        std::snprintf(name, sizeof name, "%s_%07d%s", i % 2 ? "Photo" : "scan", i, pictureExt[i % 3]);
+      } else {
+        std::snprintf(name, sizeof name, "%s%07d%s", i % 3 ? "IMG_" : "Dsc", i, otherExt[i % 6]);
+      }
+      const int fd = open((dir / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      if (fd >= 0) close(fd);
     }
-    int fd = open((folder + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
-    if (fd >= 0) close(fd);
+    std::ofstream(dir / ".done");
+    // Old enough that nothing about it counts as just changed.
+    fs::last_write_time(dir, fs::last_write_time(dir) - std::chrono::minutes(1));
   }
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder, true}});
+  return made.emplace(std::make_pair(count, percent), dir.string()).first->second;
 }
 
 void BM_BaselineReaddirSort(benchmark::State& state) {
+  const std::string& dir = Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::size_t count = 0;
   for (auto _ : state) {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    while (dirent* e = readdir(dir)) names.emplace_back(e->d_name);
-    closedir(dir);
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+    closedir(d);
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    count = names.size();
     benchmark::DoNotOptimize(names.data());
   }
+  state.counters["names"] = static_cast<double>(count);
 }
-BENCHMARK(BM_BaselineReaddirSort)->Unit(benchmark::kMillisecond);
 
-void BM_ScanFilesDefaultMask(benchmark::State& state) {
-  std::vector<std::string> patterns = win::SplitMask("*.bmp;*.ico;*.wmf");
-  std::size_t found = 0;
-  for (auto _ : state) {
-    std::vector<win::ScanEntry> entries;
-    DWORD error = 0;
-    win::ScanFiles("d:\\", patterns, entries, error);
-    found = entries.size();
-    benchmark::DoNotOptimize(entries.data());
-  }
-  state.counters["files"] = static_cast<double>(found);
+std::size_t HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 }
-BENCHMARK(BM_ScanFilesDefaultMask)->Unit(benchmark::kMillisecond);
 
-// The way the platform's list box reads itself: one file search per pattern.
-void BM_ThreeFindFirstFileScans(benchmark::State& state) {
-  std::size_t found = 0;
+// A list that has read nothing yet, so nothing is shared between rounds: the folder's names
+// read, matched against the default mask, the matches examined and sorted.
+void BM_FileListReRead(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string& dir = Folder(count, static_cast<int>(state.range(1)));
+  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, dir, true}});
+  SetCurrentDirectoryA("d:\\");
+  std::size_t listed = 0;
+  double heldPerFile = 0;
   for (auto _ : state) {
-    std::vector<std::string> names;
-    for (const char* pattern : {"d:\\*.bmp", "d:\\*.ico", "d:\\*.wmf"}) {
-      WIN32_FIND_DATAA data;
-      HANDLE h = FindFirstFileA(pattern, &data);
-      if (h == INVALID_HANDLE_VALUE) continue;
-      do {
-        if (!(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
-          names.emplace_back(data.cFileName);
-        }
-      } while (FindNextFileA(h, &data));
-      FindClose(h);
-    }
-    found = names.size();
-    benchmark::DoNotOptimize(names.data());
+    const std::size_t before = HeapBytes();
+    vcl::TFileListBox list(nullptr);
+    list.SetMask("*.bmp;*.ico;*.wmf");
+    listed = list.Items().size();
+    heldPerFile = static_cast<double>(HeapBytes() - before) / count;
   }
-  state.counters["files"] = static_cast<double>(found);
+  state.counters["listed"] = static_cast<double>(listed);
+  state.counters["bytes_per_file"] = heldPerFile;
 }
-BENCHMARK(BM_ThreeFindFirstFileScans)->Unit(benchmark::kMillisecond);
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int percent : {3, 100})
+    for (int count : {1000, 10000, 100000, 300000, 1000000}) b->Args({count, percent});
+  // Wall time, and the CPU time of every thread: under outside load the two part.
+  b->ArgNames({"files", "percent"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_BaselineReaddirSort)->Apply(Sizes);
+BENCHMARK(BM_FileListReRead)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  MakeFolder();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  return 0;
-}
+BENCHMARK_MAIN();
