@@ -18,6 +18,11 @@ trap 'rm -rf "$work"' EXIT
 
 i686-w64-mingw32-gcc -O2 -Wall -municode -o "$work/gdiplay.exe" "$here/gdiplay.c" -lgdi32 -luser32
 wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 0 /f >/dev/null 2>&1
+# The platform's three core faces, by the families that share their metrics; without these
+# Wine draws every face it lacks in Liberation Sans.
+for face in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f >/dev/null 2>&1
+done
 wineserver -p 600 || true
 
 dos() { echo "Z:${1//\//\\}"; }
