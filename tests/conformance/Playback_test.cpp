@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../conformance/PixelRule.h"
+#include "PixelRule.h"
+#include "backend/headless/HeadlessBackend.h"
 #include "formats/Png.h"
 #include "formats/WmfOrEmf.h"
 #include "rtl/SysUtils.h"
@@ -126,8 +127,11 @@ TEST(Playback, EachCaseAsWindowsGdiDrawsIt) {
     // The observer leaves text records out; it never looks at its target when it does.
     conformance::TextRuns withoutText(expected, picture->Enhanced(), false);
     int differing = 0;
-    const std::string where = Differences(
-        Draw(*picture, c.width, c.height, background, c.runs ? &withoutText : nullptr), expected, differing);
+    const gdi::Dib drawn = Draw(*picture, c.width, c.height, background, c.runs ? &withoutText : nullptr);
+    const std::string where = Differences(drawn, expected, differing);
+    // LUMORA_PLAYBACK_DUMP=folder keeps our drawing of each case that differs, to look at.
+    if (const char* dump = std::getenv("LUMORA_PLAYBACK_DUMP"); dump && differing)
+      backend::WritePng(drawn, (fs::path(dump) / c.Reference(".ours.png")).string());
     EXPECT_EQ(differing, 0) << c.fixture << " at " << c.width << " x " << c.height << ":" << where;
     if (!c.runs) continue;
     const std::vector<conformance::Box> windows = ReadRuns(kCases / c.Reference(".runs"));

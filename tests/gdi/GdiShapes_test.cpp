@@ -87,8 +87,14 @@ TEST(GdiRectangles, InsideFramePenStaysInsideTheBox) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
       if (x < 2 || y < 2 || x >= 8 || y >= 8) EXPECT_EQ(c.At(x, y), 0xFFFFFFu) << x << "," << y;
-  EXPECT_EQ(c.At(2, 2), 0u);
-  EXPECT_EQ(c.At(7, 7), 0u);
+  // The edges reach the box; its round joins leave the corner pixels out, as the
+  // platform's do.
+  EXPECT_EQ(c.At(3, 2), 0u);
+  EXPECT_EQ(c.At(2, 3), 0u);
+  EXPECT_EQ(c.At(6, 7), 0u);
+  EXPECT_EQ(c.At(7, 6), 0u);
+  EXPECT_EQ(c.At(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(c.At(7, 7), 0xFFFFFFu);
   DeleteObject(pen);
 }
 

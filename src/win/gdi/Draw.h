@@ -7,8 +7,6 @@
 
 namespace gdi {
 
-// A device point on the whole pixel the platform rounds it to.
-PointF RoundToPixel(PointF p);
 // Device points of logical ones, on whole pixels.
 std::vector<PointF> ToDevice(const DcState& state, const POINT* pts, std::size_t count);
 PointF ToDevice(const DcState& state, POINT p);

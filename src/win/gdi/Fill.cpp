@@ -44,11 +44,12 @@ void InsideFrame(const DcState& s, ShapeFrame& f) {
   if (!PenVisible(s) || s.pen->Style() != PS_INSIDEFRAME) return;
   const double w = PenDeviceWidth(s);
   if (w <= 1.5 || !f.toDevice.Rectilinear()) return;
-  const double inset = std::floor(w / 2);
-  f.left += inset;
-  f.top += inset;
-  f.right -= inset;
-  f.bottom -= inset;
+  // The band of a width-w pen reaches w / 2 pixels before its line and the rest after it.
+  const double before = std::floor(w / 2), after = std::floor((w - 1) / 2);
+  f.left += before;
+  f.top += before;
+  f.right -= after;
+  f.bottom -= after;
   if (f.right < f.left) f.right = f.left;
   if (f.bottom < f.top) f.bottom = f.top;
 }

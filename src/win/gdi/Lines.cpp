@@ -9,8 +9,6 @@ namespace gdi {
 // Whole device pixels, each coordinate rounded once, as the platform converts every point
 // before it draws: a bar narrower than a pixel may vanish, a slanted run of short segments
 // comes out whole.
-PointF RoundToPixel(PointF p) { return {static_cast<double>(RoundCoord(p.x)), static_cast<double>(RoundCoord(p.y))}; }
-
 std::vector<PointF> ToDevice(const DcState& state, const POINT* pts, std::size_t count) {
   const Matrix m = DeviceMatrix(state);
   std::vector<PointF> out;

@@ -98,9 +98,12 @@ void MetafileDcState::FixIsotropic() {
 }
 
 Xform MetafileDcState::PageToDevice() const {
-  double sx = static_cast<double>(viewportExt.cx) / windowExt.cx;
-  double sy = static_cast<double>(viewportExt.cy) / windowExt.cy;
-  return {sx, 0, 0, sy, viewportOrg.x - windowOrg.x * sx, viewportOrg.y - windowOrg.y * sy};
+  // In single precision, as the platform's player derives it from the extents.
+  const float sx = static_cast<float>(viewportExt.cx) / static_cast<float>(windowExt.cx);
+  const float sy = static_cast<float>(viewportExt.cy) / static_cast<float>(windowExt.cy);
+  const float dx = static_cast<float>(viewportOrg.x) - sx * static_cast<float>(windowOrg.x);
+  const float dy = static_cast<float>(viewportOrg.y) - sy * static_cast<float>(windowOrg.y);
+  return {sx, 0, 0, sy, dx, dy};
 }
 
 namespace {
@@ -114,8 +117,15 @@ void SetViewportOrgFraction(HDC dc, double x, double y) {
 
 }  // namespace
 
+// The platform keeps each transform as an XFORM of single-precision numbers and maps a
+// point in double from those, so a point that falls near a pixel's edge rounds as there.
+Xform Single(const Xform& x) {
+  auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+  return {f(x.m11), f(x.m12), f(x.m21), f(x.m22), f(x.dx), f(x.dy)};
+}
+
 bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement) {
-  Xform page = Combine(state.PageToDevice(), placement);
+  Xform page = Single(Combine(Single(state.PageToDevice()), Single(placement)));
   bool identityWorld = state.world.m11 == 1 && state.world.m12 == 0 && state.world.m21 == 0 &&
                        state.world.m22 == 1 && state.world.dx == 0 && state.world.dy == 0;
   if (identityWorld) {
@@ -124,7 +134,7 @@ bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& p
     // factor and the origin its fraction, so the mapping is exact.
     if (!page.Finite() || page.m11 == 0 || page.m22 == 0) return false;
     double largest = std::max(std::abs(page.m11), std::abs(page.m22));
-    double factor = std::clamp(std::round(double{1 << 20} / largest), 1.0, double{1 << 30});
+    double factor = std::clamp(std::round(double{1 << 29} / largest), 1.0, double{1 << 30});
     double vx = std::round(page.m11 * factor), vy = std::round(page.m22 * factor);
     if (vx == 0 || vy == 0 || std::abs(vx) > 2e9 || std::abs(vy) > 2e9) return false;
     if (std::abs(page.dx) > 2e9 || std::abs(page.dy) > 2e9) return false;
@@ -139,7 +149,7 @@ bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& p
     SetViewportOrgFraction(dc, page.dx - ox, page.dy - oy);
     return true;
   }
-  Xform total = Combine(state.world, page);
+  Xform total = Single(Combine(Single(state.world), page));
   if (!total.Finite() || total.Determinant() == 0) return false;
   SetMapMode(dc, MM_TEXT);
   SetWindowOrgEx(dc, 0, 0, nullptr);

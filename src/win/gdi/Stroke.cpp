@@ -112,9 +112,83 @@ void AddCircle(std::vector<PolygonF>& out, PointF c, double r) {
   AddOriented(out, std::move(p));
 }
 
+// A round cap or join: the ellipse inscribed in the pen's square on the pixel grid, as
+// the platform fills it (two pixels across are the whole square).
+void AddRoundDot(std::vector<PolygonF>& out, PointF c, double width) {
+  const int w = static_cast<int>(width);
+  if (w < 2 || w > kExactShapeMax) {
+    AddCircle(out, c, width / 2);
+    return;
+  }
+  const long long left = RoundCoord(c.x) - w / 2, top = RoundCoord(c.y) - w / 2;
+  auto square = [&](long long x0, long long y0, long long x1, long long y1) {
+    const double l = static_cast<double>(x0), t = static_cast<double>(y0);
+    const double r = static_cast<double>(x1), b = static_cast<double>(y1);
+    out.push_back({{l, t}, {r, t}, {r, b}, {l, b}});
+  };
+  if (w == 2) {
+    square(left, top, left + 2, top + 2);
+    return;
+  }
+  PixelRows rows;
+  const RECT all{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + w),
+                 static_cast<LONG>(top + w)};
+  if (!EllipseRows({left, top, left + w, top + w}, all, false, rows)) {
+    AddCircle(out, c, width / 2);
+    return;
+  }
+  for (std::size_t i = 0; i < rows.fill.size(); ++i)
+    for (auto [x0, x1] : rows.fill[i]) square(x0, rows.top + static_cast<long long>(i), x1, rows.top + static_cast<long long>(i) + 1);
+}
+
 PointF Normal(PointF a, PointF b, double half) {
   const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   return {-dy / len * half, dx / len * half};
+}
+
+// A segment's body. Along an axis: the width centred on the line, the odd pixel after it.
+// Slanted, as the platform builds it: the width across each axis, w |dy| / len and
+// w |dx| / len, is split into two whole halves, the larger (rounding up) on the side
+// towards +x and the smaller on the other, so that the band lands on the pixels the
+// platform's does.
+PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 || dy == 0)
+    return {{a.x + normal.x, a.y + normal.y}, {b.x + normal.x, b.y + normal.y}, {b.x - normal.x, b.y - normal.y},
+            {a.x - normal.x, a.y - normal.y}};
+  const double len = std::hypot(dx, dy);
+  const double acrossX = width * std::fabs(dy) / len, acrossY = width * std::fabs(dx) / len;
+  auto round = [](double v) { return std::floor(v + 0.5); };
+  const PointF larger{round((acrossX + 1) / 2), round((acrossY + 1) / 2)};
+  const PointF smaller{round(acrossX / 2), round(acrossY / 2)};
+  const double up = (dx > 0) == (dy > 0) ? -1 : 1;  // the +x side's direction in y
+  const PointF right{larger.x, up * larger.y}, left{-smaller.x, -up * smaller.y};
+  return {{a.x + right.x, a.y + right.y}, {b.x + right.x, b.y + right.y}, {b.x + left.x, b.y + left.y},
+          {a.x + left.x, a.y + left.y}};
+}
+
+// How far a square cap pushes each end of a segment out along it: half the width, split
+// into whole halves across each axis as the body is (the larger at the start of a segment
+// running down, at its end for one running up); along an axis the odd pixel stays out.
+void SquareCapReach(PointF a, PointF b, double width, PointF& start, PointF& end) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+  if (dx == 0 || dy == 0) {
+    const double reach = std::floor(width / 2);
+    start = end = {dx == 0 ? 0 : sx * reach, dy == 0 ? 0 : sy * reach};
+    return;
+  }
+  const double len = std::hypot(dx, dy);
+  const double alongX = width * std::fabs(dx) / len, alongY = width * std::fabs(dy) / len;
+  const PointF larger{sx * std::floor((alongX + 1) / 2 + 0.5), sy * std::floor((alongY + 1) / 2 + 0.5)};
+  const PointF smaller{sx * std::floor(alongX / 2 + 0.5), sy * std::floor(alongY / 2 + 0.5)};
+  start = dy < 0 ? larger : smaller;
+  end = dy < 0 ? smaller : larger;
+}
+
+// Of a body's two points at one end, the one on the side `side` (+1 or -1) of the normal.
+PointF OnSide(PointF p, PointF q, PointF centre, PointF normal, double side) {
+  return ((p.x - centre.x) * normal.x + (p.y - centre.y) * normal.y) * side >= 0 ? p : q;
 }
 
 void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style, double miterLimit,
@@ -126,36 +200,45 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
   const double half = width / 2;
   const DWORD cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
   if (pts.size() == 1) {
-    if (cap == PS_ENDCAP_ROUND) AddCircle(out, pts[0], half);
+    if (cap == PS_ENDCAP_ROUND) AddRoundDot(out, pts[0], width);
     return;
   }
   const std::size_t n = pts.size();
   const std::size_t segments = closed ? n : n - 1;
+  // Each body: start +x side, end +x side, end other side, start other side.
+  std::vector<PolygonF> bodies;
+  bodies.reserve(segments);
   for (std::size_t i = 0; i < segments; ++i) {
     PointF a = pts[i], b = pts[(i + 1) % n];
     const PointF nrm = Normal(a, b, half);
-    if (!closed && cap == PS_ENDCAP_SQUARE) {
-      const PointF d{nrm.y, -nrm.x};  // along the segment, half a width
-      if (i == 0) a = {a.x - d.x, a.y - d.y};
-      if (i == segments - 1) b = {b.x + d.x, b.y + d.y};
+    bodies.push_back(SegmentBody(a, b, width, nrm));
+    if (!closed && cap == PS_ENDCAP_SQUARE && (i == 0 || i == segments - 1)) {
+      PointF start, end;
+      SquareCapReach(a, b, width, start, end);
+      if (i == 0) a = {a.x - start.x, a.y - start.y};
+      if (i == segments - 1) b = {b.x + end.x, b.y + end.y};
+      AddOriented(out, SegmentBody(a, b, width, nrm));
+    } else {
+      AddOriented(out, bodies.back());
     }
-    AddOriented(out, {{a.x + nrm.x, a.y + nrm.y}, {b.x + nrm.x, b.y + nrm.y}, {b.x - nrm.x, b.y - nrm.y},
-                      {a.x - nrm.x, a.y - nrm.y}});
   }
   if (!closed && cap == PS_ENDCAP_ROUND) {
-    AddCircle(out, pts.front(), half);
-    AddCircle(out, pts.back(), half);
+    AddRoundDot(out, pts.front(), width);
+    AddRoundDot(out, pts.back(), width);
   }
   for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
     const PointF v = pts[i], prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
     if (join == PS_JOIN_ROUND) {
-      AddCircle(out, v, half);
+      AddRoundDot(out, v, width);
       continue;
     }
     const PointF n1 = Normal(prev, v, half), n2 = Normal(v, next, half);
     const double cross = (v.x - prev.x) * (next.y - v.y) - (v.y - prev.y) * (next.x - v.x);
     const double s = cross > 0 ? -1 : 1;  // the outer side of the turn
-    const PointF p1{v.x + s * n1.x, v.y + s * n1.y}, p2{v.x + s * n2.x, v.y + s * n2.y};
+    // The outer corners of the two bodies where they meet, on the pixel grid as they are.
+    const PolygonF& before = bodies[(i + segments - 1) % segments];
+    const PolygonF& after = bodies[i % segments];
+    const PointF p1 = OnSide(before[1], before[2], v, n1, s), p2 = OnSide(after[0], after[3], v, n2, s);
     if (join == PS_JOIN_MITER) {
       const double cosTheta = (n1.x * n2.x + n1.y * n2.y) / (half * half);
       const double ratio = 1 / std::sqrt(std::max(1e-12, (1 + cosTheta) / 2));
@@ -164,7 +247,7 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
         const double len = std::hypot(mid.x, mid.y);
         if (len > 0) {
           const double scale = half * ratio / len;
-          AddOriented(out, {v, p1, {v.x + s * mid.x * scale, v.y + s * mid.y * scale}, p2});
+          AddOriented(out, {v, p1, RoundToPixel({v.x + s * mid.x * scale, v.y + s * mid.y * scale}), p2});
           continue;
         }
       }
@@ -215,8 +298,12 @@ double PenDeviceWidth(const DcState& state) {
   const PenObject& pen = *state.pen;
   // Only width 0 (and cosmetic extended pens) stay one pixel whatever the transform.
   if (pen.width <= 0 || (pen.extended && !pen.Geometric())) return 1;
-  const double scale = std::sqrt(std::fabs(DeviceMatrix(state).Determinant()));
-  return std::max(1.0, pen.width * scale);
+  // Whole pixels: the distance between the logical origin and the point the pen's width
+  // along x, each rounded, as the platform sizes a pen; so 1.34 pixels draw 1 or 2 as
+  // the origin moves, and 1.5 draw 2.
+  const Matrix m = DeviceMatrix(state);
+  const PointF a = RoundToPixel(m.Apply(0, 0)), b = RoundToPixel(m.Apply(pen.width, 0));
+  return std::max(1.0, std::round(std::hypot(b.x - a.x, b.y - a.y)));
 }
 
 bool PenVisible(const DcState& state) { return state.pen && state.pen->Style() != PS_NULL; }

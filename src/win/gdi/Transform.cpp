@@ -61,6 +61,8 @@ int RoundCoord(double v) {
   return static_cast<int>(std::floor(v + 0.5));
 }
 
+PointF RoundToPixel(PointF p) { return {static_cast<double>(RoundCoord(p.x)), static_cast<double>(RoundCoord(p.y))}; }
+
 namespace {
 
 // Extents of the fixed mapping modes for a 96 pixels-per-inch device.

@@ -35,6 +35,8 @@ double ScaleY(const Matrix& m);
 
 // Rounds a device coordinate to the pixel grid, clamped so later arithmetic cannot overflow.
 int RoundCoord(double v);
+// A device point on the whole pixel the platform rounds it to.
+PointF RoundToPixel(PointF p);
 
 // A count from a double that may be huge or not a number, within [lo, hi].
 inline int ClampCount(double v, int lo, int hi) {

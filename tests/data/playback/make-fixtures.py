@@ -2,7 +2,7 @@
 """Writes the small metafiles of the playback cases beside this script.
 
 Each is a few records that show one way of drawing; make-references.sh draws them with
-Windows GDI under Wine, and tests/formats/Playback_test.cpp holds our drawing to that.
+Windows GDI under Wine, and tests/conformance/Playback_test.cpp holds our drawing to that.
 Run it again after changing a fixture here (never during a test run)."""
 import os
 import struct
@@ -168,3 +168,45 @@ spaced.append(text(40, 160, 'W' * 12, [57] * 12))
 spaced.append(text(40, 260, 'Spacing, letter by letter', [37, 31, 29, 23, 17, 41, 43, 23, 29, 31, 37, 19, 23,
                                                           31, 29, 37, 41, 43, 17, 19, 23, 29, 31, 37, 41]))
 write('text-spacing.emf', emf(spaced, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 2))
+
+
+def ext_pen(index, style, width, color):
+    """EMR_EXTCREATEPEN with a solid brush and no DIB: offBmi, cbBmi, offBits, cbBits 0."""
+    return rec('EXTCREATEPEN', index, 0, 0, 0, 0, style, width, 0, color, 0, 0)
+
+
+def line(x0, y0, x1, y1):
+    return [rec('MOVETOEX', x0, y0), rec('LINETO', x1, y1)]
+
+
+# Pens a pixel or a few wide. A geometric pen's width on the device is the distance
+# between the logical origin and a point the pen's width along x, each rounded: so 2
+# units at 0.67 pixels each draw 1 or 2 pixels as the window origin moves, and 1.5, 1.7,
+# 2.3 and 3.5 pixels draw 2, 2, 2 and 4.
+widths = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 300, 300), rec('SETVIEWPORTEXTEX', 201, 201)]
+for i, origin in enumerate([0, -2, -4, -6, -8]):
+    widths += [rec('SETWINDOWORGEX', origin, origin), pen(1 + i % 2, 0, 2, 0x000000), rec('SELECTOBJECT', 1 + i % 2)]
+    widths += line(10, 10 + 12 * i, 60, 10 + 12 * i) + line(80 + 12 * i, 10, 80 + 12 * i, 60)
+    widths += [rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1 + i % 2)]
+widths += [rec('SETWINDOWORGEX', 0, 0), rec('SETWINDOWEXTEX', 1000, 1000), rec('SETVIEWPORTEXTEX', 100, 100)]
+for i, w in enumerate([15, 17, 23, 35, 45, 52]):
+    widths += [pen(1, 0, w, 0x000080), rec('SELECTOBJECT', 1)]
+    widths += line(100, 1100 + 100 * i, 600, 1100 + 100 * i) + line(1000 + 100 * i, 1100, 1000 + 100 * i, 1600)
+    widths += [rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1)]
+# Bodies, caps and joins on the pixel grid: slanted lines, a corner and a vee, with the
+# old pens' round ends and joins and with flat and square ends of extended ones.
+widths += [rec('SETWINDOWEXTEX', 1, 1), rec('SETVIEWPORTEXTEX', 1, 1)]
+for i, w in enumerate([2, 3, 4, 5, 6, 7]):
+    for k, style in enumerate([None, 0x00010200, 0x00010100]):  # geometric: flat + miter, square + bevel
+        y = 8 + 20 * k
+        x = 110 + 22 * i
+        made = pen(1, 0, w, 0x000000) if style is None else ext_pen(1, style, w, 0x000000)
+        widths += [made, rec('SELECTOBJECT', 1)]
+        widths += line(x, y, x + 13, y + 5) + line(x + 2, y + 14, x - 4, y + 3)
+        widths += [rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1)]
+    made = pen(1, 0, w, 0x008000)
+    widths += [made, rec('SELECTOBJECT', 1),
+               points16('POLYLINE16', [(110 + 22 * i, 70), (125 + 22 * i, 70), (125 + 22 * i, 85)]),
+               points16('POLYLINE16', [(110 + 22 * i, 95), (117 + 22 * i, 110), (124 + 22 * i, 95)]),
+               rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1)]
+write('pen-widths.emf', emf(widths, (0, 0, 6625, 6625), (1000, 1000), (265, 265), 3))
