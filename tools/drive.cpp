@@ -181,6 +181,14 @@ void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
     std::string got = Join(handlers_);
     handlers_.clear();
     if (got != c.StringAt(2)) Fail(c, "the handlers " + Value::Quote(c.StringAt(2)), Value::Quote(got));
+  } else if (verb == "expect" && c.Is(1, "help-engine")) {
+    // running: it shows help for someone; ended: the last user quit; the state of the
+    // engine after the program's own HELP_QUIT, too.
+    if (!helpHost_) c.Fail("no help engine (help-engine before start)");
+    std::string got = !helpHost_->Started() ? "not started" : helpHost_->Ended() ? "ended" : "running";
+    std::string want = c.StringAt(2);
+    if (want != "running" && want != "ended" && want != "not started") c.Fail("running, ended or 'not started' expected");
+    if (got != want) Fail(c, "the help engine " + want, got);
   } else if (verb == "expect" && c.Is(1, "busy")) {
     std::string got = Join(busy_);
     busy_.clear();
@@ -223,6 +231,8 @@ void Driver::RunOutside(const Command& c) {
       }
       drives_.push_back(d);
     }
+  } else if (verb == "help-engine") {
+    helpHost_.emplace();
   } else if (verb == "show") {
     showCommand_ = c.IntAt(1);
   } else if (verb == "cd") {
@@ -232,6 +242,7 @@ void Driver::RunOutside(const Command& c) {
     if (!drivesGiven_) drives_.push_back(win::Drive{'c', DRIVE_FIXED, startFolder_, true});
     win::DriveTable::Use(drives_);
     win::UseRecordingShell(&shell_);
+    if (helpHost_) help_.engine = [this](const std::string& line) { helpHost_->Deliver(line); };
     win::UseRecordingHelp(&help_);
     TraceHandlers();
     auto backend = std::make_unique<backend::THeadlessBackend>(1024, 768);
@@ -378,6 +389,10 @@ void Driver::Execute(const Command& c) {
     backend_->Push(e);
   } else if (verb == "wait") {
     backend_->Advance(c.IntAt(1));
+  } else if (verb == "help-request") {
+    // A request line from another program, as the engine reads it off its socket.
+    if (!helpHost_) c.Fail("no help engine (help-engine before start)");
+    helpHost_->Deliver(c.StringAt(1));
   } else if (verb == "snapshot") {
     TForm* form = Application->MainForm();
     std::size_t file = 1;

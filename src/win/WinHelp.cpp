@@ -230,17 +230,6 @@ void SetHelpEngineProgram(std::string path) {
 }  // namespace win
 
 BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
-  {
-    auto& s = State();
-    std::unique_lock lock(s.mutex);
-    if (win::RecordingHelp* recorder = s.recorder) {
-      lock.unlock();
-      recorder->records.push_back("WinHelp hwnd=" + win::WindowName(hwndMain) + " file=" +
-                                  win::QuoteForRecord(helpFile) + " cmd=" + win::HelpCommandName(command) +
-                                  " data=" + std::to_string(data));
-      return recorder->result;
-    }
-  }
   win::HelpRequest request;
   request.command = command;
   request.data = data;
@@ -249,6 +238,18 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   // So the help window can open where it leaves the owner in view.
   if (RECT rect; GetWindowRect(hwndMain, &rect)) request.ownerRect = rect;
   request.file = helpFile ? helpFile : "";
+  {
+    auto& s = State();
+    std::unique_lock lock(s.mutex);
+    if (win::RecordingHelp* recorder = s.recorder) {
+      lock.unlock();
+      recorder->records.push_back("WinHelp hwnd=" + win::WindowName(hwndMain) + " file=" +
+                                  win::QuoteForRecord(helpFile) + " cmd=" + win::HelpCommandName(command) +
+                                  " data=" + std::to_string(data));
+      if (recorder->engine) recorder->engine(win::HelpProtocol::Encode(request));
+      return recorder->result;
+    }
+  }
   // Only a request that shows help makes a place for the socket or starts an engine.
   const bool quit = command == HELP_QUIT;
   std::string problem;

@@ -1,6 +1,7 @@
 // WinHelpA: help requests to the help engine, a separate program started on demand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,12 @@ std::string HelpCommandName(UINT command);
 
 // While installed, WinHelpA reaches no engine and appends one line per request:
 //   WinHelp hwnd=<name> file=<null|'...'> cmd=<name> data=<n>
-// then returns result.
+// hands the line it would have sent to engine, when set (an engine in this process, for
+// the scenario driver), then returns result.
 struct RecordingHelp {
   std::vector<std::string> records;
   BOOL result = TRUE;
+  std::function<void(const std::string& line)> engine;
 };
 void UseRecordingHelp(RecordingHelp* help);
 

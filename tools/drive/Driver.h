@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HelpHost.h"
 #include "Keys.h"
 #include "Properties.h"
 #include "Script.h"
@@ -73,6 +74,7 @@ class Driver {
   backend::THeadlessBackend* backend_ = nullptr;
   win::RecordingShell shell_;
   win::RecordingHelp help_;
+  std::optional<HelpHost> helpHost_;  // `help-engine`: requests reach a real engine too
   std::size_t shellSeen_ = 0, helpSeen_ = 0;
   std::vector<std::string> requests_;
   std::size_t requestsRead_ = 0;

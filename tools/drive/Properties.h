@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Values.h"
+#include "help/HelpView.h"
 #include "vcl/Buttons.h"
 #include "vcl/ButtonsBitBtn.h"
 #include "vcl/ClassRegistry.h"
@@ -299,9 +300,11 @@ class PropertyTable {
     });
 
     AddButtons();
+    AddHelp();
   }
 
   void AddButtons();
+  void AddHelp();
 
   std::map<std::string, std::map<std::string, Getter>> table_;
 };
@@ -329,6 +332,18 @@ inline void PropertyTable::AddButtons() {
   Add<TBitBtn>("TBitBtn", "Spacing", [](TBitBtn& b) { return Value::Of(b.Spacing()); });
   Add<TBitBtn>("TBitBtn", "Glyph.Width", [](TBitBtn& b) { return Value::Of(b.Glyph().Width()); });
   Add<TBitBtn>("TBitBtn", "Glyph.Height", [](TBitBtn& b) { return Value::Of(b.Glyph().Height()); });
+}
+
+}  // namespace drive
+
+namespace drive {
+
+inline void PropertyTable::AddHelp() {
+  using help::THelpView;
+  Add<THelpView>("THelpView", "Topic", [](THelpView& v) { return Value::OfString(v.Topic().title); });
+  Add<THelpView>("THelpView", "FocusedLink", [](THelpView& v) { return Value::OfString(v.FocusedTarget()); });
+  Add<THelpView>("THelpView", "LinkCount", [](THelpView& v) { return Value::Of(v.LinkCount()); });
+  Add<THelpView>("THelpView", "ScrollPos", [](THelpView& v) { return Value::Of(v.ScrollPos()); });
 }
 
 }  // namespace drive
