@@ -5,10 +5,11 @@
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -130,8 +131,9 @@ std::optional<std::string> HelpProtocol::SocketPath(bool create, std::string* pr
   }
   struct stat st;
   int rc = fstat(fd, &st);
+  int fstatErrno = errno;
   close(fd);
-  if (rc != 0) return refuse("the folder " + folder + " cannot be opened (" + std::strerror(errno) + ")");
+  if (rc != 0) return refuse("the folder " + folder + " cannot be opened (" + std::strerror(fstatErrno) + ")");
   if (st.st_uid != uid) return refuse("the folder " + folder + " belongs to another user");
   if ((st.st_mode & 077) != 0) return refuse("other users can open the folder " + folder);
   return folder + "/help";
@@ -145,9 +147,14 @@ std::uint64_t HelpProtocol::ClientId() {
   std::lock_guard lock(mutex);
   if (drawnIn != getpid()) {
     drawnIn = getpid();
-    id = 0;
-    while (id == 0)
-      if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) id = 0;
+    if (getrandom(&id, sizeof id, 0) != static_cast<ssize_t>(sizeof id)) {
+      // No random source: the process and the moment it asks still tell it apart.
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      id = (static_cast<std::uint64_t>(getpid()) << 40) ^ (static_cast<std::uint64_t>(now.tv_sec) << 20) ^
+           static_cast<std::uint64_t>(now.tv_nsec);
+    }
+    if (id == 0) id = 1;
   }
   return id;
 }

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "win/HelpProtocol.h"
 #include "win/WinShell.h"
