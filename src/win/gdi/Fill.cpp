@@ -94,16 +94,13 @@ BOOL PolyPolygon(HDC dc, const POINT* pts, const INT* counts, int polyCount) {
   return FillAndStroke(dc, polys, d->state.polyFillMode, outline) ? TRUE : FALSE;
 }
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  auto d = LookupDC(dc);
-  if (!d) return FALSE;
-  DcState& s = d->state;
-  ShapeFrame f = MakeFrame(s, left, top, right, bottom);
-  // Lower-right inclusive in GM_ADVANCED, as the platform documents for rectangles alone.
-  if (f.toDevice.Rectilinear() && (s.graphicsMode == GM_ADVANCED || s.inclusiveRectangles)) {
-    ++f.right;
-    ++f.bottom;
-  }
+namespace {
+
+// Rectangles take their right and bottom edges in GM_ADVANCED, as the platform documents,
+// and in enhanced-metafile playback, which the platform runs in that mode.
+bool InclusiveBoxes(const DcState& s) { return s.graphicsMode == GM_ADVANCED || s.inclusiveRectangles; }
+
+BOOL DrawBox(HDC dc, DcState& s, ShapeFrame f) {
   if (f.Empty()) return TRUE;
   InsideFrame(s, f);
   auto corner = [&](double x, double y) { return f.toDevice.Apply(x, y); };
@@ -118,6 +115,20 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return FillAndStroke(dc, {inside}, ALTERNATE, {Figure{outline, true}}) ? TRUE : FALSE;
   }
   return DrawClosed(dc, outline);
+}
+
+}  // namespace
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  auto d = LookupDC(dc);
+  if (!d) return FALSE;
+  DcState& s = d->state;
+  ShapeFrame f = MakeFrame(s, left, top, right, bottom);
+  if (f.toDevice.Rectilinear() && InclusiveBoxes(s)) {
+    ++f.right;
+    ++f.bottom;
+  }
+  return DrawBox(dc, s, f);
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
@@ -147,6 +158,13 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   if (!d) return FALSE;
   ShapeFrame f = MakeFrame(d->state, left, top, right, bottom);
   if (f.Empty()) return TRUE;
+  // Where rectangles are inclusive, an ellipse one or two pixels across is drawn as the
+  // rectangle of its box, edges included, as the platform draws it there.
+  if (PixelExact(d->state, f) && InclusiveBoxes(d->state) && (f.right - f.left < 2 || f.bottom - f.top < 2)) {
+    ++f.right;
+    ++f.bottom;
+    return DrawBox(dc, d->state, f);
+  }
   if (PixelExact(d->state, f)) {
     Target t = Resolve(dc);
     if (!t.ok) return TRUE;

@@ -210,3 +210,17 @@ for i, w in enumerate([2, 3, 4, 5, 6, 7]):
                points16('POLYLINE16', [(110 + 22 * i, 95), (117 + 22 * i, 110), (124 + 22 * i, 95)]),
                rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1)]
 write('pen-widths.emf', emf(widths, (0, 0, 6625, 6625), (1000, 1000), (265, 265), 3))
+
+# Ellipses of 2 to 23 units with a one-unit pen and no brush, as a scatter plot draws its
+# marks, at about a third of a pixel per unit; and the same with a brush. Each box is
+# brought to whole device pixels first and then drawn as a box of that many pixels.
+marks = [rec('SELECTOBJECT', STOCK | 5)]
+for i, size in enumerate([2, 3, 4, 5, 7, 10, 14, 23] * 4):
+    x, y = 20 + 37 * (i % 8) + (i // 8) * 3, 20 + 60 * (i // 8)
+    marks += [pen(1, 0, 1, 0x000000), rec('SELECTOBJECT', 1), rec('ELLIPSE', x, y, x + size, y + size)]
+    marks += [rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1)]
+marks += [brush(2, 0x0000C0), rec('SELECTOBJECT', 2)]
+for i, size in enumerate([2, 3, 4, 5, 7, 10, 14, 23]):
+    x, y = 21 + 37 * i, 270
+    marks += [rec('ELLIPSE', x, y, x + size, y + size + i % 3)]
+write('small-ellipses.emf', emf(marks, (0, 0, 8480, 8480), (1000, 1000), (265, 265), 3))
