@@ -3,10 +3,22 @@ set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# on_exit COMMAND: runs COMMAND when the test ends, before the commands given earlier (a
+# test's own `trap ... EXIT` replaces them all).
+EXIT_STEPS=()
+run_exit_steps() {
+  local i
+  for ((i = ${#EXIT_STEPS[@]} - 1; i >= 0; i--)); do eval "${EXIT_STEPS[i]}" || true; done
+}
+on_exit() {
+  EXIT_STEPS+=("$1")
+  trap run_exit_steps EXIT
+}
+
 # A fresh folder for the test's pictures, removed at exit.
 make_workdir() {
   WORK=$(mktemp -d)
-  trap 'stop_viewer; rm -rf "$WORK"' EXIT
+  on_exit 'stop_viewer; rm -rf "$WORK"'
 }
 
 # start_viewer DIR: the real program, started in DIR, with its pid in VIEWER_PID.
@@ -168,10 +180,7 @@ start_display() {
   Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp -dpi "$1" >/dev/null 2>&1 &
   DISPLAY_PID=$!
   export DISPLAY=":$n"
-  local previous
-  previous=$(trap -p EXIT | sed "s/^trap -- '\(.*\)' EXIT\$/\1/")
-  # shellcheck disable=SC2064
-  trap "${previous:+$previous; }kill $DISPLAY_PID 2>/dev/null || true" EXIT
+  on_exit "kill $DISPLAY_PID 2>/dev/null"
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
   fail "Xvfb at $1 dpi did not start"
 }
@@ -183,15 +192,60 @@ start_window_manager() {
   home=$(mktemp -d)
   XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home openbox --sm-disable >"$home/log" 2>&1 &
   WM_PID=$!
-  local previous
-  previous=$(trap -p EXIT | sed "s/^trap -- '\(.*\)' EXIT\$/\1/")
-  # shellcheck disable=SC2064
-  trap "${previous:+$previous; }kill $WM_PID 2>/dev/null || true; rm -rf '$home'" EXIT
+  on_exit "kill $WM_PID 2>/dev/null; rm -rf '$home'"
   local deadline=$((SECONDS + 10))
   # A window manager names its check window on the root once it manages the screen.
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$home/log")"
     [ $SECONDS -lt $deadline ] || fail "openbox did not take the screen"
+    sleep 0.05
+  done
+}
+
+# use_private_help: the help socket in a runtime folder of the test's own and the engine's
+# trace (LUMORA_HELP_TRACE) in the test's folder, so the engine is this test's alone; it is
+# stopped at exit, before the folder goes. Call after make_workdir.
+use_private_help() {
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export LUMORA_HELP_TRACE=$WORK/help-trace
+  on_exit stop_help_engine
+}
+
+
+# help_engine_pid [TRACE]: the pid of the last engine the trace saw start.
+help_engine_pid() { sed -n 's/^started pid=//p' "${1:-$LUMORA_HELP_TRACE}" 2>/dev/null | tail -1; }
+
+# stop_help_engine [TRACE]: ends that engine, stopped or not.
+stop_help_engine() {
+  local p
+  p=$(help_engine_pid "${1:-$LUMORA_HELP_TRACE}")
+  [ -n "$p" ] && { kill -CONT "$p"; kill "$p"; } 2>/dev/null || true
+}
+
+# wait_trace PATTERN [TRACE]: waits until the engine has written a line matching PATTERN.
+wait_trace() {
+  local trace=${2:-$LUMORA_HELP_TRACE} deadline=$((SECONDS + 10))
+  until grep -q -- "$1" "$trace" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || { cat "$trace" 2>/dev/null; fail "the help engine never logged '$1'"; }
+    sleep 0.05
+  done
+}
+
+# wait_trace_count PATTERN N [TRACE]: waits until N lines of the trace match PATTERN.
+wait_trace_count() {
+  local trace=${3:-$LUMORA_HELP_TRACE} deadline=$((SECONDS + 10))
+  until [ "$(grep -c -- "$1" "$trace" 2>/dev/null)" -ge "$2" ]; do
+    [ $SECONDS -lt $deadline ] || { cat "$trace" 2>/dev/null; fail "the help engine logged '$1' fewer than $2 times"; }
+    sleep 0.05
+  done
+}
+
+# wait_process_gone PID WHAT: waits for a process to end, failing with WHAT after ten seconds.
+wait_process_gone() {
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
     sleep 0.05
   done
 }

@@ -6,24 +6,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 make_workdir
-# A runtime folder of the test's own, so the socket and the engine are this test's alone.
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LUMORA_HELP_TRACE=$WORK/help-trace
-engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | tail -1; }
-stop_engine() { local p; p=$(engine_pid); [ -n "$p" ] && kill "$p" 2>/dev/null || true; }
-trap 'stop_viewer; stop_engine; rm -rf "$WORK"' EXIT
-
-# wait_trace PATTERN: waits until the engine has written a line matching PATTERN.
-wait_trace() {
-  local deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    grep -q -- "$1" "$LUMORA_HELP_TRACE" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  cat "$LUMORA_HELP_TRACE" 2>/dev/null || true
-  fail "the engine never logged '$1'"
-}
+use_private_help
 
 # focus ID: raises a window and gives it the keyboard (the help window may cover the viewer).
 focus() {
@@ -76,40 +59,31 @@ compare -metric AE "$E2E_OUT/help-topic10.png" "$E2E_OUT/help-link10.png" null: 
 if "$LUMORA_BUILD/src/app/lumora-help" 2>"$WORK/second"; then fail "a second engine started"; fi
 grep -q "already running" "$WORK/second" || fail "the second engine gave no reason: $(cat "$WORK/second")"
 
-# wait_gone PID WHAT: waits for a process to end.
-wait_gone() {
-  local deadline=$((SECONDS + 10))
-  while kill -0 "$1" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "$2"
-    sleep 0.05
-  done
-}
-
 # Closing the help window by its close box ends the engine; F1 starts a new one.
-first=$(engine_pid)
+first=$(help_engine_pid)
 size=$(window_size "$help")
 focus "$help"
 click_at "$help" $((${size%x*} - 10)) 10
-wait_gone "$first" "closing the help window did not end the engine"
+wait_process_gone "$first" "closing the help window did not end the engine"
 focus "$viewer"
 xdotool key --clearmodifiers F1
 wait_trace "ended"
 deadline=$((SECONDS + 10))
-while [ "$(engine_pid)" = "$first" ]; do
+while [ "$(help_engine_pid)" = "$first" ]; do
   [ $SECONDS -lt $deadline ] || fail "F1 did not start a new engine"
   sleep 0.05
 done
 wait_window "Lumora Help" >/dev/null
 
 # Exit (Alt+X): the viewer's HELP_QUIT ends the engine, which takes its socket with it.
-engine=$(engine_pid)
+engine=$(help_engine_pid)
 [ -n "$engine" ] || fail "no engine pid"
 focus "$viewer"
 xdotool key --clearmodifiers alt+x
 rc=$(wait_exit "$VIEWER_PID")
 [ "$rc" = 0 ] || fail "the viewer ended with $rc"
 VIEWER_PID=
-wait_gone "$engine" "the engine did not end after the viewer's HELP_QUIT"
+wait_process_gone "$engine" "the engine did not end after the viewer's HELP_QUIT"
 grep -q "cmd=2 data=0 .* ending" "$LUMORA_HELP_TRACE" || fail "the engine did not end on HELP_QUIT"
 [ ! -e "$XDG_RUNTIME_DIR/lumora-help" ] || fail "the engine left its socket behind"
 echo "help: ok"

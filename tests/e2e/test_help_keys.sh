@@ -7,21 +7,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 make_workdir
 start_window_manager
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LUMORA_HELP_TRACE=$WORK/help-trace
-engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | tail -1; }
-stop_engine() { local p; p=$(engine_pid); [ -n "$p" ] && kill "$p" 2>/dev/null || true; }
-trap 'stop_viewer; stop_engine; rm -rf "$WORK"' EXIT
+use_private_help
 out=$E2E_OUT/help-keys
 
 # wait_shown N TITLE: waits for the Nth topic the reader moved to, and checks its title.
 wait_shown() {
-  local deadline=$((SECONDS + 10)) got
-  until [ "$(grep -c "^shown=" "$LUMORA_HELP_TRACE" 2>/dev/null)" -ge "$1" ]; do
-    [ $SECONDS -lt $deadline ] || { cat "$LUMORA_HELP_TRACE"; fail "the reader never reached a topic $1 ($2)"; }
-    sleep 0.05
-  done
+  wait_trace_count "^shown=" "$1"
+  local got
   got=$(grep "^shown=" "$LUMORA_HELP_TRACE" | sed -n "${1}p")
   [ "$got" = "shown='$2'" ] || fail "topic $1 is $got, not '$2'"
 }
@@ -38,11 +30,7 @@ viewer=$(wait_window "Picture Viewer")
 xdotool windowactivate --sync "$viewer"
 key F1
 help=$(wait_window "Lumora Help")
-deadline=$((SECONDS + 10))
-until grep -q "^request cmd=3" "$LUMORA_HELP_TRACE" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "no help request reached the engine"
-  sleep 0.05
-done
+wait_trace "^request cmd=3"
 xdotool windowactivate --sync "$help"
 sleep 0.3
 shot "$help" "$out-start.png"

@@ -5,12 +5,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 make_workdir
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LUMORA_HELP_TRACE=$WORK/help-trace
-engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | tail -1; }
-stop_engine() { local p; p=$(engine_pid); [ -n "$p" ] && { kill -CONT "$p"; kill "$p"; } 2>/dev/null || true; }
-trap 'stop_viewer; stop_engine; rm -rf "$WORK"' EXIT
+use_private_help
 out=$E2E_OUT/help-stopped
 
 mkdir "$WORK/pictures"
@@ -18,12 +13,8 @@ start_viewer "$WORK/pictures"
 viewer=$(wait_window "Picture Viewer")
 click_at "$viewer" 400 300
 xdotool key --clearmodifiers F1
-deadline=$((SECONDS + 10))
-until grep -q "^request cmd=3" "$LUMORA_HELP_TRACE" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "no engine took the first request"
-  sleep 0.05
-done
-engine=$(engine_pid)
+wait_trace "^request cmd=3"
+engine=$(help_engine_pid)
 kill -STOP "$engine"
 
 # More presses than the engine's queue holds.

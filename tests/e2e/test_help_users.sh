@@ -13,11 +13,11 @@ make_workdir
 chmod 755 "$WORK"
 users=()
 cleanup() {
-  local u p
+  local u
   set +e  # every step, whatever the one before did
   [ -n "${VIEWER_PID:-}" ] && kill "$VIEWER_PID" 2>/dev/null || true
   for u in "${users[@]}"; do
-    for p in $(sed -n 's/^started pid=//p' "$WORK/$u/trace" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
+    stop_help_engine "$WORK/$u/trace"
     rm -rf "/tmp/lumora-$(id -u "$u")"
     userdel "$u" 2>/dev/null || true
   done
@@ -76,14 +76,6 @@ ann_quits() {
   done
   VIEWER_PID=
 }
-wait_trace() {
-  local deadline=$((SECONDS + 10))
-  until grep -q -- "$1" "$WORK/$ann/trace" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || { cat "$WORK/$ann/trace" 2>/dev/null; fail "ann's engine never logged '$1'"; }
-    sleep 0.05
-  done
-}
-
 # 1. Bob takes the name of ann's socket folder in /tmp before ann asks for help, as a
 #    folder of his and as a link to one. Ann is told that help cannot be started, in a
 #    box, at once; nothing of hers goes into bob's folder.
@@ -112,24 +104,16 @@ as "$bob" mkfifo "$shared/Lumora.hlp"
 as "$bob" sh -c "printf '@help Lumora Help\n@topic x\n@title Lumora Help\nCall 555-0100 for support.\n' > '$shared/LUMORA.HLP'"
 ann_viewer
 xdotool key --clearmodifiers F1
-wait_trace "^request cmd=3 data=0 shown='Lumora Help' file='$prefix/bin/../share/lumora/Lumora.hlp'"
+wait_trace "^request cmd=3 data=0 shown='Lumora Help' file='$prefix/bin/../share/lumora/Lumora.hlp'" "$WORK/$ann/trace"
 help=$(wait_window "Lumora Help")
 sleep 0.3
 shot "$help" "$out-shared.png"
 xdotool windowfocus --sync "$VIEWER" 2>/dev/null || true
 xdotool key --clearmodifiers F1
-deadline=$((SECONDS + 10))
-until [ "$(grep -c "^request cmd=3 .* file='$prefix/bin/../share/lumora/Lumora.hlp'" "$WORK/$ann/trace")" = 2 ]; do
-  [ $SECONDS -lt $deadline ] || { cat "$WORK/$ann/trace"; fail "the second request was not served from the installed file"; }
-  sleep 0.05
-done
+wait_trace_count "^request cmd=3 .* file='$prefix/bin/../share/lumora/Lumora.hlp'" 2 "$WORK/$ann/trace"
 [ "$(stat -c '%U %a' "$annfolder")" = "$ann 700" ] || fail "ann's socket folder is $(stat -c '%U %a' "$annfolder")"
 [ -S "$annfolder/help" ] || fail "no socket in ann's folder"
-engine=$(sed -n 's/^started pid=//p' "$WORK/$ann/trace")
+engine=$(help_engine_pid "$WORK/$ann/trace")
 ann_quits
-deadline=$((SECONDS + 10))
-while kill -0 "$engine" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "ann's engine did not end with her viewer"
-  sleep 0.05
-done
+wait_process_gone "$engine" "ann's engine did not end with her viewer"
 echo "help users: ok"

@@ -7,21 +7,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 make_workdir
 start_window_manager
-export XDG_RUNTIME_DIR=$WORK/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LUMORA_HELP_TRACE=$WORK/help-trace
-engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | tail -1; }
-stop_engine() { local p; p=$(engine_pid); [ -n "$p" ] && kill "$p" 2>/dev/null || true; }
-trap 'stop_viewer; [ -n "${FIRST:-}" ] && kill "$FIRST" 2>/dev/null; stop_engine; rm -rf "$WORK"' EXIT
+use_private_help
+# The first viewer, while it runs.
+on_exit 'kill ${FIRST:-} 2>/dev/null || true'
 out=$E2E_OUT/help-viewers
 
-wait_trace() {
-  local deadline=$((SECONDS + 10))
-  until grep -q -- "$1" "$LUMORA_HELP_TRACE" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || { cat "$LUMORA_HELP_TRACE" 2>/dev/null; fail "the engine never logged '$1'"; }
-    sleep 0.05
-  done
-}
 # viewer_window PID: the viewer's main window among the windows of that process.
 viewer_window() {
   local deadline=$((SECONDS + 10)) id
@@ -65,11 +55,7 @@ import -window root "$out-beside.png"
 xdotool windowmove --sync "$help" 700 450
 sleep 0.3
 press "$second" F1
-deadline=$((SECONDS + 10))
-until [ "$(grep -c '^request cmd=3' "$LUMORA_HELP_TRACE")" -ge 2 ]; do
-  [ $SECONDS -lt $deadline ] || fail "the second viewer's request never reached the engine"
-  sleep 0.05
-done
+wait_trace_count '^request cmd=3' 2
 [ "$(grep -c '^started' "$LUMORA_HELP_TRACE")" = 1 ] || fail "a second engine started"
 sleep 0.3
 geometry "$help"
@@ -77,16 +63,12 @@ geometry "$help"
 import -window root "$out-moved.png"
 
 # The first viewer ends: its HELP_QUIT must not end the help the second one asked for.
-engine=$(engine_pid)
+engine=$(help_engine_pid)
 press "$first" alt+x
 rc=$(wait_exit "$FIRST")
 [ "$rc" = 0 ] || fail "the first viewer ended with $rc"
 FIRST=
-deadline=$((SECONDS + 10))
-until [ "$(grep -c '^request cmd=2' "$LUMORA_HELP_TRACE")" -ge 1 ]; do
-  [ $SECONDS -lt $deadline ] || fail "the first viewer's HELP_QUIT never reached the engine"
-  sleep 0.05
-done
+wait_trace '^request cmd=2'
 sleep 0.5
 kill -0 "$engine" 2>/dev/null || fail "the first viewer's exit ended the help the second one uses"
 wait_window "Lumora Help" >/dev/null
@@ -97,10 +79,6 @@ press "$second" alt+x
 rc=$(wait_exit "$VIEWER_PID")
 [ "$rc" = 0 ] || fail "the second viewer ended with $rc"
 VIEWER_PID=
-deadline=$((SECONDS + 10))
-while kill -0 "$engine" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "the engine outlived its last viewer"
-  sleep 0.05
-done
+wait_process_gone "$engine" "the engine outlived its last viewer"
 grep -q "^request cmd=2 .* ending" "$LUMORA_HELP_TRACE" || fail "the engine did not end on the last HELP_QUIT"
 echo "help viewers: ok"
