@@ -177,10 +177,7 @@ void TSpeedButton::Paint() {
   if (!flat_) DrawEdge3D(c, face, !sunken, true);
   if (state == bsExclusive) {
     // A toggle that is down shows the fine check of face and highlight.
-    COLORREF light = ColorToRGB(clBtnHighlight), plain = ColorToRGB(clBtnFace);
-    for (int y = face.top; y < face.bottom; ++y)
-      for (int x = face.left; x < face.right; ++x)
-        c.SetPixels(x, y, static_cast<TColor>(((x + y) & 1) ? light : plain));
+    FillChecker(c, face, clBtnFace, clBtnHighlight);
   } else {
     FillSolid(c, face, clBtnFace);
   }

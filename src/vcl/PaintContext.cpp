@@ -2,7 +2,10 @@
 #include "vcl/PaintContext.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
+#include "vcl/Bitmap.h"
 #include "vcl/Controls.h"
 #include "vcl/Screen.h"
 
@@ -32,6 +35,23 @@ void FillSolid(TCanvas& canvas, const TRect& r, TColor color) {
   canvas.FillRect(r);
   canvas.Brush().SetColor(saved);
   canvas.Brush().SetStyle(savedStyle);
+}
+
+void FillChecker(TCanvas& canvas, const TRect& r, TColor even, TColor odd, int phase) {
+  if (r.IsEmpty()) return;
+  auto pixel = [](TColor color) {
+    const COLORREF c = ColorToRGB(color);
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  };
+  const std::uint32_t colours[2] = {pixel(even), pixel(odd)};
+  auto pixels = std::make_shared<gdi::Dib>(r.Width(), r.Height(), gdi::Dib::Fill::Uninitialized);
+  for (int y = 0; y < pixels->Height(); ++y) {
+    std::uint32_t* row = pixels->Row(y);
+    for (int x = 0; x < pixels->Width(); ++x) row[x] = colours[(r.left + x + r.top + y + phase) & 1];
+  }
+  TBitmap picture;
+  picture.SetDib(std::move(pixels));
+  canvas.Draw(r.left, r.top, picture);
 }
 
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {

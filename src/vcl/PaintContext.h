@@ -15,6 +15,10 @@ void PaintChild(HDC dc, TControl& control, const TRect& parentClient, const TRec
 
 // Fills r with a colour, without touching the canvas's brush.
 void FillSolid(TCanvas& canvas, const TRect& r, TColor color);
+// The era's fine check: pixel (x, y) of r takes `even` where (x + y + phase) is even and
+// `odd` elsewhere (canvas coordinates). Made as pixels and drawn in one go: a pixel at a
+// time through the canvas it cost more than the rest of a window's paint.
+void FillChecker(TCanvas& canvas, const TRect& r, TColor even, TColor odd, int phase = 0);
 // A one-pixel line in a colour from (x1, y1) up to but not including (x2, y2).
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
 // The raised or sunken edge of the era: outer ring light/dark, inner ring face/shadow.

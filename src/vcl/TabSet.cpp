@@ -195,10 +195,8 @@ void TTabSet::DrawArrow(TCanvas& c, const TRect& r, bool left, bool enabled) {
 void TTabSet::Paint() {
   TCanvas& c = Canvas();
   TRect client = ClientRect();
-  FillSolid(c, client, backgroundColor_);
-  if (ditherBackground_)
-    for (int y = client.top; y < client.bottom; ++y)
-      for (int x = client.left + (y & 1); x < client.right; x += 2) c.SetPixels(x, y, clBtnHighlight);
+  if (ditherBackground_) FillChecker(c, client, clBtnHighlight, backgroundColor_, -client.left);
+  else FillSolid(c, client, backgroundColor_);
 
   bool arrows = ArrowsShown();
   std::vector<TTabPlace> tabs = VisibleTabs();
