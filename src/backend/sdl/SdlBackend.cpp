@@ -38,8 +38,16 @@ void PresentPixels(SDL_Window* window, const gdi::Dib& pixels, const RECT& dirty
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   const std::uint32_t* src = pixels.Row(r.y) + r.x;
   auto* dst = static_cast<std::uint8_t*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
-  // Our pixels are 0xAARRGGBB; most X visuals take them as they are.
-  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels.Width() * 4, target->format->format, dst, target->pitch);
+  // Our pixels are 0xAARRGGBB; most X visuals take them as they are, a row at a time
+  // (SDL's general conversion costs a score of instructions a pixel).
+  const Uint32 format = target->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    for (int y = 0; y < r.h; ++y)
+      std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * target->pitch, src + static_cast<std::size_t>(y) * pixels.Width(),
+                  static_cast<std::size_t>(r.w) * 4);
+  } else {
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels.Width() * 4, format, dst, target->pitch);
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
