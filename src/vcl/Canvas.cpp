@@ -225,16 +225,35 @@ RECT TCanvas::ClipRect() {
 void Frame3D(TCanvas& canvas, RECT& rect, TColor topColor, TColor bottomColor, int width) {
   canvas.Pen().SetWidth(1);
   canvas.Pen().SetStyle(psSolid);
+  auto fill = [&](LONG left, LONG top, LONG right, LONG bottom, TColor color) {
+    const TColor savedColor = canvas.Brush().Color();
+    const TBrushStyle savedStyle = canvas.Brush().Style();
+    canvas.Brush().SetColor(color);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(RECT{left, top, right, bottom});
+    canvas.Brush().SetColor(savedColor);
+    canvas.Brush().SetStyle(savedStyle);
+  };
   for (int i = 0; i < width; ++i) {
     // The ring's last column and row; each colour's polyline stops short of its end, so
     // the bottom-right lines own the two corners where the colours meet.
     int right = rect.right - 1, bottom = rect.bottom - 1;
     canvas.Pen().SetColor(topColor);
-    const POINT topLeft[] = {{rect.left, bottom}, {rect.left, rect.top}, {right, rect.top}};
-    canvas.Polyline(topLeft);
-    canvas.Pen().SetColor(bottomColor);
-    const POINT bottomRight[] = {{right, rect.top}, {right, bottom}, {rect.left - 1, bottom}};
-    canvas.Polyline(bottomRight);
+    if (right > rect.left && bottom > rect.top) {
+      // The same pixels as the polylines below, as four fills: every frame of every control
+      // is drawn this way, and a line through the stroker costs a hundred times more.
+      fill(rect.left, rect.top, right, rect.top + 1, topColor);
+      fill(rect.left, rect.top + 1, rect.left + 1, bottom, topColor);
+      canvas.Pen().SetColor(bottomColor);
+      fill(right, rect.top, right + 1, bottom + 1, bottomColor);
+      fill(rect.left, bottom, right, bottom + 1, bottomColor);
+    } else {
+      const POINT topLeft[] = {{rect.left, bottom}, {rect.left, rect.top}, {right, rect.top}};
+      canvas.Polyline(topLeft);
+      canvas.Pen().SetColor(bottomColor);
+      const POINT bottomRight[] = {{right, rect.top}, {right, bottom}, {rect.left - 1, bottom}};
+      canvas.Polyline(bottomRight);
+    }
     rect.left += 1;
     rect.top += 1;
     rect.right -= 1;
