@@ -89,6 +89,13 @@ class TSdlSurface : public vcl::TSurface {
 
   // The window system changed the size: the buffer follows.
   void Resized(int width, int height);
+  // Shows the last frame again, when the window system lost what the window showed; false
+  // before any frame, when the form must paint.
+  bool ShowAgain() {
+    if (!presented_) return false;
+    Present({0, 0, pixels_.Width(), pixels_.Height()});
+    return true;
+  }
   SDL_Window* Window() const { return window_; }
   bool Shown() const { return shown_; }
 
@@ -101,6 +108,7 @@ class TSdlSurface : public vcl::TSurface {
   gdi::Dib pixels_;
   std::function<vcl::THitArea(int, int)> hitTest_;
   bool shown_ = false;
+  bool presented_ = false;
 };
 
 // A drop-down menu or a tool tip: on X11 an override-redirect window, which the window
@@ -391,7 +399,13 @@ class TSdlBackend : public vcl::TBackend {
             if (it != wanted_.end()) SDL_SetCursor(Cursor(it->second));
             return false;
           }
-          case SDL_WINDOWEVENT_EXPOSED: out.kind = TEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_EXPOSED: {
+            // Our pixels are whole between paints: the frame is shown again without one.
+            auto it = surfaces_.find(e.window.windowID);
+            if (it != surfaces_.end() && it->second->ShowAgain()) return false;
+            out.kind = TEventKind::Expose;
+            return true;
+          }
           default: return false;
         }
       default:
@@ -424,7 +438,10 @@ TSdlSurface::~TSdlSurface() {
   SDL_DestroyWindow(window_);
 }
 
-void TSdlSurface::Present(const RECT& dirty) { PresentPixels(window_, pixels_, dirty); }
+void TSdlSurface::Present(const RECT& dirty) {
+  PresentPixels(window_, pixels_, dirty);
+  presented_ = true;
+}
 
 void TSdlSurface::SetBounds(int left, int top, int width, int height) {
   width = std::max(width, 1);
