@@ -109,8 +109,10 @@ void TControl::SetVisible(bool v) {
   if (v == visible_) return;
   if (!v) Invalidate();
   visible_ = v;
-  VisibleChanged();
+  // Before the change takes effect: a form shown paints itself whole at once, and a second
+  // full paint would follow an invalidation made after it.
   if (v) Invalidate();
+  VisibleChanged();
 }
 
 void TControl::VisibleChanged() {

@@ -268,11 +268,16 @@ void TForm::ShowWindow() {
   }
   TShowCommand command = windowState_ == wsMaximized ? scMaximized : windowState_ == wsMinimized ? scMinimized : scNormal;
   if (this == Application->MainForm() && Application->StartShowCommand() == scMinNoActive) command = scMinNoActive;
+  // Activated and focused before the first paint, as the platform activates a window it
+  // shows: the first frame has the active caption and the focus, and no second paint follows.
+  const bool activate = command != scMinNoActive && command != scMinimized;
+  if (!activeControl_) SelectNext(nullptr, true);
+  if (activate) SetActive(true);
   dirty_ = TRect{0, 0, Width(), Height()};
   PaintPending();
   surface_->Show(command);
-  if (!activeControl_) SelectNext(nullptr, true);
-  if (command != scMinNoActive && command != scMinimized) SetActive(true);
+  // The window system's focus can only be asked for once the window is mapped.
+  if (activate && active_) surface_->Activate();
 }
 
 void TForm::HideWindow() {
@@ -696,7 +701,11 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
     case TEventKind::Close:
       if (windowEnabled_) Close();
       break;
-    case TEventKind::Resize:
+    case TEventKind::Resize: {
+      // The window system tells the size also when it stays the same (when the window is
+      // mapped): only a real change repaints.
+      const bool sized = event.width != Width() || event.height != Height();
+      const TWindowState before = windowState_;
       syncingFromWindow_ = true;
       TControl::SetBounds(Left(), Top(), event.width, event.height);
       syncingFromWindow_ = false;
@@ -704,8 +713,9 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
         TShowCommand state = surface_->ShowState();
         windowState_ = state == scMaximized ? wsMaximized : state == scMinimized || state == scMinNoActive ? wsMinimized : wsNormal;
       }
-      InvalidateFrame();
+      if (sized || windowState_ != before) InvalidateFrame();
       break;
+    }
     case TEventKind::Move:
       syncingFromWindow_ = true;
       TControl::SetBounds(event.x, event.y, Width(), Height());
