@@ -28,10 +28,17 @@ TEST(DisplayDpi, FirstUsableSourceWins) {
       {{48, 0, 0, 0}, 48},
       {{960, 0, 0, 0}, 960},
       {{961, 0, 0, 0}, 0},
+      // A Wayland output's scale is the compositor's setting: 96 a step, before the hardware.
+      {{0, 0, 0, 0, 2}, 192},
+      {{0, 0, 192, 0, 1}, 96},
+      {{0, 0, 0, 0, 3}, 288},
+      {{144, 0, 0, 0, 2}, 144},
+      {{0, 0, 0, 0, 11}, 0},  // beyond any display
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseDpi(c.sources), c.expected)
-        << c.sources.envOverride << " " << c.sources.xftDpi << " " << c.sources.sdlDpi << " " << c.sources.screenDpi;
+        << c.sources.envOverride << " " << c.sources.xftDpi << " " << c.sources.sdlDpi << " " << c.sources.screenDpi << " "
+        << c.sources.outputScale;
 }
 
 TEST(DisplayDpi, ReadsXftDpiFromResources) {

@@ -30,6 +30,7 @@ std::string_view Trim(std::string_view s) {
 int ChooseDpi(const TDpiSources& s) {
   for (int dpi : {s.envOverride, s.xftDpi})
     if (Usable(dpi)) return dpi;
+  if (s.outputScale > 0 && Usable(s.outputScale * 96)) return s.outputScale * 96;
   // Figures made from the screen's physical size are rough (plain Xvfb claims 100, many
   // monitors a little over 96), so they only choose a whole multiple of 96: a dense
   // screen doubles crisply, an ordinary one stays at 96. Finer scales are the user's to

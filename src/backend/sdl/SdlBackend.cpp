@@ -10,10 +10,15 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "backend/sdl/DisplayDpi.h"
 #include "backend/sdl/SdlCursors.h"
+#include "backend/sdl/VideoDriver.h"
+#include "backend/sdl/WaylandBuffers.h"
 #include "backend/sdl/X11Window.h"
 #include "rtl/SysUtils.h"
 
@@ -81,7 +86,9 @@ class TSdlSurface : public vcl::TSurface {
   }
   void SetCursor(vcl::TSystemCursor cursor) override;
   void SetResizable(bool resizable) override { SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE); }
-  void SetMinimumSize(int width, int height) override { SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1)); }
+  void SetMinimumSize(int width, int height) override {
+    SDL_SetWindowMinimumSize(window_, ToPoints(std::max(width, 1)), ToPoints(std::max(height, 1)));
+  }
   void SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) override;
   void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
   bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
@@ -98,9 +105,17 @@ class TSdlSurface : public vcl::TSurface {
   }
   SDL_Window* Window() const { return window_; }
   bool Shown() const { return shown_; }
+  // Device pixels per window point: above 1 only on a dense Wayland output, where SDL
+  // counts window sizes and pointer positions in points.
+  int Scale() const { return scale_; }
+  // The window's size in device pixels as the window system has it now.
+  SIZE WindowPixels() const;
 
  private:
   static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* area, void* data);
+  // A size in device pixels as window points, rounded up: a buffer must be whole points.
+  int ToPoints(int pixels) const { return (pixels + scale_ - 1) / scale_; }
+  void ReadScale();
 
   TSdlBackend& owner_;
   SDL_Window* window_ = nullptr;
@@ -109,6 +124,8 @@ class TSdlSurface : public vcl::TSurface {
   std::function<vcl::THitArea(int, int)> hitTest_;
   bool shown_ = false;
   bool presented_ = false;
+  int scale_ = 1;
+  std::unique_ptr<TWaylandPresenter> presenter_;
 };
 
 // A drop-down menu or a tool tip: on X11 an override-redirect window, which the window
@@ -155,11 +172,26 @@ class TSdlBackend : public vcl::TBackend {
     // SIGTERM and SIGINT keep their default meaning; SDL would turn them into a quit
     // event that no window asked for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // We draw our own frame: libdecor would only add a second one, and a stderr complaint
+    // where its plug-ins are missing.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    const TDisplayEnvironment env = ReadDisplayEnvironment();
+    std::vector<std::string> drivers;
+    if (env.videoDriver.empty()) {
+      drivers = CandidateDrivers(env);
+      if (drivers.empty()) throw rtl::Exception(NoDisplayReason(env, drivers));
+      std::string list;
+      for (const std::string& d : drivers) list += (list.empty() ? "" : ",") + d;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+    }
     // Opening the X input method parses the locale's whole Compose table, a fifth of the
     // time to the first frame; the viewer takes no composed text (typed letters only
     // choose a name), so an empty table serves. Only for SDL's start: programs we
-    // launch later get the user's environment as it was.
-    const bool ownCompose = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    // launch later get the user's environment as it was. Not for Wayland, whose keyboard
+    // library cannot read /dev/null and says so on standard error.
+    const bool x11First = drivers.empty() ? env.videoDriver.starts_with("x11") : drivers.front() == "x11";
+    const bool ownCompose =
+        x11First && std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
     // Without a session bus SDL's input-method probe asks D-Bus to autolaunch one, which
     // forks the whole process for dbus-launch: a tenth of the time to the first frame, to
     // reach no input method. With a bus, nothing changes.
@@ -168,15 +200,41 @@ class TSdlBackend : public vcl::TBackend {
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (ownCompose) unsetenv("XCOMPOSEFILE");
     if (ownBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (started != 0) throw rtl::Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    if (started != 0) {
+      if (!drivers.empty()) throw rtl::Exception(NoDisplayReason(env, drivers));
+      throw rtl::Exception("Cannot open a display: SDL_VIDEODRIVER \"" + env.videoDriver + "\": " + SDL_GetError());
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "wayland") OpenWayland();
     wakeEvent_ = SDL_RegisterEvents(1);
     loopThread_ = std::this_thread::get_id();
   }
   ~TSdlBackend() override {
     if (processExiting) return;
     for (auto& [kind, cursor] : cursors_) SDL_FreeCursor(cursor);
+    wayland_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+
+  // Our shared-memory buffers on SDL's Wayland connection, and the output's scale. SDL
+  // names its connection only through a window, so a hidden one is made for the asking.
+  void OpenWayland() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!probe) return;
+    if (wl_display* display = WaylandHandlesOf(probe).display) {
+      int w = 0, pixels = 0, h = 0;
+      SDL_GetWindowSize(probe, &w, &h);
+      SDL_GetWindowSizeInPixels(probe, &pixels, &h);
+      waylandScale_ = std::max(1, w > 0 ? pixels / w : 1);
+      wayland_ = TWaylandConnection::Open(display);
+    }
+    SDL_DestroyWindow(probe);
+    // Without shared memory only SDL's own way is left, through GL.
+    if (!wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  }
+  TWaylandConnection* Wayland() const { return wayland_.get(); }
+  // Device pixels per window point for new windows; 1 but on a dense Wayland output.
+  int WindowScale() const { return waylandScale_; }
 
   std::unique_ptr<vcl::TSurface> CreateSurface(int width, int height) override {
     auto surface = std::make_unique<TSdlSurface>(*this, width, height);
@@ -223,7 +281,7 @@ class TSdlBackend : public vcl::TBackend {
   SIZE ScreenSize() const override {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1024, 768};
-    return {mode.w, mode.h};
+    return {mode.w * waylandScale_, mode.h * waylandScale_};
   }
   RECT WorkArea() const override {
     SDL_Rect r;
@@ -235,7 +293,11 @@ class TSdlBackend : public vcl::TBackend {
   }
   int PixelsPerInch() const override {
     // Asked once: every form of a run scales by the same figure.
-    if (ppi_ < 0) ppi_ = ChooseDpi(QueryDpiSources());
+    if (ppi_ < 0) {
+      TDpiSources sources = QueryDpiSources();
+      if (wayland_) sources.outputScale = waylandScale_;
+      ppi_ = ChooseDpi(sources);
+    }
     return ppi_;
   }
   bool KeyDown(int virtualKey) const override {
@@ -308,16 +370,16 @@ class TSdlBackend : public vcl::TBackend {
       case SDL_MOUSEMOTION:
         out.kind = TEventKind::MouseMove;
         out.surface = e.motion.windowID;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        out.x = e.motion.x * ScaleOf(out.surface);
+        out.y = e.motion.y * ScaleOf(out.surface);
         out.modifiers = Modifiers(SDL_GetModState(), e.motion.state);
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
         out.surface = e.button.windowID;
-        out.x = e.button.x;
-        out.y = e.button.y;
+        out.x = e.button.x * ScaleOf(out.surface);
+        out.y = e.button.y * ScaleOf(out.surface);
         out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
         if (out.button == 0) return false;
         out.modifiers = Modifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
@@ -330,8 +392,8 @@ class TSdlBackend : public vcl::TBackend {
         out.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        out.x = x;
-        out.y = y;
+        out.x = x * ScaleOf(out.surface);
+        out.y = y * ScaleOf(out.surface);
         out.modifiers = Modifiers(SDL_GetModState(), 0);
         return out.wheel != 0;
       }
@@ -365,31 +427,23 @@ class TSdlBackend : public vcl::TBackend {
         }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.kind = TEventKind::Close; return true;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            auto it = surfaces_.find(e.window.windowID);
-            if (it != surfaces_.end()) it->second->Resized(e.window.data1, e.window.data2);
-            out.kind = TEventKind::Resize;
-            out.width = e.window.data1;
-            out.height = e.window.data2;
-            return true;
-          }
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MINIMIZED: {
-            int w = 0, h = 0;
             auto it = surfaces_.find(e.window.windowID);
             if (it == surfaces_.end()) return false;
-            SDL_GetWindowSize(it->second->Window(), &w, &h);
-            it->second->Resized(w, h);
+            SIZE size = it->second->WindowPixels();
+            it->second->Resized(size.cx, size.cy);
             out.kind = TEventKind::Resize;
-            out.width = w;
-            out.height = h;
+            out.width = size.cx;
+            out.height = size.cy;
             return true;
           }
           case SDL_WINDOWEVENT_MOVED:
             out.kind = TEventKind::Move;
-            out.x = e.window.data1;
-            out.y = e.window.data2;
+            out.x = e.window.data1 * ScaleOf(out.surface);
+            out.y = e.window.data2 * ScaleOf(out.surface);
             return true;
           case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = TEventKind::FocusIn; return true;
           case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = TEventKind::FocusOut; return true;
@@ -413,8 +467,15 @@ class TSdlBackend : public vcl::TBackend {
     }
   }
 
+  int ScaleOf(Uint32 windowId) const {
+    auto it = surfaces_.find(windowId);
+    return it == surfaces_.end() ? 1 : it->second->Scale();
+  }
+
   Uint32 wakeEvent_ = 0;
   std::thread::id loopThread_;
+  std::unique_ptr<TWaylandConnection> wayland_;
+  int waylandScale_ = 1;
   mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
   std::set<std::uint32_t> popups_;
@@ -425,21 +486,57 @@ class TSdlBackend : public vcl::TBackend {
 };
 
 TSdlSurface::TSdlSurface(TSdlBackend& owner, int width, int height)
-    : owner_(owner), pixels_(std::max(width, 1), std::max(height, 1)) {
-  // Borderless: we draw the frame and caption, so the outer size is exactly ours.
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(width, 1), std::max(height, 1),
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    : owner_(owner), pixels_(std::max(width, 1), std::max(height, 1)), scale_(owner.WindowScale()) {
+  // Borderless: we draw the frame and caption, so the outer size is exactly ours. On a
+  // dense Wayland output the buffer has the output's scale, so the picture stays crisp.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (owner.Wayland()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ToPoints(pixels_.Width()),
+                             ToPoints(pixels_.Height()), flags);
   if (!window_) throw rtl::EOutOfResources();
   id_ = SDL_GetWindowID(window_);
+  if (TWaylandConnection* wayland = owner.Wayland()) {
+    if (wl_surface* surface = WaylandHandlesOf(window_).surface)
+      presenter_ = std::make_unique<TWaylandPresenter>(*wayland, surface);
+    ReadScale();
+  }
 }
 
 TSdlSurface::~TSdlSurface() {
   owner_.Forget(id_);
+  presenter_.reset();
   SDL_DestroyWindow(window_);
 }
 
+void TSdlSurface::ReadScale() {
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  const int scale = std::max(1, w > 0 ? pw / w : 1);
+  if (scale == scale_) return;
+  // Another output's scale: the window keeps its size in device pixels.
+  scale_ = scale;
+  SDL_SetWindowSize(window_, ToPoints(pixels_.Width()), ToPoints(pixels_.Height()));
+}
+
+SIZE TSdlSurface::WindowPixels() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // A buffer of an odd size keeps it in a window of whole points.
+  auto pixels = [this](int points, int current) { return ToPoints(current) == points ? current : points * scale_; };
+  return {pixels(w, pixels_.Width()), pixels(h, pixels_.Height())};
+}
+
 void TSdlSurface::Present(const RECT& dirty) {
-  PresentPixels(window_, pixels_, dirty);
+  if (presenter_) {
+    // Before the compositor has configured the window a buffer would be a protocol error;
+    // Show presents the whole picture once it has.
+    if (!shown_) return;
+    ReadScale();
+    presenter_->Present(pixels_, dirty, ToPoints(pixels_.Width()) * scale_, ToPoints(pixels_.Height()) * scale_, scale_);
+  } else {
+    PresentPixels(window_, pixels_, dirty);
+  }
   presented_ = true;
 }
 
@@ -449,15 +546,15 @@ void TSdlSurface::SetBounds(int left, int top, int width, int height) {
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &w, &h);
-  if (x != left || y != top) SDL_SetWindowPosition(window_, left, top);
-  if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+  if (x * scale_ != left || y * scale_ != top) SDL_SetWindowPosition(window_, left / scale_, top / scale_);
+  if (w != ToPoints(width) || h != ToPoints(height)) SDL_SetWindowSize(window_, ToPoints(width), ToPoints(height));
   Resized(width, height);
 }
 
 RECT TSdlSurface::Bounds() const {
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
-  return {x, y, x + pixels_.Width(), y + pixels_.Height()};
+  return {x * scale_, y * scale_, x * scale_ + pixels_.Width(), y * scale_ + pixels_.Height()};
 }
 
 void TSdlSurface::Resized(int width, int height) {
@@ -476,6 +573,7 @@ void TSdlSurface::Show(vcl::TShowCommand command) {
     case vcl::scHide:
       SDL_HideWindow(window_);
       shown_ = false;
+      if (presenter_) presenter_->Unmapped();
       return;
     case vcl::scMinNoActive:
       SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
@@ -592,7 +690,7 @@ void TSdlSurface::SetIcon(const gdi::Dib& icon) {
 
 SDL_HitTestResult TSdlSurface::HitTestThunk(SDL_Window*, const SDL_Point* area, void* data) {
   auto* self = static_cast<TSdlSurface*>(data);
-  switch (self->hitTest_(area->x, area->y)) {
+  switch (self->hitTest_(area->x * self->scale_, area->y * self->scale_)) {
     case vcl::THitArea::Caption: return SDL_HITTEST_DRAGGABLE;
     case vcl::THitArea::Left: return SDL_HITTEST_RESIZE_LEFT;
     case vcl::THitArea::Right: return SDL_HITTEST_RESIZE_RIGHT;

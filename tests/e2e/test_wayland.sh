@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Under a Wayland compositor (weston, its X11 back end on a private Xvfb) and with no X
+# display of its own, the viewer opens its window: titled "Picture Viewer" over the
+# protocol, its first frame exactly as on X11, clicks and keys reach it, caption and frame
+# drags move and resize it. On an output of scale 2 it draws itself at 192 dpi (1128 x 820
+# device pixels), its frame, caption boxes and glyphs in crisp 2 x 2 blocks, and input
+# lands on the device pixels it aims at.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/lib.sh"
+
+make_workdir
+start_display 96
+xdisplay=$DISPLAY
+mkdir "$WORK/pictures" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+/usr/bin/convert -size 40x30 xc:'#00ff00' BMP3:"$WORK/pictures/green.bmp"
+/usr/bin/convert -size 40x30 xc:'#ff0000' BMP3:"$WORK/pictures/red.bmp"
+out=$E2E_OUT/wayland
+background=336699
+# A plain desktop: one colour, no panel, no animations, and a pointer that shows nothing
+# over it (weston draws the desktop's pointer wherever it last was, even off its window),
+# so what is not background is the window.
+mkdir -p "$WORK/cursors/invisible/cursors"
+python3 - "$WORK/cursors/invisible/cursors" <<'PY'
+import struct, sys
+# An Xcursor file: header, one table entry, one 1 x 1 transparent image of nominal size 24;
+# under every name weston's desktop asks for (it fails without one).
+image = struct.pack("<9I", 36, 0xfffd0002, 24, 1, 1, 1, 0, 0, 0) + struct.pack("<I", 0)
+data = b"Xcur" + struct.pack("<6I", 16, 0x10000, 1, 0xfffd0002, 24, 28) + image
+for name in ("left_ptr bottom_left_corner bottom_right_corner bottom_side dnd-copy dnd-move dnd-none "
+             "grabbing hand1 left_side right_side top_left_corner top_right_corner top_side watch xterm").split():
+    open(sys.argv[1] + "/" + name, "wb").write(data)
+PY
+cat >"$WORK/weston.ini" <<EOF
+[shell]
+cursor-theme=invisible
+background-color=0xff$background
+panel-position=none
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+locking=false
+EOF
+
+# The viewer on plain X first: the look the Wayland window must have.
+start_viewer "$WORK/pictures"
+viewer=$(wait_window "Picture Viewer")
+[ "$(window_size "$viewer")" = 564x410 ] || fail "the X11 window is $(window_size "$viewer")"
+wait_count "$viewer" "$out-x11.png" 000080 560x20+2+2 5000 100000
+close_box "$viewer"
+[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the X11 viewer did not end with 0"
+VIEWER_PID=
+
+# start_weston SCALE WIDTH HEIGHT: a compositor on the X display, its output WIDTH x HEIGHT
+# in points; returns when its desktop is drawn. WESTON_WINDOW is its X window.
+start_weston() {
+  local socket=lumora-wayland-$1
+  # A pointer inside weston's window before its first frame leaves weston's pointer in a
+  # place of its own for good, so it waits outside until then.
+  xdotool mousemove 1919 1199
+  XDG_RUNTIME_DIR=$WORK/runtime XCURSOR_PATH=$WORK/cursors weston --backend=x11-backend.so --use-pixman \
+    --socket=$socket --config="$WORK/weston.ini" --idle-time=0 --scale="$1" --width="$2" --height="$3" \
+    >"$out-weston-$1.log" 2>&1 &
+  WESTON_PID=$!
+  local deadline=$((SECONDS + 20))
+  WESTON_WINDOW=
+  until [ -n "$WESTON_WINDOW" ] && [ "$(pixel_at_root 10 10)" = $background ]; do
+    [ $SECONDS -lt $deadline ] || fail "weston did not start (see $out-weston-$1.log)"
+    kill -0 $WESTON_PID 2>/dev/null || fail "weston ended: $(tail -3 "$out-weston-$1.log")"
+    WESTON_WINDOW=$(xdotool search --class "^Weston Compositor$" 2>/dev/null | head -1 || true)
+    sleep 0.1
+  done
+  # Weston's X11 back end takes keys only while its window has the X focus.
+  xdotool windowfocus "$WESTON_WINDOW"
+  park_pointer
+  export WAYLAND_DISPLAY=$socket
+}
+
+stop_weston() {
+  kill "$WESTON_PID" 2>/dev/null || true
+  wait "$WESTON_PID" 2>/dev/null || true
+  WESTON_PID=
+}
+trap 'stop_viewer; [ -n "${WESTON_PID:-}" ] && kill $WESTON_PID 2>/dev/null; kill $DISPLAY_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+
+pixel_at_root() {
+  import -window root -crop "1x1+$1+$2" "$out-probe.png" 2>/dev/null && pixel "$out-probe.png" 0 0
+}
+
+# start_wayland_viewer: the viewer with no X display at all, its protocol log in $out-protocol.log.
+start_wayland_viewer() {
+  unset DISPLAY
+  export XDG_RUNTIME_DIR=$WORK/runtime WAYLAND_DEBUG=client
+  start_viewer "$WORK/pictures" 2>"$out-protocol.log"
+  unset WAYLAND_DEBUG
+  export DISPLAY=$xdisplay
+}
+
+# find_window FILE W H: waits until the screen holds a window of W x H on the desktop; sets
+# WX, WY to its corner. The pointer stays parked meanwhile.
+find_window() {
+  local deadline=$((SECONDS + 15)) box=
+  while [ $SECONDS -lt $deadline ]; do
+    import -window root "$1" 2>/dev/null &&
+      box=$(/usr/bin/convert "$1" -crop "$((${OUTPUT_SIZE%x*} - 1))x$((${OUTPUT_SIZE#*x} - 1))+0+0" +repage -fill white +opaque "#$background" \
+        -fill black -opaque "#$background" -trim -format '%wx%h%O' info: 2>/dev/null) &&
+      [ "${box%%+*}" = "$2x$3" ] && break
+    sleep 0.1
+  done
+  [ "${box%%+*}" = "$2x$3" ] || fail "no $2 x $3 window on the desktop, only ${box:-nothing} (see $1)"
+  WX=$(echo "$box" | cut -d+ -f2)
+  WY=$(echo "$box" | cut -d+ -f3)
+}
+
+# wait_screen_count FILE RRGGBB GEOMETRY MIN MAX: like wait_count, on the whole screen.
+wait_screen_count() {
+  local deadline=$((SECONDS + 10)) n=
+  while [ $SECONDS -lt $deadline ]; do
+    if import -window root "$1" 2>/dev/null; then
+      n=$(count_colour "$1" "$2" "$3")
+      [ "$n" -ge "$4" ] && [ "$n" -le "$5" ] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "$n pixels of $2 in $3, not $4 to $5 (see $1)"
+}
+
+# click_screen X Y: a left click at a point of the screen.
+click_screen() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool click 1
+}
+
+# park_pointer: the pointer to the output's last pixel, which a window that weston places
+# never covers (it keeps new windows whole on the output).
+park_pointer() {
+  xdotool mousemove $((${OUTPUT_SIZE%x*} - 1)) $((${OUTPUT_SIZE#*x} - 1))
+}
+
+# --- An ordinary output ---
+OUTPUT_SIZE=800x600
+start_weston 1 800 600
+start_wayland_viewer
+find_window "$out-first.png" 564 410
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Picture Viewer")' "$out-protocol.log" ||
+  fail "the window is not titled \"Picture Viewer\" over the protocol (see $out-protocol.log)"
+# Nothing but the protocol log on standard error: no complaint from a library on the way.
+! grep -v '^\[' "$out-protocol.log" || fail "the viewer wrote to standard error (see $out-protocol.log)"
+
+# The first frame is the X11 one, pixel for pixel, but for the folder tree, whose
+# neighbours in the temporary folder may come and go between the two runs.
+/usr/bin/convert "$out-first.png" -crop "564x410+$WX+$WY" +repage "$out-first-window.png"
+for region in 564x88+0+0 424x322+140+88; do
+  differ=$(/usr/bin/compare -metric AE "$out-x11.png[$region]" "$out-first-window.png[$region]" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$differ pixels of $region differ from the X11 window (see $out-first-window.png, $out-x11.png)"
+done
+
+# A click on the list's first row shows green.bmp; the Down key then shows red.bmp.
+click_screen $((WX + 180)) $((WY + 97))
+wait_screen_count "$out-click.png" 00ff00 "300x276+$((WX + 262))+$((WY + 87))" 1200 1200
+xdotool key Down
+wait_screen_count "$out-key.png" ff0000 "300x276+$((WX + 262))+$((WY + 87))" 1200 1200
+
+# A drag on the caption is the compositor's move: the window follows the pointer, towards
+# the middle of the output so that it stays whole on it.
+x0=$WX y0=$WY
+dx=$([ "$WX" -gt 118 ] && echo -60 || echo 60)
+dy=$([ "$WY" -gt 95 ] && echo -40 || echo 40)
+xdotool mousemove $((WX + 200)) $((WY + 10)) mousedown 1
+sleep 0.1
+xdotool mousemove $((WX + 200 + dx / 2)) $((WY + 10 + dy / 2))
+sleep 0.1
+xdotool mousemove $((WX + 200 + dx)) $((WY + 10 + dy)) mouseup 1
+park_pointer
+find_window "$out-moved.png" 564 410
+[ "$WX,$WY" = "$((x0 + dx)),$((y0 + dy))" ] || fail "the window moved from $x0,$y0 to $WX,$WY, not by $dx,$dy"
+
+# So is a drag on the frame's corner a resize: the window takes the size the compositor
+# gives it, and draws itself anew at that size.
+xdotool mousemove $((WX + 562)) $((WY + 408)) mousedown 1
+sleep 0.1
+xdotool mousemove $((WX + 542)) $((WY + 393))
+sleep 0.1
+xdotool mousemove $((WX + 522)) $((WY + 378)) mouseup 1
+park_pointer
+find_window "$out-resized.png" 524 380
+# Its close box is where the narrower window has it.
+WIDTH=524
+
+# The close box still ends it with 0.
+click_screen $((WX + WIDTH - 11)) $((WY + 12))
+[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
+VIEWER_PID=
+stop_weston
+
+# --- An output of scale 2 ---
+OUTPUT_SIZE=1280x960
+start_weston 2 640 480
+start_wayland_viewer
+find_window "$out-scale2.png" 1128 820
+/usr/bin/convert "$out-scale2.png" -crop "1128x820+$WX+$WY" +repage "$out-scale2-window.png"
+# The frame, each of the caption's boxes and the glyphs of two tool bar buttons are whole
+# 2 x 2 blocks: drawn at their stored size, then doubled, not smoothed by the compositor.
+# Layout scales by the ratio of text heights, so a control may start on an odd pixel: its
+# blocks may start there too.
+in_blocks() {
+  local w=${1%%x*} rest=${1#*x} h x y phase differ
+  h=${rest%%+*}; rest=${rest#*+}; x=${rest%%+*}; y=${rest#*+}
+  for phase in "0 0" "1 0" "0 1" "1 1"; do
+    set -- $phase
+    /usr/bin/convert "$out-scale2-window.png" -crop "${w}x${h}+$((x + $1))+$((y + $2))" +repage "$out-scale2-part.png"
+    /usr/bin/convert "$out-scale2-part.png" -sample 50% -sample 200% "$out-scale2-blocks.png"
+    differ=$(/usr/bin/compare -metric AE "$out-scale2-part.png" "$out-scale2-blocks.png" null: 2>&1 || true)
+    [ "$differ" = 0 ] && return 0
+  done
+  return 1
+}
+for region in 8x760+0+40 32x28+1018+12 32x28+1050+12 32x28+1082+12 30x30+30+92 32x30+262+94; do
+  in_blocks $region || fail "$region is not drawn in 2 x 2 blocks (see $out-scale2-window.png)"
+done
+# The pointer is in points on the compositor's side and in device pixels on ours: a click
+# at the list's first row (device 340, 190) must land there.
+click_screen $((WX + 340)) $((WY + 190))
+wait_screen_count "$out-scale2-click.png" 00ff00 "600x600+$((WX + 520))+$((WY + 170))" 1200 1200
+click_screen $((WX + 1100)) $((WY + 26))
+[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0 on the scale 2 output"
+VIEWER_PID=
+stop_weston
+echo "wayland: ok"
