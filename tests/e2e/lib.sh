@@ -175,14 +175,17 @@ drag() {
 # start_display DPI: a private Xvfb of that density for this test alone, on a display
 # number of its own; DISPLAY points at it and it ends with the test.
 start_display() {
-  local n
-  for n in $(seq 141 190); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-  Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp -dpi "$1" >/dev/null 2>&1 &
+  local number
+  number=$(mktemp)
+  # The server takes a free display number itself, so two tests starting at once never
+  # share one, and writes it down once it takes connections.
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -dpi "$1" 3>"$number" >/dev/null 2>&1 &
   DISPLAY_PID=$!
-  export DISPLAY=":$n"
   on_exit "kill $DISPLAY_PID 2>/dev/null"
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.05; done
-  fail "Xvfb at $1 dpi did not start"
+  for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+  [ -s "$number" ] || fail "Xvfb at $1 dpi did not start"
+  export DISPLAY=":$(head -1 "$number")"
+  rm -f "$number"
 }
 
 # start_window_manager: openbox on the test's display, ready before it returns and ended

@@ -53,15 +53,24 @@ close_box "$viewer"
 VIEWER_PID=
 
 # start_weston SCALE WIDTH HEIGHT: a compositor on the X display, its output WIDTH x HEIGHT
-# in points; returns when its desktop is drawn. WESTON_WINDOW is its X window.
+# in points; returns when its desktop is drawn and its pointer follows ours. WESTON_WINDOW
+# is its X window. Its protocol traffic goes to its log.
 start_weston() {
-  local socket=lumora-wayland-$1
-  # A pointer inside weston's window before its first frame leaves weston's pointer in a
-  # place of its own for good, so it waits outside until then.
+  local attempt
+  for attempt in 1 2 3; do
+    launch_weston "$@" && return 0
+    stop_weston
+    mv "$out-weston-$1.log" "$out-weston-$1-try$attempt.log"
+  done
+  fail "weston's pointer does not follow the X pointer (see $out-weston-$1-try*.log)"
+}
+
+launch_weston() {
+  local socket=lumora-wayland-$1 scale=$1
   xdotool mousemove 1919 1199
   XDG_RUNTIME_DIR=$WORK/runtime XCURSOR_PATH=$WORK/cursors weston --backend=x11-backend.so --use-pixman \
     --socket=$socket --config="$WORK/weston.ini" --idle-time=0 --scale="$1" --width="$2" --height="$3" \
-    >"$out-weston-$1.log" 2>&1 &
+    --debug --logger-scopes=log,proto >"$out-weston-$1.log" 2>&1 &
   WESTON_PID=$!
   local deadline=$((SECONDS + 20))
   WESTON_WINDOW=
@@ -73,8 +82,24 @@ start_weston() {
   done
   # Weston's X11 back end takes keys only while its window has the X focus.
   xdotool windowfocus "$WESTON_WINDOW"
-  park_pointer
   export WAYLAND_DISPLAY=$socket
+  # Weston's X11 back end moves its pointer by the X pointer's moves, not to its place, and
+  # on an output of scale 2 it now and then starts out of step. Its pointer stops at its
+  # output's edges, so a sweep from the far corner to the near one brings the two to the
+  # same place; after that the parked pointer must reach its desktop where it was put.
+  xdotool mousemove $((${OUTPUT_SIZE%x*} - 1)) $((${OUTPUT_SIZE#*x} - 1))
+  sleep 0.05
+  xdotool mousemove 0 0
+  sleep 0.05
+  park_pointer
+  local x y
+  x=$(awk -v p="${OUTPUT_SIZE%x*}" -v s="$scale" 'BEGIN { printf "%.6f", (p - 1) / s }')
+  y=$(awk -v p="${OUTPUT_SIZE#*x}" -v s="$scale" 'BEGIN { printf "%.6f", (p - 1) / s }')
+  deadline=$((SECONDS + 3))
+  until grep -q "wl_pointer@[0-9]*\.\(motion([0-9]*\|enter([0-9]*, wl_surface@[0-9]*\), $x, $y)" "$out-weston-$1.log"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
 }
 
 stop_weston() {
@@ -82,7 +107,7 @@ stop_weston() {
   wait "$WESTON_PID" 2>/dev/null || true
   WESTON_PID=
 }
-trap 'stop_viewer; [ -n "${WESTON_PID:-}" ] && kill $WESTON_PID 2>/dev/null; kill $DISPLAY_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+on_exit '[ -n "${WESTON_PID:-}" ] && kill $WESTON_PID 2>/dev/null'
 
 pixel_at_root() {
   import -window root -crop "1x1+$1+$2" "$out-probe.png" 2>/dev/null && pixel "$out-probe.png" 0 0
@@ -163,28 +188,32 @@ wait_screen_count "$out-click.png" 00ff00 "300x276+$((WX + 262))+$((WY + 87))" 1
 xdotool key Down
 wait_screen_count "$out-key.png" ff0000 "300x276+$((WX + 262))+$((WY + 87))" 1200 1200
 
+# drag_screen X1 Y1 X2 Y2: the left button pressed at one point of the screen and let go
+# at another. The compositor's move or resize starts when the viewer asks for it, after it
+# has seen the press; until then the pointer waits.
+drag_screen() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  sleep 0.4
+  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  sleep 0.1
+  xdotool mousemove "$3" "$4"
+  sleep 0.1
+  xdotool mouseup 1
+  park_pointer
+}
+
 # A drag on the caption is the compositor's move: the window follows the pointer, towards
 # the middle of the output so that it stays whole on it.
 x0=$WX y0=$WY
 dx=$([ "$WX" -gt 118 ] && echo -60 || echo 60)
 dy=$([ "$WY" -gt 95 ] && echo -40 || echo 40)
-xdotool mousemove $((WX + 200)) $((WY + 10)) mousedown 1
-sleep 0.1
-xdotool mousemove $((WX + 200 + dx / 2)) $((WY + 10 + dy / 2))
-sleep 0.1
-xdotool mousemove $((WX + 200 + dx)) $((WY + 10 + dy)) mouseup 1
-park_pointer
+drag_screen $((WX + 200)) $((WY + 10)) $((WX + 200 + dx)) $((WY + 10 + dy))
 find_window "$out-moved.png" 564 410
 [ "$WX,$WY" = "$((x0 + dx)),$((y0 + dy))" ] || fail "the window moved from $x0,$y0 to $WX,$WY, not by $dx,$dy"
 
 # So is a drag on the frame's corner a resize: the window takes the size the compositor
 # gives it, and draws itself anew at that size.
-xdotool mousemove $((WX + 562)) $((WY + 408)) mousedown 1
-sleep 0.1
-xdotool mousemove $((WX + 542)) $((WY + 393))
-sleep 0.1
-xdotool mousemove $((WX + 522)) $((WY + 378)) mouseup 1
-park_pointer
+drag_screen $((WX + 562)) $((WY + 408)) $((WX + 522)) $((WY + 378))
 find_window "$out-resized.png" 524 380
 # Its close box is where the narrower window has it.
 WIDTH=524
