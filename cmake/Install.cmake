@@ -6,6 +6,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS lumora lumora-help RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Opened by both programs from ../<libdir>/lumora/modules when a screen reader may ask; a
+# folder of its own, as it is no library for the loader's search path.
+install(TARGETS lumora-a11y LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumora/modules)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/help/Lumora.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/lumora)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/lumora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

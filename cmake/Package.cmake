@@ -41,7 +41,8 @@ a folder in the tree and a file in the list; the picture shows at its natural
 size with scroll bars, or zoomed to fill the pane.
 
 The package holds the viewer, its help engine and help file, a desktop entry,
-the program icon, manual pages and AppStream metadata.")
+the program icon, manual pages and AppStream metadata. Screen readers see its
+windows and controls through AT-SPI.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumora Software <lumora@example.org>")
@@ -50,8 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/lumora)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Fonts are read through fontconfig by family name, so no library names them. FreeType,
-# fontconfig and GIO are opened at their first use (src/win/LazyLibrary.h), so no
-# NEEDED entry names them either.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libfreetype6, libfontconfig1, libglib2.0-0")
+# fontconfig and GIO are opened at their first use (src/win/LazyLibrary.h), and the bridge
+# to the accessibility bus when a screen reader asks for it, so no NEEDED entry names them
+# either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libfreetype6, libfontconfig1, libglib2.0-0, libatk-bridge2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -5,7 +5,8 @@
 # SectionWidths with the widths in pixels, in section order. Menu items stand nested
 # in their menus in the order they are shown; all other components stand in the order
 # the window declares them. ShortCut holds the stored key value (virtual-key code,
-# plus 8192 for Shift, 16384 for Ctrl, 32768 for Alt).
+# plus 8192 for Shift, 16384 for Ctrl, 32768 for Alt). AccessibleName and AccessibleRole
+# tell screen readers what a control is where its class and captions do not.
 object MainWnd: TMainWnd
   Left = 231
   Top = 96
@@ -34,6 +35,7 @@ object MainWnd: TMainWnd
     Alignment = taLeftJustify
     BevelInner = bvLowered
     Caption = ''
+    AccessibleRole = arStatusBar
     TabOrder = 2
   end
   object MainMenu1: TMainMenu
@@ -139,6 +141,7 @@ object MainWnd: TMainWnd
     ParentFont = False
     Style = tsOwnerDraw
     TabOrder = 1
+    AccessibleName = 'Drives'
     OnChange = DriveTabsChange
     OnDrawTab = DriveTabsDrawTab
     OnMeasureTab = DriveTabsMeasureTab
@@ -151,6 +154,8 @@ object MainWnd: TMainWnd
     Align = alTop
     Caption = ''
     TabOrder = 0
+    AccessibleName = 'Tool bar'
+    AccessibleRole = arToolBar
     OnClick = MnuOptZoomClick
     object BtnExit: TSpeedButton
       Left = 34
@@ -307,6 +312,7 @@ object MainWnd: TMainWnd
       ParentColor = False
       ParentCtl3D = False
       TabOrder = 0
+      AccessibleName = 'Picture'
       OnDblClick = FileListDblClick
       object Image: TImage
         Left = 0
@@ -326,6 +332,7 @@ object MainWnd: TMainWnd
       ItemHeight = 16
       Mask = '*.bmp;*.ico;*.wmf'
       TabOrder = 1
+      AccessibleName = 'Files'
       OnChange = FileListChange
       OnDblClick = FileListDblClick
       OnKeyPress = FileListKeyPress
@@ -348,6 +355,7 @@ object MainWnd: TMainWnd
       SectionWidths = (44 76 64)
       ShowHint = False
       TabOrder = 2
+      AccessibleName = 'Size bar'
       OnSized = SizeBarSized
     end
     object DirList: TDirectoryOutline
@@ -360,6 +368,7 @@ object MainWnd: TMainWnd
       Options = [ooDrawFocusRect]
       PictureLeaf = 'tree/leaf.bmp'
       TabOrder = 3
+      AccessibleName = 'Folders'
       OnChange = DirListChange
     end
   end

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "a11y/Accessibility.h"
 #include "app/Lumora.h"
 #include "backend/sdl/SdlBackend.h"
+#include "vcl/Application.h"
 #include "rtl/SysUtils.h"
 #include "win/DriveTable.h"
 #include "win/WinShell.h"
@@ -22,5 +24,7 @@ int main() {
     std::fprintf(stderr, "lumora: %s\n", e.Message().c_str());
     return 1;
   }
+  // Screen readers see the windows when the desktop asks for it.
+  vcl::SetApplicationHooks(a11y::StartAccessibility, a11y::StopAccessibility);
   return Lumora(std::move(backend), SW_SHOWNORMAL);
 }

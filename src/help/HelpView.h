@@ -71,6 +71,7 @@ class THelpView : public vcl::TCustomControl {
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
   void DoEnter() override;
   void DoExit() override;
+  std::unique_ptr<vcl::TAccessible> CreateAccessible() override;
 
  private:
   struct TToken;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "a11y/Accessibility.h"
 #include "backend/sdl/SdlBackend.h"
 #include "help/HelpEngine.h"
 #include "help/HelpServer.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  vcl::SetApplicationHooks(a11y::StartAccessibility, a11y::StopAccessibility);
   vcl::StartApplication(std::move(backend));
   // After the backend, so it runs before the backend's own clean-up at exit.
   std::atexit(OnUnexpectedExit);

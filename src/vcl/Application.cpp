@@ -77,9 +77,31 @@ void TApplication::ProcessMessages() {
     RunDueTimers();
     PaintAll();
     RunQueued();
-    if (!CurrentBackend().WaitEvent(event, 0)) break;
+    if (!NextEvent(event, 0)) break;
     Dispatch(event);
   }
+}
+
+bool TApplication::NextEvent(TBackendEvent& event, int timeoutMs) {
+  TBackend& backend = CurrentBackend();
+  if (!loopSource_) return backend.WaitEvent(event, timeoutMs);
+  if (backend.WaitEvent(event, 0)) return true;
+  std::vector<pollfd> fds;
+  const int windowFd = backend.EventFd();
+  if (windowFd >= 0) fds.push_back({windowFd, POLLIN, 0});
+  const std::size_t first = fds.size();
+  std::vector<pollfd> theirs;
+  int wait = loopSource_->Prepare(theirs);
+  fds.insert(fds.end(), theirs.begin(), theirs.end());
+  if (timeoutMs >= 0 && (wait < 0 || timeoutMs < wait)) wait = timeoutMs;
+  // Without the window system's descriptor its input is looked for every few ms.
+  constexpr int kLookAgainMs = 10;
+  if (windowFd < 0 && (wait < 0 || wait > kLookAgainMs)) wait = kLookAgainMs;
+  if (poll(fds.data(), fds.size(), wait) < 0)
+    for (pollfd& f : fds) f.revents = 0;
+  for (std::size_t i = 0; i < theirs.size(); ++i) theirs[i].revents = fds[first + i].revents;
+  loopSource_->Dispatch(theirs);
+  return backend.WaitEvent(event, 0);
 }
 
 void TApplication::HandleMessage() {
@@ -87,7 +109,7 @@ void TApplication::HandleMessage() {
   RunQueued();
   RunDueTimers();
   TBackendEvent event;
-  if (CurrentBackend().WaitEvent(event, NextTimerTimeout())) Dispatch(event);
+  if (NextEvent(event, NextTimerTimeout())) Dispatch(event);
   RunDueTimers();
   if (OnIdle) Guard([this] { OnIdle(this); });
 }
@@ -250,6 +272,15 @@ void TApplication::DestroyForms() {
   }
 }
 
+namespace {
+std::function<void()> applicationStarted, applicationEnded;
+}  // namespace
+
+void SetApplicationHooks(std::function<void()> started, std::function<void()> ended) {
+  applicationStarted = std::move(started);
+  applicationEnded = std::move(ended);
+}
+
 void StartApplication(std::unique_ptr<TBackend> backend) {
   EndApplication();
   SetBackend(std::move(backend));
@@ -269,12 +300,15 @@ void StartApplication(std::unique_ptr<TBackend> backend) {
     vcl::MessageBox(text, caption, MB_OK | MB_ICONERROR);
   };
   win::SetWindowCalls(std::move(calls));
+  if (applicationStarted) applicationStarted();
 }
 
 void EndApplication() {
   win::SetWindowCalls({});
+  const bool running = Application != nullptr;
   delete Application;
   Application = nullptr;
+  if (running && applicationEnded) applicationEnded();
   delete Screen;
   Screen = nullptr;
   SetBackend(nullptr);

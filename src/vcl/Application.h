@@ -10,12 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include <poll.h>
+
 #include "vcl/Backend.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
 
 class TIcon;
+
+// Work of another kind the message loop also waits for (the accessibility bus): before
+// each wait the loop asks for its descriptors, after it lets it run.
+class TLoopSource {
+ public:
+  virtual ~TLoopSource() = default;
+  // Adds the descriptors to wait on; returns the longest wait in ms (-1: no limit).
+  virtual int Prepare(std::vector<pollfd>& fds) = 0;
+  // The same descriptors, with what the wait found.
+  virtual void Dispatch(const std::vector<pollfd>& fds) = 0;
+};
 
 class TApplication : public TComponent {
  public:
@@ -59,6 +72,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Waits for one message (or a timer) and handles it.
   void HandleMessage();
+  // Also waited for and run by the loop, until set to null again.
+  void SetLoopSource(TLoopSource* source) { loopSource_ = source; }
 
   // Runs body; a failure that leaves it goes to the error display.
   void Guard(const std::function<void()>& body);
@@ -102,6 +117,8 @@ class TApplication : public TComponent {
 
  private:
   void Dispatch(const TBackendEvent& event);
+  // The next event within timeoutMs (-1 without limit), running the loop source meanwhile.
+  bool NextEvent(TBackendEvent& event, int timeoutMs);
   int NextTimerTimeout() const;
   void RunDueTimers();
 
@@ -126,7 +143,12 @@ class TApplication : public TComponent {
   void RunQueued();
   int nextTimerId_ = 1;
   bool inException_ = false;
+  TLoopSource* loopSource_ = nullptr;
 };
+
+// Run when StartApplication has made the application object, and when EndApplication
+// has freed it: services that live as long as it does (assistive technology).
+void SetApplicationHooks(std::function<void()> started, std::function<void()> ended);
 
 extern TApplication* Application;
 

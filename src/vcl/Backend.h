@@ -120,6 +120,10 @@ class TBackend {
   virtual int PixelsPerInch() const = 0;
   // Whether a virtual key is down right now (modifiers for shortcut look-up).
   virtual bool KeyDown(int virtualKey) const = 0;
+  // The descriptor the window system's input arrives on, for a loop that also waits on
+  // others; -1 when there is none. Once WaitEvent(event, 0) has returned false, what
+  // comes next makes it readable.
+  virtual int EventFd() const { return -1; }
   virtual std::string Name() const = 0;
 };
 

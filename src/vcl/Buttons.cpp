@@ -153,10 +153,13 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (Button != mbLeft || !dragging_) return;
   dragging_ = false;
   pressedLook_ = false;
-  bool inside = ClientRect().Contains(X, Y);
-  if (inside && groupIndex_ != 0) SetDown(!down_);
   Invalidate();
-  if (inside) Click();
+  if (ClientRect().Contains(X, Y)) Press();
+}
+
+void TSpeedButton::Press() {
+  if (groupIndex_ != 0) SetDown(!down_);
+  Click();
 }
 
 void TSpeedButton::MouseEnter() {

@@ -36,12 +36,15 @@ class TSpeedButton : public TGraphicControl {
   int Spacing() const { return spacing_; }
   void SetSpacing(int v);
 
+  // What a click does: a button of a group flips, then OnClick runs.
+  void Press();
   // The look being drawn: up, disabled, held down by the mouse, or a toggle that is down.
   TButtonState State() const;
   void CancelMode() override;
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

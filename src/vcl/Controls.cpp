@@ -12,6 +12,18 @@
 
 namespace vcl {
 
+std::string StripAccelChars(const std::string& caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 // ---- TControl ----
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), color_(clBtnFace), font_(std::make_unique<TFont>()) {
@@ -23,6 +35,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), color_(clBtnFace), 
 
 TControl::~TControl() {
   MarkDestroying();
+  // Gone for assistive technology before anything else is taken apart.
+  accessible_.reset();
   if (TForm* form = GetParentForm()) form->ControlGone(this);
   if (parent_) parent_->RemoveControl(this);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/Accessible.h"
 #include "vcl/Classes.h"
 #include "vcl/Color.h"
 #include "vcl/Types.h"
@@ -22,6 +23,9 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// A caption as it shows: "&File" is "File", "&&" one "&".
+std::string StripAccelChars(const std::string& caption);
 
 // Every visual component: position within its parent, visibility, colour, font, mouse.
 class TControl : public TComponent {
@@ -134,6 +138,14 @@ class TControl : public TComponent {
   // Scales position, size and font by M / D once, at creation.
   virtual void ScaleBy(int M, int D);
 
+  // What assistive technology is told of the control, made when first asked for.
+  TAccessible* Accessible();
+  // A name and a role the description gives, where the control's own say nothing.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const std::string& v) { accessibleName_ = v; }
+  TAccRole AccessibleRole() const { return accessibleRole_; }
+  void SetAccessibleRole(TAccRole v) { accessibleRole_ = v; }
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -144,6 +156,9 @@ class TControl : public TComponent {
  protected:
   friend class TWinControl;
   friend class TForm;
+  friend class TControlAccessible;
+  // The node of this kind of control; the default tells what every control shares.
+  virtual std::unique_ptr<TAccessible> CreateAccessible();
   // Drawing with Canvas(); its origin is the control's client origin.
   virtual void Paint() {}
   TCanvas& Canvas() const;
@@ -191,6 +206,9 @@ class TControl : public TComponent {
   int tag_ = 0;
   int helpContext_ = 0;
   TCanvas* paintCanvas_ = nullptr;
+  std::string accessibleName_;
+  TAccRole accessibleRole_ = TAccRole::Unknown;
+  std::unique_ptr<TAccessible> accessible_;
 };
 
 // A control that can hold others and take the keyboard focus. Not a native window:

@@ -73,8 +73,10 @@ class TFileListBox : public TCustomControl {
   void DblClick() override;
   void BoundsChanged() override;
   virtual void Change();
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
  private:
+  friend class TFileListAccessible;
   void EnsureCreated();
   // EnsureCreated, then the names of the last read in items_ and the bar set for them.
   void EnsureRead();

@@ -143,6 +143,7 @@ class TForm : public TWinControl {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void PaintNonClient(TCanvas& canvas) override;
   void PaintOverChildren(TCanvas& canvas) override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
 
  private:

@@ -111,6 +111,12 @@ void THeader::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
+void THeader::SizeSection(int index, int width) {
+  if (index < 0 || index >= SectionCount()) return;
+  SetSectionWidth(index, std::max(width, kMinWidth));
+  if (OnSized) OnSized(this, index, SectionWidth(index));
+}
+
 void THeader::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft && dragging_ >= 0) {
     int section = dragging_;

@@ -31,6 +31,9 @@ class THeader : public TCustomControl {
   // Stores and repaints; raises nothing.
   void SetSectionWidth(int index, int width);
   void SetSectionWidths(const std::vector<int>& widths);
+  // As a drag of the section's right divider ends: stores the width (no less than
+  // kMinWidth), repaints and raises OnSized.
+  void SizeSection(int index, int width);
 
   bool AllowResize() const { return allowResize_; }
   void SetAllowResize(bool v) { allowResize_ = v; }
@@ -49,6 +52,7 @@ class THeader : public TCustomControl {
  protected:
   void Paint() override;
   void PaintNonClient(TCanvas& canvas) override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

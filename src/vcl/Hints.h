@@ -19,6 +19,7 @@ class THintWindow : public TCustomControl {
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 };
 
 // Which control's tip is due, and when. Controls report the pointer coming, moving and

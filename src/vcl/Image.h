@@ -29,6 +29,7 @@ class TImage : public TGraphicControl {
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   // A hidden image holds a picture the program draws elsewhere at the picture's own size
   // (a tab's picture); on a dense display it is made as large as the interface's pictures.
   void Loaded() override;

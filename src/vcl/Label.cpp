@@ -9,23 +9,6 @@
 
 namespace vcl {
 
-namespace {
-
-// "&File" shows "File"; "&&" shows one "&".
-std::string StripAccel(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') out += '&', ++i;
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-}  // namespace
-
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 65, 17);
   SetParentColor(true);
@@ -73,7 +56,7 @@ void TLabel::Loaded() {
 
 std::vector<std::string> TLabel::Lines(TCanvas& canvas, const std::string& text, int width, bool wordWrap) {
   std::vector<std::string> lines;
-  std::string plain = StripAccel(text);
+  std::string plain = StripAccelChars(text);
   std::size_t start = 0;
   for (;;) {
     std::size_t end = plain.find('\n', start);

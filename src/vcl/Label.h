@@ -27,6 +27,7 @@ class TLabel : public TGraphicControl {
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void TextChanged() override;
   void FontChanged() override;
   void Loaded() override;

@@ -34,6 +34,8 @@ class TMenuBarHost {
   virtual bool IsShortCut(WORD key, TShiftState shift) = 0;
   // Closes any open drop-down (the error display, focus loss).
   virtual void CancelMenu() {}
+  // The bar's node for assistive technology; null when the menu offers none.
+  virtual TAccessible* Accessible() { return nullptr; }
 };
 
 }  // namespace vcl

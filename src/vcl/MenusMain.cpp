@@ -13,6 +13,7 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), measureDib_(1, 1) {
 }
 
 TMainMenu::~TMainMenu() {
+  accessible_.reset();
   if (form_ && !form_->IsDestroying() && form_->Menu() == this) form_->SetMenu(nullptr);
 }
 
@@ -350,7 +351,13 @@ void TMainMenu::CancelMenu() {
   Close();
 }
 
+TAccessible* TMainMenu::Accessible() {
+  if (!accessible_) accessible_ = std::make_unique<TMenuBarAccessible>(*this);
+  return accessible_.get();
+}
+
 void TMainMenu::MenuChanged(TMenuItem* item) {
+  if (accessible_ && !item) accessible_->Prune();
   // Items added or taken away close an open menu: the highlighted row may be gone.
   if (!item || (item == Items())) Close();
   else if (IsTracking() && !HasPopup(top_) && state_ == TState::Dropped) Close();

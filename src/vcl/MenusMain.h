@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/MenuBarHost.h"
+#include "vcl/MenusAccessible.h"
 #include "vcl/Menus.h"
 #include "vcl/MenusDraw.h"
 
@@ -29,6 +30,8 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   bool IsShortCut(WORD key, TShiftState shift) override;
   void CancelMenu() override;
   void MenuChanged(TMenuItem* item) override;
+  TAccessible* Accessible() override;
+  TForm* Form() const { return form_; }
 
   // The highlighted top item and drop-down row (null when none), in window coordinates.
   TMenuItem* SelectedTopItem() const;
@@ -71,6 +74,7 @@ class TMainMenu : public TMenu, public TMenuBarHost {
   TRect shownPopup_;  // last drawn drop-down, so that it is repainted when it goes
   gdi::Dib measureDib_;
   std::unique_ptr<TCanvas> measure_;
+  std::unique_ptr<TMenuBarAccessible> accessible_;
 };
 
 }  // namespace vcl

@@ -46,6 +46,7 @@ class TDialogButton : public TCustomControl {
     SetDialogFont(Font());
   }
   int Result() const { return result_; }
+  bool IsDefault() const { return default_; }
 
   bool DialogKey(WORD key, TShiftState) override {
     if ((key == VK_RETURN && (default_ || Focused())) || (key == VK_ESCAPE && cancel_)) {
@@ -67,9 +68,7 @@ class TDialogButton : public TCustomControl {
     else DrawEdge3D(c, r, true, true, s);
     SetDialogFont(c.Font());
     c.Brush().SetStyle(bsClear);
-    std::string text;
-    for (std::size_t i = 0; i < Caption().size(); ++i)
-      if (Caption()[i] != '&' || (i + 1 < Caption().size() && Caption()[i + 1] == '&' && ++i)) text += Caption()[i];
+    std::string text = StripAccelChars(Caption());
     SIZE ext = c.TextExtent(text);
     int off = down ? s : 0;
     c.TextOut((Width() - ext.cx) / 2 + off, (Height() - ext.cy) / 2 + off, text);
@@ -117,11 +116,73 @@ class TDialogButton : public TCustomControl {
     held_ = false;
     TCustomControl::CancelMode();
   }
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
  private:
   int result_;
   bool default_, cancel_;
   bool held_ = false, hot_ = false;
+};
+
+class TDialogButtonAccessible : public TControlAccessible {
+ public:
+  explicit TDialogButtonAccessible(TDialogButton& button) : TControlAccessible(button) {}
+  TAccRole DefaultRole() const override { return TAccRole::PushButton; }
+  std::string DefaultName() const override { return StripAccelChars(Control().Caption()); }
+  TAccStates States() const override {
+    TAccStates s = TControlAccessible::States();
+    if (static_cast<TDialogButton&>(Control()).IsDefault()) s.Include(asDefault);
+    return s;
+  }
+  int ActionCount() const override { return 1; }
+  std::string ActionName(int index) const override { return index == 0 ? "click" : std::string(); }
+  bool DoAction(int index) override {
+    if (index != 0) return false;
+    ClickControl(Control());
+    return true;
+  }
+};
+
+std::unique_ptr<TAccessible> TDialogButton::CreateAccessible() { return std::make_unique<TDialogButtonAccessible>(*this); }
+
+// The message itself: a label before the buttons, which screen readers read out with
+// the box.
+class TMessageTextAccessible : public TAccessible {
+ public:
+  explicit TMessageTextAccessible(TMessageForm& form) : form_(form) {}
+  TAccRole Role() const override { return TAccRole::Label; }
+  std::string Name() const override { return form_.MessageText(); }
+  TAccStates States() const override {
+    TAccStates s{asEnabled, asVisible, asMultiLine};
+    if (form_.IsShowing()) s.Include(asShowing);
+    return s;
+  }
+  TAccessible* Parent() const override { return form_.Accessible(); }
+  TRect ScreenRect() const override {
+    if (!form_.IsShowing()) return {};
+    TRect r = form_.TextBounds();
+    TPoint o = form_.ClientToScreen({0, 0});
+    return r.Offset(o.x, o.y);
+  }
+  bool HasText() const override { return true; }
+  std::string Text() const override { return form_.MessageText(); }
+
+ private:
+  TMessageForm& form_;
+};
+
+class TMessageFormAccessible : public TFormAccessible {
+ public:
+  explicit TMessageFormAccessible(TMessageForm& form) : TFormAccessible(form), text_(form) {}
+  TAccRole DefaultRole() const override { return TAccRole::Alert; }
+  int ChildCount() const override { return TFormAccessible::ChildCount() + 1; }
+  TAccessible* Child(int index) const override {
+    if (index == 0) return &text_;
+    return TFormAccessible::Child(index - 1);
+  }
+
+ private:
+  mutable TMessageTextAccessible text_;
 };
 
 // Breaks at spaces so no line is wider than maxWidth; a word wider than that stands alone.
@@ -192,6 +253,12 @@ TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TBoxIcon 
   SetBorderIcons({biSystemMenu});
   SetPosition(poScreenCenter);
   SetDialogFont(Font());
+}
+
+std::unique_ptr<TAccessible> TMessageForm::CreateAccessible() { return std::make_unique<TMessageFormAccessible>(*this); }
+
+TRect TMessageForm::TextBounds() const {
+  return {textLeft_, textTop_, ClientWidth() - Px(kMargin), textTop_ + static_cast<int>(lines_.size()) * lineHeight_};
 }
 
 std::vector<std::string> TMessageForm::ButtonCaptions() const {

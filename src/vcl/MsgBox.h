@@ -25,9 +25,12 @@ class TMessageForm : public TForm {
   std::vector<std::string> ButtonCaptions() const;
   // Lays out text, icon and buttons (children of the form) and sizes the form to them.
   void Arrange();
+  // Where the text is drawn, in client coordinates.
+  TRect TextBounds() const;
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
  private:
   std::string text_;

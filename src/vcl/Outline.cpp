@@ -102,6 +102,7 @@ TCustomOutline::~TCustomOutline() = default;
 
 TOutlineNode* TCustomOutline::Clear(const std::string& rootText) {
   selected_ = nullptr;
+  ++generation_;
   root_ = std::make_unique<TOutlineNode>(*this, nullptr, rootText);
   vbar_.SetPosition(0);
   hbar_.SetPosition(0);

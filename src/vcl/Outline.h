@@ -73,6 +73,8 @@ class TCustomOutline : public TCustomControl {
   const std::vector<TOutlineNode*>& VisibleRows() const;
   int RowOf(const TOutlineNode* node) const;
   int TopRow() const { return vbar_.Position(); }
+  // Counts the rebuilds (Clear): nodes of an earlier count are gone.
+  unsigned Generation() const { return generation_; }
   void SetTopRow(int row);
   int LeftPixel() const { return hbar_.Position(); }
   bool VScrollShown() const { return vbar_.Visible(); }
@@ -115,6 +117,7 @@ class TCustomOutline : public TCustomControl {
   // Moves the selection as the user does: raises UserSelected when it moved.
   void SelectByUser(TOutlineNode* node);
   void NodesChanged();
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
   void Paint() override;
   void PaintNonClient(TCanvas& canvas) override;
@@ -132,6 +135,7 @@ class TCustomOutline : public TCustomControl {
 
  private:
   friend class TOutlineNode;
+  friend class TOutlineAccessible;
   int Border() const;
   void UpdateScrollBars();
   int TextWidth(const TOutlineNode& node);
@@ -142,6 +146,7 @@ class TCustomOutline : public TCustomControl {
   bool OnBox(const TOutlineNode& node, int x) const;
 
   std::unique_ptr<TOutlineNode> root_;
+  unsigned generation_ = 0;
   TOutlineNode* selected_ = nullptr;
   mutable std::vector<TOutlineNode*> rows_;
   mutable bool rowsValid_ = false;

@@ -27,6 +27,7 @@ class TPanel : public TCustomControl {
 
  protected:
   void Paint() override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
  private:
   TBevelCut bevelOuter_ = bvRaised;

@@ -37,7 +37,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   } catch (const std::bad_alloc&) {
     throw rtl::EOutOfMemory();
   }
-  Install(std::move(graphic));
+  Install(std::move(graphic), fileName);
 }
 
 void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::uint8_t> bytes) {
@@ -48,15 +48,16 @@ void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::
   } catch (const std::bad_alloc&) {
     throw rtl::EOutOfMemory();
   }
-  Install(std::move(graphic));
+  Install(std::move(graphic), fileName);
 }
 
 void TPicture::SetGraphic(const TGraphic* graphic) {
   Install(graphic ? graphic->Clone() : nullptr);
 }
 
-void TPicture::Install(std::unique_ptr<TGraphic> graphic) {
+void TPicture::Install(std::unique_ptr<TGraphic> graphic, const std::string& fileName) {
   graphic_ = std::move(graphic);
+  fileName_ = graphic_ ? fileName : std::string();
   if (graphic_) graphic_->SetOnChange([this](TObject*) { Changed(); });
   Changed();
 }

@@ -39,6 +39,8 @@ class TPicture : public TPersistent {
   TIcon& Icon();
   TMetafile& Metafile();
 
+  // The file the graphic was loaded from, as it was named; empty for one assigned or made.
+  const std::string& FileName() const { return fileName_; }
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
@@ -52,9 +54,10 @@ class TPicture : public TPersistent {
   static std::unique_ptr<TGraphic> GraphicForFileName(const std::string& fileName);
 
  private:
-  void Install(std::unique_ptr<TGraphic> graphic);
+  void Install(std::unique_ptr<TGraphic> graphic, const std::string& fileName = {});
   void Changed();
   std::unique_ptr<TGraphic> graphic_;
+  std::string fileName_;
   TNotifyEvent onChange_;
 };
 

@@ -28,6 +28,12 @@ const std::vector<TEnumName> kCursors = {
 const std::vector<TEnumName> kCharsets = {
     {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}};
 
+// Roles a description may give a control whose class does not tell it.
+const std::vector<TEnumName> kAccRoles = {
+    {"arPanel", static_cast<int>(TAccRole::Panel)}, {"arToolBar", static_cast<int>(TAccRole::ToolBar)},
+    {"arStatusBar", static_cast<int>(TAccRole::StatusBar)}, {"arLabel", static_cast<int>(TAccRole::Label)},
+    {"arImage", static_cast<int>(TAccRole::Image)}, {"arScrollPane", static_cast<int>(TAccRole::ScrollPane)}};
+
 const std::vector<TEnumName> kAligns = {{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom},
                                         {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
 
@@ -82,6 +88,8 @@ const bool registered = [] {
       .Str<TControl>("Text", &TControl::SetText)
       .Int<TControl>("Tag", &TControl::SetTag)
       .Int<TControl>("HelpContext", &TControl::SetHelpContext)
+      .Str<TControl>("AccessibleName", &TControl::SetAccessibleName)
+      .Enum<TControl>("AccessibleRole", &TControl::SetAccessibleRole, kAccRoles)
       .Evt<TControl>("OnClick", &TControl::OnClick)
       .Evt<TControl>("OnDblClick", &TControl::OnDblClick)
       .Evt<TControl>("OnMouseDown", &TControl::OnMouseDown)

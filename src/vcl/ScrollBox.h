@@ -41,6 +41,7 @@ class TScrollBox : public TCustomControl {
 
  protected:
   void PaintNonClient(TCanvas& canvas) override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
   void AlignedChildren() override;
   void ChildChanged(TControl* child) override;
   void BoundsChanged() override;

@@ -77,6 +77,7 @@ class TTabSet : public TCustomControl {
  protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  std::unique_ptr<TAccessible> CreateAccessible() override;
 
  private:
   struct Tab {

@@ -65,7 +65,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/contents"
 for f in /usr/bin/lumora /usr/bin/lumora-help /usr/share/lumora/Lumora.hlp /usr/share/applications/lumora.desktop \
          /usr/share/icons/hicolor/32x32/apps/lumora.png /usr/share/icons/hicolor/256x256/apps/lumora.png \
          /usr/share/man/man1/lumora.1.gz /usr/share/man/man1/lumora-help.1.gz \
-         /usr/share/metainfo/org.example.lumora.metainfo.xml /usr/share/doc/lumora/copyright; do
+         /usr/share/metainfo/org.example.lumora.metainfo.xml /usr/share/doc/lumora/copyright \
+         /usr/lib/lumora/modules/lumora-a11y.so; do
   grep -qx "$f" "$WORK/contents" || fail "the package lacks $f"
 done
 
@@ -78,6 +79,9 @@ with_dpkg -i "$deb" || fail "dpkg -i failed"
 installed=1
 dpkg-query -W -f='${Status}' lumora | grep -q 'install ok installed' || fail "dpkg does not list lumora as installed"
 
+# The accessibility module the programs open finds every library it needs.
+! ldd -r /usr/lib/lumora/modules/lumora-a11y.so 2>&1 | grep -q 'not found\|undefined symbol' || fail "the accessibility module does not link"
+
 # What the desktop reads: the entry, the metadata, the manual pages.
 desktop-file-validate /usr/share/applications/lumora.desktop || fail "the installed entry is invalid"
 appstreamcli validate --no-net /usr/share/metainfo/org.example.lumora.metainfo.xml >"$WORK/as.log" 2>&1 ||
@@ -89,11 +93,17 @@ man -l /usr/share/man/man1/lumora-help.1.gz 2>/dev/null | grep -q 'help engine' 
 # whose name shows in black; then F1 starts the installed help engine on the contents.
 mkdir "$WORK/pictures"
 /usr/bin/convert -size 40x30 xc:'#00ff00' BMP3:"$WORK/pictures/green.bmp"
-(cd "$WORK/pictures" && exec /usr/bin/lumora) &
+# An accessibility bus named outright makes it open its module, installed beside it.
+(cd "$WORK/pictures" && AT_SPI_BUS_ADDRESS="unix:path=$WORK/no-such-bus" exec /usr/bin/lumora) &
 VIEWER_PID=$!
 viewer=$(wait_window "Picture Viewer")
 out=$E2E_OUT/package
 wait_count "$viewer" "$out-first.png" c0c0c0 290x270+262+90 78300 78300
+deadline=$((SECONDS + 10))
+until grep -q ' /usr/lib/lumora/modules/lumora-a11y.so$' "/proc/$VIEWER_PID/maps"; do
+  [ $SECONDS -lt $deadline ] || fail "the installed viewer did not open its accessibility module"
+  sleep 0.05
+done
 [ "$(count_colour "$out-first.png" 000000 110x14+143+90)" -gt 20 ] || fail "no file name in the installed viewer's list"
 click_at "$viewer" 400 300
 xdotool key --clearmodifiers F1

@@ -20,6 +20,7 @@
 #include "backend/sdl/VideoDriver.h"
 #include "backend/sdl/WaylandBuffers.h"
 #include "backend/sdl/X11Window.h"
+#include "backend/sdl/SdlEventFd.h"
 #include "rtl/SysUtils.h"
 
 namespace backend {
@@ -315,6 +316,13 @@ class TSdlBackend : public vcl::TBackend {
     return false;
   }
   std::string Name() const override { return "sdl"; }
+  int EventFd() const override {
+    // One connection serves every window; it is known once a window exists.
+    if (eventFd_ < 0)
+      for (const auto& [id, surface] : surfaces_)
+        if ((eventFd_ = DisplayFd(surface->Window())) >= 0) break;
+    return eventFd_;
+  }
 
   SDL_Cursor* Cursor(vcl::TSystemCursor kind) {
     auto it = cursors_.find(kind);
@@ -473,6 +481,7 @@ class TSdlBackend : public vcl::TBackend {
   }
 
   Uint32 wakeEvent_ = 0;
+  mutable int eventFd_ = -1;
   std::thread::id loopThread_;
   std::unique_ptr<TWaylandConnection> wayland_;
   int waylandScale_ = 1;
