@@ -26,9 +26,17 @@ descendants() {
 }
 stop_buses() {
   local p
-  for p in $(descendants "$bus_pid") "$bus_pid"; do kill "$p" 2>/dev/null || true; done
+  # Deepest first, each reaped by its parent before the parent goes, so none is left to
+  # a process that does not reap.
+  for p in $(descendants "$bus_pid") "$bus_pid"; do
+    kill "$p" 2>/dev/null || continue
+    for _ in $(seq 50); do
+      kill -0 "$p" 2>/dev/null || break
+      sleep 0.02
+    done
+  done
 }
-trap 'stop_viewer; stop_buses; rm -rf "$WORK"' EXIT
+on_exit stop_buses
 
 mkdir "$WORK/pictures"
 /usr/bin/convert -size 30x20 xc:'#0000ff' BMP3:"$WORK/pictures/blue.bmp"
@@ -44,9 +52,10 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
 start_viewer "$WORK/pictures"
 viewer=$(wait_window "Picture Viewer")
 timeout 120 /usr/bin/python3 "$here/accessibility_check.py" "$dos_folder" "$viewer" || fail "the accessibility check failed"
+# The help window may cover the viewer: the keyboard ends it.
 xdotool windowraise "$viewer" windowfocus --sync "$viewer" 2>/dev/null || true
 sleep 0.2
-close_box "$viewer"
+xdotool key --clearmodifiers alt+x
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0 after the check"
 VIEWER_PID=
 

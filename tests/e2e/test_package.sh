@@ -26,15 +26,12 @@ purge() {
   installed=
 }
 engine_pid() { sed -n 's/^started pid=//p' "$LUMORA_HELP_TRACE" 2>/dev/null | tail -1; }
-cleanup() {
-  stop_viewer
+stop_engine() {
   local p
   p=$(engine_pid)
   if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  purge || true
-  rm -rf "$WORK"
 }
-trap cleanup EXIT
+on_exit 'stop_engine; purge'
 
 # dpkg takes the machine's package lock; another install (apt, a second run of this test)
 # may hold it for a while.
@@ -113,10 +110,10 @@ until grep -q "cmd=3 data=0 shown='Lumora Help'" "$LUMORA_HELP_TRACE" 2>/dev/nul
   sleep 0.05
 done
 [ "$(readlink "/proc/$(engine_pid)/exe")" = /usr/bin/lumora-help ] || fail "the engine that answered is not the installed one"
-# The help window may cover the viewer's close box.
+# The help window may cover the viewer: the keyboard ends it.
 xdotool windowraise "$viewer" windowfocus --sync "$viewer" 2>/dev/null || true
 sleep 0.2
-close_box "$viewer"
+xdotool key --clearmodifiers alt+x
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the installed viewer did not end with 0"
 VIEWER_PID=
 # The viewer's end tells the engine to quit.
