@@ -17,6 +17,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 i686-w64-mingw32-gcc -O2 -Wall -municode -o "$work/gdiplay.exe" "$here/gdiplay.c" -lgdi32 -luser32
+# Glyphs in one colour, as the platform draws them: Wine takes each font's antialiasing
+# from fontconfig whatever the prefix's FontSmoothing says.
+cat >"$work/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE=$work/fonts.conf
+wineserver -k 2>/dev/null || true
 wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 0 /f >/dev/null 2>&1
 # The platform's three core faces, by the families that share their metrics; without these
 # Wine draws every face it lacks in Liberation Sans.
