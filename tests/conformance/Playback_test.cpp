@@ -111,8 +111,7 @@ std::string Differences(const gdi::Dib& ours, const gdi::Dib& ref, int& count) {
 }
 
 // Every case equals Windows' drawing pixel for pixel; where its text is judged apart, its
-// geometry does, and each text record's box lies within a pixel of Windows' (the glyphs'
-// own shapes differ between fonts by about that much).
+// geometry does, and each text record's box is placed as the yardstick's rule places it.
 TEST(Playback, EachCaseAsWindowsGdiDrawsIt) {
   const std::vector<Case> cases = ReadCases();
   ASSERT_FALSE(cases.empty());
@@ -144,8 +143,7 @@ TEST(Playback, EachCaseAsWindowsGdiDrawsIt) {
     ASSERT_EQ(ours.boxes.size(), windows.size()) << c.fixture;
     for (std::size_t i = 0; i < windows.size(); ++i) {
       const conformance::Box &a = ours.boxes[i], &b = windows[i];
-      EXPECT_TRUE(std::abs(a.left - b.left) <= 1 && std::abs(a.right - b.right) <= 1 && std::abs(a.top - b.top) <= 1 &&
-                  std::abs(a.bottom - b.bottom) <= 1)
+      EXPECT_TRUE(conformance::RunPlaced(a, b))
           << c.fixture << " at " << c.width << " x " << c.height << ", text record " << i << ": ours " << a.left << " "
           << a.top << " " << a.right << " " << a.bottom << ", Windows' " << b.left << " " << b.top << " " << b.right
           << " " << b.bottom;

@@ -22,6 +22,7 @@ struct RealizedFont {
   std::shared_ptr<const Font> font;
   double scaleX = 1, scaleY = 1;  // device pixels per logical unit
   double angle = 0;               // run direction on the device, radians counter-clockwise
+  double logicalAngle = 0;        // the same before the world transform turns it
 };
 
 RealizedFont Realize(const DcState& s) {
@@ -37,14 +38,22 @@ RealizedFont Realize(const DcState& s) {
   if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
   q.width = static_cast<int>(std::clamp(std::lround(std::fabs(static_cast<double>(lf.lfWidth)) * r.scaleX), 0L,
                                         static_cast<long>(kMaxFontPixels)));
-  // A world rotation turns the run as well; a flipped y axis does not reverse it.
+  // A world rotation turns the run as well; a flipped y axis does not reverse it. In
+  // GM_COMPATIBLE an angle is measured in logical space, so one flipped axis turns it the
+  // other way (glyphs stay upright).
   int escapement = lf.lfEscapement;
+  int orientation = lf.lfOrientation;
+  if (s.graphicsMode != GM_ADVANCED && (m.m11 < 0) != (m.m22 < 0)) {
+    escapement = -escapement;
+    orientation = -orientation;
+  }
+  r.logicalAngle = escapement * kPi / 1800;
   if (s.graphicsMode == GM_ADVANCED) {
     const double flip = m.m22 < 0 ? -1 : 1;
     escapement += static_cast<int>(std::lround(std::atan2(-m.m12 * flip, m.m11) * 1800 / kPi));
   }
   q.escapement = ((escapement % 3600) + 3600) % 3600;
-  q.orientation = lf.lfOrientation;
+  q.orientation = orientation;
   q.weight = lf.lfWeight;
   q.italic = lf.lfItalic != 0;
   q.underline = lf.lfUnderline != 0;
@@ -77,8 +86,7 @@ struct Run {
 // a run, and its phase follows the transform's translation.
 std::vector<int> LogicalAdvances(const DcState& s, const RealizedFont& f, const INT* dx, std::size_t count) {
   const Matrix m = DeviceMatrix(s);
-  const double escapement = s.font->log.lfEscapement * kPi / 1800;
-  const double ce = std::cos(escapement), se = std::sin(escapement);
+  const double ce = std::cos(f.logicalAngle), se = std::sin(f.logicalAngle);
   const double ux = std::cos(f.angle), uy = -std::sin(f.angle);
   // GM_COMPATIBLE runs left to right on the device whatever the axes' directions.
   const bool compatible = s.graphicsMode != GM_ADVANCED;

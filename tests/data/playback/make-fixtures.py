@@ -13,7 +13,7 @@ EMR = dict(HEADER=1, POLYGON=3, POLYLINE=4, SETWINDOWEXTEX=9, SETWINDOWORGEX=10,
            SETVIEWPORTORGEX=12, EOF=14, SETMAPMODE=17, SETBKMODE=18, SETPOLYFILLMODE=19, SETTEXTALIGN=22,
            SETTEXTCOLOR=24, SETBKCOLOR=25, MOVETOEX=27, SETWORLDTRANSFORM=35, SELECTOBJECT=37, CREATEPEN=38,
            CREATEBRUSHINDIRECT=39, DELETEOBJECT=40, ELLIPSE=42, RECTANGLE=43, LINETO=54, BEGINPATH=59,
-           ENDPATH=60, FILLPATH=62, STROKEPATH=64, POLYGON16=86, POLYLINE16=87, EXTCREATEFONTINDIRECTW=82,
+           ENDPATH=60, CLOSEFIGURE=61, FILLPATH=62, STROKEPATH=64, POLYBEZIERTO16=88, POLYGON16=86, POLYLINE16=87, EXTCREATEFONTINDIRECTW=82,
            EXTTEXTOUTW=84, CREATEDIBPATTERNBRUSHPT=94, EXTCREATEPEN=95)
 STOCK = 0x80000000
 
@@ -224,3 +224,37 @@ for i, size in enumerate([2, 3, 4, 5, 7, 10, 14, 23]):
     x, y = 21 + 37 * i, 270
     marks += [rec('ELLIPSE', x, y, x + size, y + size + i % 3)]
 write('small-ellipses.emf', emf(marks, (0, 0, 8480, 8480), (1000, 1000), (265, 265), 3))
+
+
+def ext_pen_styled(index, style, width, color, dashes):
+    """EMR_EXTCREATEPEN with a solid brush and a user style."""
+    return rec('EXTCREATEPEN', index, 0, 0, 0, 0, style, width, 0, color, 0, len(dashes), *dashes)
+
+
+# A chart's dashed outline: a geometric pen of 8 units, flat ends, mitred corners, the user
+# style 20, 24, 20, 24, on lines, a closed path and a curve, at 1:1 and at a third of a
+# pixel per unit. The dashes run on from segment to segment and keep their phase.
+DASHED = 0x00012207  # PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT | PS_USERSTYLE
+dashed = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 3, 3), rec('SETVIEWPORTEXTEX', 3, 3),
+          ext_pen_styled(1, DASHED, 8, 0x7F7F7F, [20, 24, 20, 24]), rec('SELECTOBJECT', 1),
+          rec('SELECTOBJECT', STOCK | 5)]
+dashed += line(20, 20, 600, 20) + line(20, 50, 20, 400) + line(60, 60, 400, 380)
+dashed += [rec('BEGINPATH'), rec('MOVETOEX', 450, 60), rec('LINETO', 700, 60), rec('LINETO', 700, 250),
+           rec('LINETO', 450, 250), rec('CLOSEFIGURE'), rec('ENDPATH'), rec('STROKEPATH', 0, 0, -1, -1)]
+dashed += [rec('BEGINPATH'), rec('MOVETOEX', 450, 400),
+           points16('POLYBEZIERTO16', [(500, 280), (650, 520), (720, 300)]), rec('ENDPATH'),
+           rec('STROKEPATH', 0, 0, -1, -1)]
+write('user-dashes.emf', emf(dashed, (0, 0, 19875, 14575), (1000, 1000), (265, 265), 2))
+
+# Turned text under a y axis pointing up, as charting programs label their vertical axes:
+# in GM_COMPATIBLE an escapement is measured in logical space, so a flipped axis turns the
+# run the other way while its glyphs stay upright; spaced by the record or by the font.
+turned = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 1000, -1000), rec('SETVIEWPORTEXTEX', 1000, 1000),
+          rec('SETWINDOWORGEX', 0, 1000), rec('SETBKMODE', 1)]
+for i, angle in enumerate([900, 2700, 450, 3150, 0]):
+    turned += [font(1 + i % 2, -60, 'Arial', escapement=angle), rec('SELECTOBJECT', 1 + i % 2)]
+    x = 100 + 170 * i
+    turned.append(text(x, 500, 'Valeur propre', [37, 31, 29, 23, 17, 41, 43, 23, 29, 31, 37, 19, 23]))
+    turned.append(text(x + 60, 250, 'Axe'))
+    turned += [rec('SELECTOBJECT', STOCK | 13), rec('DELETEOBJECT', 1 + i % 2)]
+write('text-turned.emf', emf(turned, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 3))

@@ -11,6 +11,16 @@ export WINEPREFIX=${WINEPREFIX:-/work/wine/gdi-exact} WINEARCH=win32 WINEDEBUG=-
 python3 "$here/make-fixtures.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Glyphs in one colour, as ../metafile-ref/make-references.sh explains.
+cat >"$work/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
+</fontconfig>
+CONF
+export FONTCONFIG_FILE=$work/fonts.conf
 i686-w64-mingw32-gcc -O2 -Wall -municode -o "$work/gdiplay.exe" "$here/../metafile-ref/gdiplay.c" -lgdi32 -luser32
 dos() { echo "Z:${1//\//\\}"; }
 grep -v '^#' "$here/cases.tsv" | while read -r fixture w h kind; do
