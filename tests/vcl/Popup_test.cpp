@@ -44,6 +44,11 @@ class HeadlessPopupTest : public HeadlessTest {
     window_->SetBounds(900, 600, 300, 120);
     window_->Show(scNormal);
   }
+  // The window goes before the backend that made it.
+  void TearDown() override {
+    window_.reset();
+    HeadlessTest::TearDown();
+  }
   std::unique_ptr<TSurface> window_;
 };
 
