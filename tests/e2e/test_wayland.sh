@@ -108,6 +108,7 @@ stop_weston() {
   WESTON_PID=
 }
 on_exit '[ -n "${WESTON_PID:-}" ] && kill $WESTON_PID 2>/dev/null'
+on_exit '[ -n "${PROBE_PID:-}" ] && kill $PROBE_PID 2>/dev/null'
 
 pixel_at_root() {
   import -window root -crop "1x1+$1+$2" "$out-probe.png" 2>/dev/null && pixel "$out-probe.png" 0 0
@@ -162,6 +163,79 @@ click_screen() {
 # never covers (it keeps new windows whole on the output).
 park_pointer() {
   xdotool mousemove $((${OUTPUT_SIZE%x*} - 1)) $((${OUTPUT_SIZE#*x} - 1))
+}
+
+# check_popups SCALE: the backend's pop-ups through lumora-popup-probe (its commands are
+# in tools/popup-probe.cpp), whose sizes and places are device pixels on every output: a
+# menu, a submenu standing out of the owner and a tip, each where its anchor puts it; keys
+# stay with the owner, a click on a pop-up is the pop-up's (the owner's while it holds the
+# mouse), and hiding the menu takes its submenu and tip with it, all without a protocol
+# error.
+check_popups() {
+  local fifo=$WORK/probe-in log=$out-probe-$1.log shot=$out-popups-$1.png line
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  (unset DISPLAY; XDG_RUNTIME_DIR=$WORK/runtime exec "$LUMORA_BUILD/tools/lumora-popup-probe" <"$fifo" >"$log" 2>&1) &
+  PROBE_PID=$!
+  exec 7>"$fifo"
+  find_window "$out-probe-$1.png" 250 300
+  probe() { echo "$1" >&7; }
+  # wait_line PATTERN: the probe's first line that matches, once it has written it.
+  wait_line() {
+    local deadline=$((SECONDS + 10))
+    until grep -q "$1" "$log"; do
+      [ $SECONDS -lt $deadline ] || fail "the probe never wrote '$1' (see $log)"
+      kill -0 $PROBE_PID 2>/dev/null || fail "the probe ended: $(tail -3 "$log")"
+      sleep 0.05
+    done
+    grep -m1 "$1" "$log"
+  }
+  local owner
+  owner=$(wait_line '^owner ' | cut -d' ' -f2)
+  probe menu
+  wait_line '^shown menu ' >/dev/null
+  probe submenu
+  wait_line '^shown submenu ' >/dev/null
+  probe tip
+  # Each at its anchor's bottom-left corner and at its size, the later above the earlier:
+  # the menu shows all but the tip and the submenu's 4 x 100 over it.
+  local name colour x y w h seen
+  while read -r name colour x y w h seen; do
+    line=$(wait_line "^shown $name ")
+    [ "$(echo "$line" | cut -d' ' -f4-)" = "$x $y" ] || fail "$name: $line, not at $x $y"
+    wait_screen_count "$shot" "$colour" "${w}x$h+$((WX + x))+$((WY + y))" "$seen" "$seen"
+  done <<EOF2
+menu ffff00 20 58 150 200 28400
+submenu 00ffff 166 78 150 100 15000
+tip ff00ff 100 102 60 20 1200
+EOF2
+  # The submenu stands out of the owner (250 wide), whole.
+  [ "$(count_colour "$shot" 00ffff "66x100+$((WX + 250))+$((WY + 78))")" = 6600 ] ||
+    fail "the submenu is cut at the owner's edge (see $shot)"
+  xdotool key a
+  [ "$(wait_line '^key ' | cut -d' ' -f2-)" = "$owner 65" ] || fail "a key went elsewhere than the owner (see $log)"
+  local submenu
+  submenu=$(wait_line '^shown submenu ' | cut -d' ' -f3)
+  click_screen $((WX + 210)) $((WY + 124))
+  [ "$(wait_line '^down ' | cut -d' ' -f2-)" = "$submenu 44 46" ] ||
+    fail "a click on the submenu came as $(wait_line '^down ') (see $log)"
+  # While the owner holds the mouse, a click on its pop-up is the owner's, where it fell.
+  probe capture
+  wait_line '^captured' >/dev/null
+  click_screen $((WX + 212)) $((WY + 130))
+  [ "$(wait_line "^down $owner " | cut -d' ' -f3-)" = "212 130" ] ||
+    fail "a click on the submenu while the owner held the mouse came as $(grep '^down' "$log" | tail -1)"
+  park_pointer
+  probe hide-menu
+  wait_line '^hidden menu' >/dev/null
+  wait_screen_count "$out-popups-hidden-$1.png" ffff00 "250x300+$WX+$WY" 0 0
+  [ "$(count_colour "$out-popups-hidden-$1.png" 00ffff "400x300+$WX+$WY")" = 0 ] ||
+    fail "the submenu outlived its menu (see $out-popups-hidden-$1.png)"
+  probe quit
+  exec 7>&-
+  local rc=0
+  wait $PROBE_PID || rc=$?
+  [ "$rc" = 0 ] || fail "the probe ended with $rc: $(tail -3 "$log")"
 }
 
 # --- An ordinary output ---
@@ -222,6 +296,7 @@ WIDTH=524
 click_screen $((WX + WIDTH - 11)) $((WY + 12))
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
 VIEWER_PID=
+check_popups 1
 stop_weston
 
 # --- An output of scale 2 ---
@@ -256,5 +331,6 @@ wait_screen_count "$out-scale2-click.png" 00ff00 "600x600+$((WX + 520))+$((WY + 
 click_screen $((WX + 1100)) $((WY + 26))
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0 on the scale 2 output"
 VIEWER_PID=
+check_popups 2
 stop_weston
 echo "wayland: ok"

@@ -19,6 +19,7 @@
 #include "backend/sdl/SdlCursors.h"
 #include "backend/sdl/VideoDriver.h"
 #include "backend/sdl/WaylandBuffers.h"
+#include "backend/sdl/WaylandPopup.h"
 #include "backend/sdl/X11Window.h"
 #include "backend/sdl/SdlEventFd.h"
 #include "rtl/SysUtils.h"
@@ -91,7 +92,11 @@ class TSdlSurface : public vcl::TSurface {
     SDL_SetWindowMinimumSize(window_, ToPoints(std::max(width, 1)), ToPoints(std::max(height, 1)));
   }
   void SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) override;
-  void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+  void CaptureMouse(bool capture) override {
+    captured_ = capture;
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+  }
+  bool Captured() const { return captured_; }
   bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
   void SetIcon(const gdi::Dib& icon) override;
 
@@ -126,33 +131,57 @@ class TSdlSurface : public vcl::TSurface {
   bool shown_ = false;
   bool presented_ = false;
   int scale_ = 1;
+  bool captured_ = false;
   std::unique_ptr<TWaylandPresenter> presenter_;
 };
 
 // A drop-down menu or a tool tip: on X11 an override-redirect window, which the window
-// manager neither decorates nor focuses, mapped by us so that SDL hands it no focus.
+// manager neither decorates nor focuses, mapped by us so that SDL hands it no focus. On
+// Wayland a hidden SDL window whose surface we make an xdg_popup (WaylandPopup.h): of the
+// shown pop-up that holds its anchor (a submenu beside its menu), else of the owner.
 class TSdlPopup : public vcl::TPopupSurface {
  public:
-  TSdlPopup(TSdlBackend& backend, SDL_Window* owner, vcl::TPopupKind kind);
+  TSdlPopup(TSdlBackend& backend, TSdlSurface& owner, vcl::TPopupKind kind);
   ~TSdlPopup() override;
 
   std::uint32_t Id() const override { return id_; }
   gdi::Dib& Pixels() override { return pixels_; }
-  void Present(const RECT& dirty) override { PresentPixels(window_, pixels_, dirty); }
+  void Present(const RECT& dirty) override;
   void Place(const RECT& anchor, int width, int height) override;
-  POINT Origin() const override { return {placed_.x - ownerAt_.x, placed_.y - ownerAt_.y}; }
+  POINT Origin() const override;
   void Show() override;
   void Hide() override;
   bool Visible() const override { return visible_; }
 
+  TSdlSurface& Owner() const { return owner_; }
+  int Scale() const { return owner_.Scale(); }
+  // Where it covers, in the owner's window coordinates.
+  RECT Area() const {
+    POINT o = Origin();
+    return {o.x, o.y, o.x + pixels_.Width(), o.y + pixels_.Height()};
+  }
+  std::uint64_t ShownAt() const { return shownAt_; }
+
  private:
+  int ToPoints(int pixels) const { return (pixels + Scale() - 1) / Scale(); }
+  // The anchor in the parent's window points.
+  RECT AnchorInParent() const;
+  // Wayland: its role taken away, its own pop-ups' first (the compositor insists).
+  void Unmap();
+
   TSdlBackend& backend_;
-  SDL_Window* owner_;
+  TSdlSurface& owner_;
   SDL_Window* window_ = nullptr;
   std::uint32_t id_ = 0;
   gdi::Dib pixels_{1, 1};
   POINT placed_{}, ownerAt_{};
   bool visible_ = false;
+  std::uint64_t shownAt_ = 0;
+  RECT anchor_{};
+  std::unique_ptr<TWaylandPresenter> presenter_;
+  std::unique_ptr<TWaylandPopupRole> role_;
+  TSdlPopup* parent_ = nullptr;  // Wayland: the pop-up it is a child of, if any
+  xdg_surface* shell_ = nullptr;  // Wayland: its role's shell surface while mapped
 };
 
 // Set once the process is ending through exit() with a backend still alive: Xlib does
@@ -247,11 +276,13 @@ class TSdlBackend : public vcl::TBackend {
   std::unique_ptr<vcl::TPopupSurface> CreatePopup(vcl::TSurface& owner, vcl::TPopupKind kind) override {
     auto it = surfaces_.find(owner.Id());
     if (it == surfaces_.end()) throw rtl::EInvalidOperation("A pop-up needs a window of this backend");
-    auto popup = std::make_unique<TSdlPopup>(*this, it->second->Window(), kind);
-    popups_.insert(popup->Id());
+    auto popup = std::make_unique<TSdlPopup>(*this, *it->second, kind);
+    popups_[popup->Id()] = popup.get();
     return popup;
   }
   void ForgetPopup(std::uint32_t id) { popups_.erase(id); }
+  const std::map<std::uint32_t, TSdlPopup*>& Popups() const { return popups_; }
+  std::uint64_t NextShowing() { return ++showings_; }
 
   bool WaitEvent(TBackendEvent& out, int timeoutMs) override {
     // Registered once the backend is held and running, so it runs before the holder is
@@ -381,6 +412,7 @@ class TSdlBackend : public vcl::TBackend {
         out.x = e.motion.x * ScaleOf(out.surface);
         out.y = e.motion.y * ScaleOf(out.surface);
         out.modifiers = Modifiers(SDL_GetModState(), e.motion.state);
+        RouteCaptured(out);
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -390,6 +422,7 @@ class TSdlBackend : public vcl::TBackend {
         out.y = e.button.y * ScaleOf(out.surface);
         out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
         if (out.button == 0) return false;
+        RouteCaptured(out);
         out.modifiers = Modifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
         // The platform's rule, not SDL's own click count.
         if (out.kind == TEventKind::MouseDown) out.doubleClick = clicks_.Press(out.surface, out.button, out.x, out.y, Now());
@@ -476,8 +509,21 @@ class TSdlBackend : public vcl::TBackend {
   }
 
   int ScaleOf(Uint32 windowId) const {
-    auto it = surfaces_.find(windowId);
-    return it == surfaces_.end() ? 1 : it->second->Scale();
+    if (auto it = surfaces_.find(windowId); it != surfaces_.end()) return it->second->Scale();
+    if (auto it = popups_.find(windowId); it != popups_.end()) return it->second->Scale();
+    return 1;
+  }
+
+  // Wayland has no pointer grab: while the owner holds the mouse, input over one of its
+  // pop-ups is turned into the owner's, in its coordinates, as a grab would give it.
+  void RouteCaptured(TBackendEvent& out) const {
+    if (!wayland_) return;
+    auto it = popups_.find(out.surface);
+    if (it == popups_.end() || !it->second->Owner().Captured()) return;
+    POINT origin = it->second->Origin();
+    out.surface = it->second->Owner().Id();
+    out.x += origin.x;
+    out.y += origin.y;
   }
 
   Uint32 wakeEvent_ = 0;
@@ -487,7 +533,8 @@ class TSdlBackend : public vcl::TBackend {
   int waylandScale_ = 1;
   mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
-  std::set<std::uint32_t> popups_;
+  std::map<std::uint32_t, TSdlPopup*> popups_;
+  std::uint64_t showings_ = 0;
   std::map<vcl::TSystemCursor, SDL_Cursor*> cursors_;
   std::map<std::uint32_t, vcl::TSystemCursor> wanted_;
   vcl::TDoubleClickDetector clicks_;
@@ -621,26 +668,83 @@ vcl::TShowCommand TSdlSurface::ShowState() const {
 
 void TSdlSurface::SetCursor(vcl::TSystemCursor cursor) { owner_.ShowCursorFor(id_, cursor); }
 
-TSdlPopup::TSdlPopup(TSdlBackend& backend, SDL_Window* owner, vcl::TPopupKind kind) : backend_(backend), owner_(owner) {
-  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
-                 (kind == vcl::TPopupKind::Tip ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU);
+TSdlPopup::TSdlPopup(TSdlBackend& backend, TSdlSurface& owner, vcl::TPopupKind kind) : backend_(backend), owner_(owner) {
+  TWaylandConnection* wayland = backend.Wayland();
+  // On Wayland SDL's own pop-up flags would make an xdg_popup the compositor refuses.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+  if (wayland) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  else flags |= kind == vcl::TPopupKind::Tip ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_POPUP_MENU;
   window_ = SDL_CreateWindow("", 0, 0, 1, 1, flags);
   if (!window_) throw rtl::EOutOfResources();
   id_ = SDL_GetWindowID(window_);
+  if (wayland) {
+    if (wl_surface* surface = WaylandHandlesOf(window_).surface) {
+      presenter_ = std::make_unique<TWaylandPresenter>(*wayland, surface);
+      role_ = std::make_unique<TWaylandPopupRole>(*wayland, surface);
+    }
+  }
 }
 
 TSdlPopup::~TSdlPopup() {
+  Unmap();
   backend_.ForgetPopup(id_);
+  for (auto& [id, other] : backend_.Popups())
+    if (other->parent_ == this) other->parent_ = nullptr;
+  role_.reset();
+  presenter_.reset();
   SDL_DestroyWindow(window_);
+}
+
+void TSdlPopup::Present(const RECT& dirty) {
+  if (!presenter_) {
+    PresentPixels(window_, pixels_, dirty);
+    return;
+  }
+  if (!visible_ || !role_->Mapped()) return;
+  const int s = Scale();
+  presenter_->Present(pixels_, dirty, ToPoints(pixels_.Width()) * s, ToPoints(pixels_.Height()) * s, s);
+}
+
+POINT TSdlPopup::Origin() const {
+  if (!role_) return {placed_.x - ownerAt_.x, placed_.y - ownerAt_.y};
+  // The compositor's place, in the parent's points, from the parent's own origin.
+  POINT base = parent_ ? parent_->Origin() : POINT{0, 0};
+  if (!role_->Mapped()) return {base.x + anchor_.left, base.y + anchor_.bottom};
+  POINT at = role_->Place();
+  return {base.x + at.x * Scale(), base.y + at.y * Scale()};
+}
+
+RECT TSdlPopup::AnchorInParent() const {
+  // The compositor wants the anchor inside the parent's window: a submenu's anchor lies
+  // on its menu, which may stand out of the owner.
+  RECT bounds{0, 0, owner_.Bounds().right - owner_.Bounds().left, owner_.Bounds().bottom - owner_.Bounds().top};
+  POINT base{0, 0};
+  if (parent_) {
+    bounds = parent_->Area();
+    base = {bounds.left, bounds.top};
+  }
+  RECT a{std::clamp<LONG>(anchor_.left, bounds.left, bounds.right - 1), std::clamp<LONG>(anchor_.top, bounds.top, bounds.bottom - 1),
+         0, 0};
+  a.right = std::clamp<LONG>(anchor_.right, a.left + 1, bounds.right);
+  a.bottom = std::clamp<LONG>(anchor_.bottom, a.top + 1, bounds.bottom);
+  const int s = Scale();
+  return {(a.left - base.x) / s, (a.top - base.y) / s, (a.right - base.x + s - 1) / s, (a.bottom - base.y + s - 1) / s};
 }
 
 void TSdlPopup::Place(const RECT& anchor, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  ownerAt_ = ScreenOriginOf(owner_);
+  if (role_) {
+    anchor_ = anchor;
+    if (width != pixels_.Width() || height != pixels_.Height()) pixels_ = gdi::Dib(width, height);
+    SDL_SetWindowSize(window_, ToPoints(width), ToPoints(height));
+    if (visible_ && role_->Mapped()) role_->Move(AnchorInParent(), ToPoints(width), ToPoints(height));
+    return;
+  }
+  ownerAt_ = ScreenOriginOf(owner_.Window());
   RECT onScreen{anchor.left + ownerAt_.x, anchor.top + ownerAt_.y, anchor.right + ownerAt_.x, anchor.bottom + ownerAt_.y};
   SDL_Rect usable;
-  int display = std::max(0, SDL_GetWindowDisplayIndex(owner_));
+  int display = std::max(0, SDL_GetWindowDisplayIndex(owner_.Window()));
   RECT work{0, 0, 1 << 20, 1 << 20};
   if (SDL_GetDisplayUsableBounds(display, &usable) == 0) work = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   placed_ = vcl::PlacePopup(onScreen, {width, height}, work);
@@ -653,12 +757,45 @@ void TSdlPopup::Place(const RECT& anchor, int width, int height) {
 }
 
 void TSdlPopup::Show() {
+  if (role_) {
+    if (!visible_) {
+      // The latest shown of the owner's pop-ups that holds the anchor is the parent.
+      parent_ = nullptr;
+      for (auto& [id, other] : backend_.Popups()) {
+        if (other == this || &other->owner_ != &owner_ || !other->visible_ || !other->role_ || !other->role_->Mapped()) continue;
+        RECT area = other->Area();
+        bool holds = anchor_.left >= area.left && anchor_.left < area.right && anchor_.top >= area.top && anchor_.top < area.bottom;
+        if (holds && (!parent_ || other->shownAt_ > parent_->shownAt_)) parent_ = other;
+      }
+      xdg_surface* parentShell = parent_ ? parent_->shell_ : WaylandHandlesOf(owner_.Window()).shell;
+      visible_ = true;
+      shownAt_ = backend_.NextShowing();
+      if (role_->Map(parentShell, AnchorInParent(), ToPoints(pixels_.Width()), ToPoints(pixels_.Height())))
+        shell_ = role_->Shell();
+      presenter_->Unmapped();
+    }
+    Present({0, 0, pixels_.Width(), pixels_.Height()});
+    return;
+  }
   if (!visible_ && !x11::MapPopup(window_, true)) SDL_ShowWindow(window_);
   visible_ = true;
   Present({0, 0, pixels_.Width(), pixels_.Height()});
 }
 
+void TSdlPopup::Unmap() {
+  if (!role_) return;
+  for (auto& [id, other] : backend_.Popups())
+    if (other->parent_ == this && other->visible_) other->Hide();
+  role_->Unmap();
+  shell_ = nullptr;
+}
+
 void TSdlPopup::Hide() {
+  if (role_) {
+    Unmap();
+    visible_ = false;
+    return;
+  }
   if (visible_ && !x11::MapPopup(window_, false)) SDL_HideWindow(window_);
   visible_ = false;
 }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include "xdg-shell-client-protocol.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -33,6 +35,9 @@ RECT Clip(const RECT& r, int width, int height) {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The compositor asks each binding of the shell whether its client still answers.
+const xdg_wm_base_listener kShellListener = {[](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }};
+
 const wl_registry_listener kRegistryListener = {&TWaylandConnection::Global, [](void*, wl_registry*, std::uint32_t) {}};
 
 }  // namespace
@@ -41,18 +46,24 @@ TWaylandHandles WaylandHandlesOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return {};
-  return {info.info.wl.display, info.info.wl.surface};
+  return {info.info.wl.display, info.info.wl.surface, info.info.wl.xdg_surface};
 }
 
 TWaylandConnection::TWaylandConnection(wl_display* display) : display_(display) {}
 
-void TWaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+void TWaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                                std::uint32_t version) {
   auto* self = static_cast<TWaylandConnection*>(data);
   const std::string_view kind(interface);
   if (kind == wl_shm_interface.name && !self->shm_)
     self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   else if (kind == wl_compositor_interface.name && !self->compositor_)
     self->compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+  else if (kind == xdg_wm_base_interface.name && !self->shell_) {
+    // Version 3 moves a shown pop-up; nothing later is needed.
+    self->shell_ = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min(version, 3u)));
+    xdg_wm_base_add_listener(self->shell_, &kShellListener, nullptr);
+  }
 }
 
 std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(wl_display* display) {
@@ -73,6 +84,7 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(wl_display* display
 }
 
 TWaylandConnection::~TWaylandConnection() {
+  if (shell_) xdg_wm_base_destroy(shell_);
   if (shm_) wl_shm_destroy(shm_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);

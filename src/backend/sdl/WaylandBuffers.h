@@ -16,6 +16,8 @@ struct wl_event_queue;
 struct wl_registry;
 struct wl_shm;
 struct wl_surface;
+struct xdg_surface;
+struct xdg_wm_base;
 
 namespace backend {
 
@@ -23,13 +25,15 @@ namespace backend {
 struct TWaylandHandles {
   wl_display* display = nullptr;
   wl_surface* surface = nullptr;
+  xdg_surface* shell = nullptr;  // once SDL has shown the window
 };
 TWaylandHandles WaylandHandlesOf(SDL_Window* window);
 
 // SDL's own Wayland driver shows a window surface only through a GL texture, which costs
 // a GL context on the way to the first frame (and without one no window ever appears).
 // So on Wayland the backend hands its buffers to the compositor itself, on SDL's
-// connection but on an event queue of its own, so SDL's dispatching never sees them.
+// connection but on an event queue of its own, so SDL's dispatching never sees them. Its
+// pop-ups' shell roles live there too (WaylandPopup.h).
 class TWaylandConnection {
  public:
   // nullptr when the compositor offers no shared memory.
@@ -37,12 +41,14 @@ class TWaylandConnection {
   ~TWaylandConnection();
   TWaylandConnection(const TWaylandConnection&) = delete;
   TWaylandConnection& operator=(const TWaylandConnection&) = delete;
-  // The registry's listener: takes wl_shm and wl_compositor.
+  // The registry's listener: takes wl_shm, wl_compositor and xdg_wm_base.
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
 
   wl_display* Display() const { return display_; }
   wl_shm* Shm() const { return shm_; }
   wl_compositor* Compositor() const { return compositor_; }
+  // Our own binding of the window shell, for pop-ups; nullptr when the compositor has none.
+  xdg_wm_base* Shell() const { return shell_; }
   wl_event_queue* Queue() const { return queue_; }
   // Runs the releases that have arrived, without waiting.
   void DispatchPending();
@@ -57,6 +63,7 @@ class TWaylandConnection {
   wl_registry* registry_ = nullptr;
   wl_shm* shm_ = nullptr;
   wl_compositor* compositor_ = nullptr;  // for regions
+  xdg_wm_base* shell_ = nullptr;
 };
 
 // The buffers of one window. The compositor reads a buffer until it releases it, so a
