@@ -81,17 +81,17 @@ bool MetafileDcState::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDeno
                         static_cast<int>(std::int64_t{viewportExt.cy} * yNum / yDenom));
 }
 
-// Isotropic: the viewport shrinks in the direction whose scale is larger, keeping signs.
+// Isotropic: the viewport shrinks in the direction whose millimetres per unit are larger,
+// keeping signs, on the playback screen's pixels.
 void MetafileDcState::FixIsotropic() {
   if (mapMode != MM_ISOTROPIC) return;
-  double sx = std::abs(static_cast<double>(viewportExt.cx) / windowExt.cx);
-  double sy = std::abs(static_cast<double>(viewportExt.cy) / windowExt.cy);
-  if (sx < sy) {
-    double cy = std::abs(static_cast<double>(windowExt.cy)) * sx;
-    viewportExt.cy = static_cast<LONG>(std::lround(viewportExt.cy < 0 ? -cy : cy));
-  } else if (sy < sx) {
-    double cx = std::abs(static_cast<double>(windowExt.cx)) * sy;
-    viewportExt.cx = static_cast<LONG>(std::lround(viewportExt.cx < 0 ? -cx : cx));
+  const SIZE px = kPlaybackScreenPixels, mm = kPlaybackScreenMillimeters;
+  const double xdim = std::abs(static_cast<double>(viewportExt.cx) * mm.cx / (static_cast<double>(px.cx) * windowExt.cx));
+  const double ydim = std::abs(static_cast<double>(viewportExt.cy) * mm.cy / (static_cast<double>(px.cy) * windowExt.cy));
+  if (xdim > ydim) {
+    viewportExt.cx = static_cast<LONG>(std::floor(viewportExt.cx * ydim / xdim + 0.5));
+  } else if (ydim > xdim) {
+    viewportExt.cy = static_cast<LONG>(std::floor(viewportExt.cy * xdim / ydim + 0.5));
   }
   if (viewportExt.cx == 0) viewportExt.cx = viewportExt.cx < 0 ? -1 : 1;
   if (viewportExt.cy == 0) viewportExt.cy = 1;

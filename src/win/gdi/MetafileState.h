@@ -16,6 +16,12 @@ struct Xform {
 };
 Xform Combine(const Xform& first, const Xform& second);
 
+// The screen pictures are played on, as the platform reports it at 96 pixels per inch: a
+// placeable file is converted through it, and MM_ISOTROPIC keeps its pixels' aspect
+// (271 / 1024 and 203 / 768 mm, not quite square).
+constexpr SIZE kPlaybackScreenPixels{1024, 768};
+constexpr SIZE kPlaybackScreenMillimeters{271, 203};
+
 // Told of each record as playback reaches it, by the kind's own record type (EMR_ or
 // META_): the platform's record enumeration in its simplest form, for callers that watch
 // what each record draws or leave records out.

@@ -16,8 +16,8 @@ using R = const MetafileBytes&;
 constexpr std::uint64_t P = kWmfParams;
 
 // The metric modes of a Windows metafile refer to the screen it is converted through.
-constexpr SIZE kScreenPixels = kConversionScreenPixels;
-constexpr SIZE kScreenMillimeters = kConversionScreenMillimeters;
+constexpr SIZE kScreenPixels = kPlaybackScreenPixels;
+constexpr SIZE kScreenMillimeters = kPlaybackScreenMillimeters;
 
 COLORREF Color(R r, std::uint64_t at) { return r.U32(at) & 0x03FFFFFF; }
 

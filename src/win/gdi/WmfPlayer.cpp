@@ -27,7 +27,7 @@ WmfPlayer::WmfPlayer(HDC dc, const WmfFile& wmf, SIZE size, const RECT& device, 
   // the screen: MM_ANISOTROPIC, window and viewport both the size in whole screen pixels
   // at the origin (the placeable box's own origin plays no part). Its records then move
   // the window, and the frame, the same size in exact screen pixels, fills the target.
-  const SIZE px = kConversionScreenPixels, mm = kConversionScreenMillimeters;
+  const SIZE px = kPlaybackScreenPixels, mm = kPlaybackScreenMillimeters;
   const SIZE screen{MetafileMulDiv(size.cx, px.cx, mm.cx * 100), MetafileMulDiv(size.cy, px.cy, mm.cy * 100)};
   state_.mapMode = MM_ANISOTROPIC;
   state_.windowExt = state_.viewportExt = {screen.cx ? screen.cx : 1, screen.cy ? screen.cy : 1};

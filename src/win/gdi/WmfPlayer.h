@@ -22,11 +22,6 @@ void AddWmfBitmapHandlers(WmfHandlerTable& table);
 // Parameters of a record start at byte 6; most records list them last to first.
 constexpr std::uint64_t kWmfParams = 6;
 
-// The screen the picture classes convert a placeable file through (the reference device
-// of the enhanced metafile it becomes): 96 pixels per inch.
-constexpr SIZE kConversionScreenPixels{1024, 768};
-constexpr SIZE kConversionScreenMillimeters{271, 203};
-
 // One playback. The object table has mtNoObjects slots; each new object takes the
 // lowest free one, as the platform's player assigns them.
 class WmfPlayer {

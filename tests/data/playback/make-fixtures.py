@@ -258,3 +258,14 @@ for i, angle in enumerate([900, 2700, 450, 3150, 0]):
     turned.append(text(x + 60, 250, 'Axe'))
     turned += [rec('SELECTOBJECT', STOCK | 13), rec('DELETEOBJECT', 1 + i % 2)]
 write('text-turned.emf', emf(turned, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 3))
+
+# MM_ISOTROPIC whose extents differ by a pixel (657 and 658 on 2193): the viewport keeps
+# the screen's pixel aspect (271 / 1024 and 203 / 768 mm), so here it is left alone, and a
+# fan of lines lands as the platform puts it.
+iso = [rec('SETMAPMODE', 7), rec('SETWINDOWORGEX', 44, 44), rec('SETWINDOWEXTEX', 2193, -2193),
+       rec('SETVIEWPORTEXTEX', 657, -658), pen(1, 0, 0, 0x000000), rec('SELECTOBJECT', 1)]
+for i in range(24):
+    import math
+    a = math.pi * (0.55 + i / 24)
+    iso += line(2177, 1141, int(1141 + 1050 * math.cos(a)), int(1141 + 1050 * math.sin(a)))
+write('isotropic-aspect.emf', emf(iso, (0, 0, 17375, 17375), (1280, 1024), (338, 270), 2, (2, 2, 654, 654)))
