@@ -47,6 +47,12 @@ void CheckSize(std::uint64_t bytes) {
   if (!gdi::FitsPictureLimit(bytes)) throw rtl::EOutOfMemory();
 }
 
+// The platform decodes a PNG entry whole, in one piece at its own size, however small the
+// entry the directory records: as a 32-bit program it cannot get that much memory at
+// once. Measured under 32-bit Wine, an entry of 12000 x 12000 draws and one of
+// 13000 x 13000 (or 20000 x 20000 in a 32 x 32 entry) is refused for want of memory.
+constexpr std::uint64_t kPngEntryLimit = std::uint64_t{576} << 20;
+
 void ParsePng(const FileReader& file, Entry& e) {
   // Signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
   if (e.bytes < 24) Invalid();
@@ -59,7 +65,9 @@ void ParsePng(const FileReader& file, Entry& e) {
   const std::uint32_t w = be(head + 16);
   const std::uint32_t h = be(head + 20);
   if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) Invalid();
-  CheckSize(std::uint64_t{w} * h * 4);
+  const std::uint64_t bytes = std::uint64_t{w} * h * 4;
+  if (bytes > kPngEntryLimit) throw rtl::EOutOfMemory();
+  CheckSize(bytes);
   e.png = true;
   e.width = static_cast<int>(w);
   e.height = static_cast<int>(h);

@@ -45,7 +45,8 @@ struct IconPicture {
 //       overlapping the directory, an entry whose image needs more bytes than the entry
 //       records, a DIB entry with other than a 12- or 40-byte header, compression, odd
 //       height, a broken PNG stream.
-//   "Out of memory" (EOutOfMemory): an entry larger than gdi::PictureMemoryLimit().
+//   "Out of memory" (EOutOfMemory): an entry larger than gdi::PictureMemoryAvailable(), or
+//       a PNG entry whose image would take more than the platform can decode (576 MiB).
 IconPicture ReadIco(int fd);
 
 }  // namespace formats

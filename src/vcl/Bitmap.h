@@ -54,6 +54,7 @@ class TBitmap : public TGraphic {
   void SetDib(std::shared_ptr<gdi::Dib> dib);
 
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
+  std::uint64_t HeldBytes() const override { return dib_ ? std::uint64_t{dib_->PixelCount()} * 4 : 0; }
 
  protected:
   void ReadDescriptor(int fd) override;

@@ -8,6 +8,7 @@
 
 #include "rtl/SysUtils.h"
 #include "win/WinFile.h"
+#include "win/gdi/DibDecode.h"
 
 namespace vcl {
 namespace {
@@ -57,6 +58,8 @@ void TGraphic::Changed() {
 }
 
 void TGraphic::LoadFromDescriptor(int fd) {
+  // The content stays until the new one has loaded: the two together keep to the limit.
+  const gdi::HeldPictureMemory held(HeldBytes());
   try {
     ReadDescriptor(fd);
   } catch (const std::bad_alloc&) {

@@ -41,6 +41,10 @@ class TGraphic : public TPersistent {
 
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
+  // The memory its content keeps, in bytes: what a load that would replace the content
+  // may not take of the picture memory limit while the content is still held.
+  virtual std::uint64_t HeldBytes() const = 0;
+
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 

@@ -37,6 +37,10 @@ class TIcon : public TGraphic {
   void SetIconImage(Image image);
 
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TIcon>(*this); }
+  std::uint64_t HeldBytes() const override {
+    return 4 * ((image_.color ? std::uint64_t{image_.color->PixelCount()} : 0) +
+                (image_.mask ? std::uint64_t{image_.mask->PixelCount()} : 0));
+  }
 
  protected:
   void ReadDescriptor(int fd) override;

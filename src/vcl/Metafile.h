@@ -28,6 +28,7 @@ class TMetafile : public TGraphic {
   void SetContent(std::shared_ptr<const gdi::Metafile> content);
 
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TMetafile>(*this); }
+  std::uint64_t HeldBytes() const override { return content_ ? content_->HeldBytes() : 0; }
 
  protected:
   void ReadDescriptor(int fd) override;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "rtl/SysUtils.h"
+#include "win/gdi/DibDecode.h"
 
 namespace vcl {
 namespace {
@@ -30,6 +31,9 @@ std::unique_ptr<TGraphic> TPicture::GraphicForFileName(const std::string& fileNa
 // The new graphic is read completely before it replaces the old one, so a failure,
 // memory included, leaves the picture as it was.
 void TPicture::LoadFromFile(const std::string& fileName) {
+  // The graphic held stays until the new one has loaded (zoom reads the file again while
+  // it is shown): the two together keep to the picture memory limit.
+  const gdi::HeldPictureMemory held(graphic_ ? graphic_->HeldBytes() : 0);
   std::unique_ptr<TGraphic> graphic;
   try {
     graphic = GraphicForFileName(fileName);
@@ -41,6 +45,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
 }
 
 void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+  const gdi::HeldPictureMemory held(graphic_ ? graphic_->HeldBytes() : 0);
   std::unique_ptr<TGraphic> graphic;
   try {
     graphic = GraphicForFileName(fileName);

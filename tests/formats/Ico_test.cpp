@@ -137,6 +137,24 @@ TEST(IcoReader, RefusalsCarryTheSystemsMessages) {
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.bytes), c.message) << c.what;
 }
 
+// A PNG entry is decoded whole at its own size, whatever size the directory records, so
+// one beyond what the platform can decode in one piece is refused for want of memory
+// before anything is decoded, however much the machine would give.
+TEST(IcoReader, APngEntryBeyondWhatThePlatformDecodesIsOutOfMemory) {
+  gdi::SetPictureMemoryLimit(std::uint64_t{4} << 30);
+  const std::string memory = "Out of memory", invalid = "Icon image is not valid";
+  // Only the header claims the size; the data would not decode.
+  EXPECT_EQ(Refusal(IconFile({{32, 32, Png(4, 0xFF00FF00, 20000)}})), memory);
+  EXPECT_EQ(Refusal(IconFile({{32, 32, Png(4, 0xFF00FF00, 13000)}})), memory);
+  EXPECT_EQ(Refusal(IconFile({{32, 32, Png(4, 0xFF00FF00, 12000)}})), invalid);
+  gdi::SetPictureMemoryLimit(0);
+  // Within it, an entry of another size than its directory's is drawn, as the platform
+  // draws it: brought to the standard size.
+  const formats::IconPicture icon = Read(IconFile({{32, 32, Png(64, 0xFF102030)}}));
+  EXPECT_EQ(icon.entryWidth, 64);
+  EXPECT_EQ(icon.Compose(31, 31, 0), 0x102030u);
+}
+
 TEST(IcoReader, ChoosesTheEntryThatSuitsTheDisplay) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 #include "PictureTestFiles.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Picture.h"
+#include "win/gdi/DibDecode.h"
 
 namespace {
 
@@ -172,6 +173,53 @@ TEST(PictureLoad, ExhaustedMemoryIsOutOfMemory) {
       rtl::EOutOfMemory);
   EXPECT_EQ(graphic.Width(), 2);
   EXPECT_EQ(changes, 0);
+}
+
+// A tiny RLE8 bitmap of width x height whose data ends at once: it decodes to its full
+// size (the pixels it leaves are colour 0), 4 bytes a pixel.
+Bytes RleBomb(int width, int height) {
+  Bytes b = {'B', 'M'};
+  lumora_test::PutDword(b, 14 + 40 + 8 + 2);
+  lumora_test::PutDword(b, 0);
+  lumora_test::PutDword(b, 14 + 40 + 8);
+  lumora_test::PutDword(b, 40);
+  lumora_test::PutDword(b, static_cast<std::uint32_t>(width));
+  lumora_test::PutDword(b, static_cast<std::uint32_t>(height));
+  lumora_test::PutWord(b, 1);
+  lumora_test::PutWord(b, 8);
+  lumora_test::PutDword(b, 1);  // BI_RLE8
+  for (int i = 0; i < 5; ++i) lumora_test::PutDword(b, 0);
+  lumora_test::PutDword(b, 0x000000);
+  lumora_test::PutDword(b, 0xFFFFFF);
+  b.push_back(0);  // end of bitmap
+  b.push_back(1);
+  return b;
+}
+
+// The picture held counts against the load that may replace it, so the two together never
+// take more than the limit: reading the same 40 MiB picture again (as the zoom command
+// does) is out of memory under a 64 MiB limit, and the picture shown stays.
+TEST(PictureLoad, TheHeldPictureCountsAgainstTheLoadThatMayReplaceIt) {
+  gdi::SetPictureMemoryLimit(std::uint64_t{64} << 20);
+  TempDir dir;
+  const std::string big = dir.Write("big.bmp", RleBomb(5120, 2048));  // 40 MiB decoded
+  const std::string small = dir.Write("small.bmp", SmallBmp());
+  vcl::TPicture picture;
+  int changes = 0;
+  picture.SetOnChange([&](vcl::TObject*) { ++changes; });
+  picture.LoadFromFile(big);
+  EXPECT_EQ(picture.Width(), 5120);
+  EXPECT_EQ(LoadError(picture, big), "Out of memory");
+  EXPECT_EQ(picture.Width(), 5120);
+  EXPECT_EQ(changes, 1);
+  // What is left of the limit still takes a small picture, and once the big one has
+  // gone the big one loads again.
+  EXPECT_EQ(LoadError(picture, small), "(loaded)");
+  EXPECT_EQ(LoadError(picture, big), "(loaded)");
+  // A graphic loading into itself counts its own content the same way.
+  vcl::TBitmap& bitmap = picture.Bitmap();
+  EXPECT_THROW(bitmap.LoadFromFile(big), rtl::EOutOfMemory);
+  gdi::SetPictureMemoryLimit(0);
 }
 
 struct SizeCase {

@@ -44,6 +44,21 @@ std::uint64_t PictureMemoryLimit() {
 
 void SetPictureMemoryLimit(std::uint64_t bytes) { limitOverride.store(bytes, std::memory_order_relaxed); }
 
+namespace {
+std::atomic<std::uint64_t> heldBytes{0};
+}
+
+std::uint64_t PictureMemoryAvailable() {
+  const std::uint64_t limit = PictureMemoryLimit(), held = heldBytes.load(std::memory_order_relaxed);
+  return held < limit ? limit - held : 0;
+}
+
+HeldPictureMemory::HeldPictureMemory(std::uint64_t bytes) : bytes_(bytes) {
+  heldBytes.fetch_add(bytes_, std::memory_order_relaxed);
+}
+
+HeldPictureMemory::~HeldPictureMemory() { heldBytes.fetch_sub(bytes_, std::memory_order_relaxed); }
+
 void DibMemorySource::Read(std::uint64_t offset, void* buffer, std::size_t count) {
   if (offset > bytes_.size() || count > bytes_.size() - offset) throw std::out_of_range("DIB bits");
   std::memcpy(buffer, bytes_.data() + offset, count);

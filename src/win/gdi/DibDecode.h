@@ -23,7 +23,24 @@ std::uint64_t PictureMemoryLimit();
 // Replaces the limit for this process (fuzz targets and tests keep it small); 0 restores
 // the default.
 void SetPictureMemoryLimit(std::uint64_t bytes);
-inline bool FitsPictureLimit(std::uint64_t bytes) { return bytes <= PictureMemoryLimit(); }
+// What a load may still take: the limit less what pictures already held take (see
+// HeldPictureMemory).
+std::uint64_t PictureMemoryAvailable();
+inline bool FitsPictureLimit(std::uint64_t bytes) { return bytes <= PictureMemoryAvailable(); }
+
+// While one lives, `bytes` of the limit belong to a picture already held, one that the
+// load running meanwhile may replace; so the two together, the viewer's peak, never
+// exceed the limit.
+class HeldPictureMemory {
+ public:
+  explicit HeldPictureMemory(std::uint64_t bytes);
+  ~HeldPictureMemory();
+  HeldPictureMemory(const HeldPictureMemory&) = delete;
+  HeldPictureMemory& operator=(const HeldPictureMemory&) = delete;
+
+ private:
+  std::uint64_t bytes_;
+};
 
 // Header, masks and colour table never need more than this many bytes to be parsed
 // (a V5 header, four masks, 256 RGBQUADs); a table that is recorded longer is skipped.

@@ -33,6 +33,8 @@ class Metafile {
   const WmfFile* Wmf() const { return wmf_.get(); }
   const RECT& Box() const { return box_; }
   int Inch() const { return inch_; }
+  // The records it keeps, in bytes.
+  std::uint64_t HeldBytes() const { return emf_ ? emf_->Bytes().size() : wmf_ ? wmf_->Bytes().size() : 0; }
 
   // Plays the records so that the frame (or the placeable box) fills `rect`; the DC's
   // state is as it was afterwards.

@@ -29,6 +29,7 @@ class WmfFile {
   MetafileBytes RecordBytes(const WmfRecord& record) const {
     return MetafileBytes(std::span<const BYTE>(bytes_).subspan(record.offset, record.size));
   }
+  std::span<const BYTE> Bytes() const { return bytes_; }
 
  private:
   METAHEADER header_;
