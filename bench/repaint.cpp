@@ -1,4 +1,4 @@
-// Zoom-mode repaints of metafiles whose records pile up work: thousands of clip cells, ellipses with a wide pen.
+// Zoom-mode repaints of metafiles whose records pile up work: thousands of clip cells, ellipses under a wide pen.
 //
 //   bench_repaint [benchmark options]          the Google Benchmark cases below
 //   bench_repaint --write DIR                  writes the metafiles, for Windows GDI's side
@@ -31,14 +31,14 @@ class EmfWriter {
     for (std::uint32_t v : fields) Put(v);
     ++records_;
   }
-  // The header for a frame of width x height reference pixels (one a millimetre), then
-  // the records and EMR_EOF.
-  std::vector<std::uint8_t> Finish(int width, int height) {
+  // The header for a frame of width x height reference pixels (one a millimetre) and a
+  // table of `handles` slots, then the records and EMR_EOF.
+  std::vector<std::uint8_t> Finish(int width, int height, std::uint32_t handles = 1) {
     Record(14, {0, 0, 20});  // EMR_EOF
     EmfWriter head;
     const std::uint32_t w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
     for (std::uint32_t v : {1u, 88u, 0u, 0u, w - 1, h - 1, 0u, 0u, w * 100, h * 100, 0x464D4520u, 0x10000u,
-                            static_cast<std::uint32_t>(88 + body_.size()), records_ + 1, 1u, 0u, 0u, 0u, 1000u,
+                            static_cast<std::uint32_t>(88 + body_.size()), records_ + 1, handles, 0u, 0u, 0u, 1000u,
                             1000u, 1000u, 1000u})
       head.Put(v);
     head.body_.insert(head.body_.end(), body_.begin(), body_.end());
@@ -74,6 +74,26 @@ std::vector<std::uint8_t> ClipCells(int cols, int rows) {
   return w.Finish(width, height);
 }
 
+// 2,000 ellipses (the default white brush inside) under one round pen 1,000 units wide, in a
+// square frame of `frame` units: 48 KB. In a frame of 1,000 the pen is wider than the view
+// and covers it; in one of 10,000 it is a tenth of the picture.
+std::vector<std::uint8_t> WidePenEllipses(int frame) {
+  EmfWriter w;
+  w.Record(38, {1, 0, 1000, 0, 0x0000FF});  // EMR_CREATEPEN: solid, red
+  w.Record(37, {1});
+  std::uint32_t seed = 1;
+  auto next = [&seed](int n) {
+    seed = (seed * 1103515245u + 12345u) & 0x7FFFFFFFu;
+    return static_cast<std::uint32_t>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint32_t size = static_cast<std::uint32_t>(frame / 50) + next(frame * 3 / 10);
+    const std::uint32_t x = next(frame - static_cast<int>(size)), y = next(frame - static_cast<int>(size));
+    w.Record(42, {x, y, x + size, y + size * 2 / 3});  // EMR_ELLIPSE
+  }
+  return w.Finish(frame, frame, 2);
+}
+
 struct Case {
   const char* name;
   std::vector<std::uint8_t> (*make)();
@@ -82,6 +102,8 @@ struct Case {
 const Case kCases[] = {
     {"clip-cells-20000", [] { return ClipCells(200, 100); }},
     {"clip-cells-40000", [] { return ClipCells(200, 200); }},
+    {"wide-pen-over-the-view", [] { return WidePenEllipses(1000); }},
+    {"wide-pen-tenth", [] { return WidePenEllipses(10000); }},
 };
 
 std::string WriteCase(const Case& c, const std::string& folder) {
@@ -133,9 +155,8 @@ int RepaintFile(const char* file, int width, int height, int count) {
 }  // namespace
 
 BENCHMARK(BM_ZoomRepaint)
-    ->ArgsProduct({{0, 1}, {997}, {661}})
-    ->Args({0, 1920, 1080})
-    ->Args({1, 1920, 1080})
+    ->ArgsProduct({{0, 1, 2, 3}, {997}, {661}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1920}, {1080}})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

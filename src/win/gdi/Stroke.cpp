@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "win/gdi/RoundPen.h"
+
 namespace gdi {
 
 namespace {
@@ -256,6 +258,42 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
   }
 }
 
+// The pieces Widen outlines for round joins and caps, for RoundPenRows: the same bodies,
+// and the same dots as copies of one, where Widen adds each dot's rows as squares.
+void RoundPieces(const std::vector<Figure>& figures, double width, RoundPenPieces& out) {
+  const int w = static_cast<int>(width);
+  bool exactDot = w >= 2 && w <= kExactShapeMax;
+  if (w == 2) {
+    out.dotRows = {{{0, 2}}, {{0, 2}}};
+  } else if (exactDot) {
+    PixelRows rows;
+    exactDot = EllipseRows({0, 0, w, w}, RECT{0, 0, w, w}, false, rows) && rows.top == 0;
+    for (const PixelRows::Runs& runs : rows.fill) out.dotRows.emplace_back(runs.begin(), runs.end());
+  }
+  if (!exactDot) out.dotRows.clear();
+  for (const Figure& f : figures) {
+    std::vector<PointF> pts;
+    for (const PointF& p : f.points)
+      if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+    if (f.closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+    const std::size_t n = pts.size();
+    for (const PointF& c : pts) {
+      if (exactDot) {
+        out.dotOrigins.push_back({RoundCoord(c.x) - w / 2, RoundCoord(c.y) - w / 2});
+      } else {
+        std::vector<PolygonF> circle;
+        AddCircle(circle, c, width / 2);
+        out.convex.push_back(std::move(circle.front()));
+      }
+    }
+    if (n < 2) continue;
+    for (std::size_t i = 0; i < (f.closed ? n : n - 1); ++i) {
+      const PointF a = pts[i], b = pts[(i + 1) % n];
+      out.convex.push_back(SegmentBody(a, b, width, Normal(a, b, width / 2)));
+    }
+  }
+}
+
 // Splits a figure into its dashes.
 void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Figure>& out) {
   std::vector<PointF> pts = f.points;
@@ -322,26 +360,38 @@ bool PixelExactPen(const DcState& state) {
   return PenDeviceWidth(state) <= 1.5;
 }
 
-bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<PolygonF>& out) {
+namespace {
+
+// The figures a wide pen draws: its dashes, or the figures themselves; false when too many points.
+bool WidePenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<Figure>& dashes,
+                    const std::vector<Figure>*& use) {
   const PenObject& pen = *state.pen;
   // Wide pens from CreatePen draw their dashes solid, as the platform does.
   const std::vector<double> pattern = pen.extended ? StylePattern(pen, width, false) : std::vector<double>{};
-  std::vector<Figure> pieces;
-  const std::vector<Figure>* use = &figures;
+  use = &figures;
   if (!pattern.empty()) {
     double total = 0;
     for (double v : pattern) total += v;
     if (total > 0) {
-      for (const Figure& f : figures) Dashes(f, pattern, pieces);
-      use = &pieces;
+      for (const Figure& f : figures) Dashes(f, pattern, dashes);
+      use = &dashes;
     }
   }
   std::size_t count = 0;
   for (const Figure& f : *use) {
     count += f.points.size();
     if (count > kMaxPoints) return false;
-    Widen(f.points, f.closed, width, pen.style, state.miterLimit, out);
   }
+  return true;
+}
+
+}  // namespace
+
+bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<PolygonF>& out) {
+  std::vector<Figure> dashes;
+  const std::vector<Figure>* use = nullptr;
+  if (!WidePenFigures(state, figures, width, dashes, use)) return false;
+  for (const Figure& f : *use) Widen(f.points, f.closed, width, state.pen->style, state.miterLimit, out);
   return true;
 }
 
@@ -372,14 +422,26 @@ bool StrokeFigures(Target& target, const std::vector<Figure>& figures) {
   SpanPainter painter(*target.surface, *target.clip, ink);
   const double width = PenDeviceWidth(state);
   if (width > 1.5) {
-    std::vector<PolygonF> outline;
-    if (!WidenFigures(state, figures, width, outline)) return false;
     Ink patterned;
     if (pen.brush) patterned = BrushInk(state, *pen.brush);
     SpanPainter filler(*target.surface, *target.clip, pen.brush ? patterned : ink);
     const RECT& box = filler.ClipBox();
-    ScanPolygons(outline, WINDING, box.top, box.bottom, box.left, box.right,
-                 [&](int y, int x0, int x1) { filler.Span(y, x0, x1); });
+    auto fill = [&](int y, int x0, int x1) { filler.Span(y, x0, x1); };
+    // Round joins and caps: a dot at every point of the outline, each as many rows as the
+    // pen is wide. Row by row over the view, dots side by side taken together, a pen far
+    // wider than the view costs the view rather than its dots' rows.
+    if ((pen.style & PS_JOIN_MASK) == PS_JOIN_ROUND && (pen.style & PS_ENDCAP_MASK) == PS_ENDCAP_ROUND) {
+      std::vector<Figure> dashes;
+      const std::vector<Figure>* use = nullptr;
+      if (!WidePenFigures(state, figures, width, dashes, use)) return false;
+      RoundPenPieces pieces;
+      RoundPieces(*use, width, pieces);
+      RoundPenRows(pieces, box, fill);
+      return true;
+    }
+    std::vector<PolygonF> outline;
+    if (!WidenFigures(state, figures, width, outline)) return false;
+    ScanPolygons(outline, WINDING, box.top, box.bottom, box.left, box.right, fill);
     return true;
   }
   const std::vector<double> pattern = StylePattern(pen, 1, true);
