@@ -97,8 +97,10 @@ std::map<std::string, Reference> ReadReferences() {
 }
 
 // What a file is expected to do where it does not simply match: tests/data/metafile-ref/verdicts.tsv.
+// "differs": ours or fonts, the cause says which; "reference": Windows GDI under Wine is not
+// the platform there, the cause names the small file in tests/data/wine-limits that shows it.
 struct Expectation {
-  std::string verdict;  // "differs" or "refused"
+  std::string verdict;
   std::string cause;
 };
 
@@ -274,16 +276,18 @@ TEST_F(PictureConformance, EveryMetafileAndIconAgainstWindowsGdi) {
     EXPECT_TRUE(seen.count(file)) << "verdicts.tsv names " << file << ", which is not in the corpus";
 
   struct Tally {
-    int files = 0, matched = 0;
+    int files = 0, matched = 0, referenceWrong = 0;
   };
   std::map<std::string, Tally> perFolder, perKind;
   for (const Outcome& o : outcomes) {
     const bool matches = o.Matches();
+    auto e = expected.find(o.file);
+    const bool referenceWrong = !matches && e != expected.end() && e->second.verdict == "reference";
     for (Tally* t : {&perFolder[o.folder], &perKind[o.kind]}) {
       ++t->files;
       t->matched += matches;
+      t->referenceWrong += referenceWrong;
     }
-    auto e = expected.find(o.file);
     if (e == expected.end()) {
       EXPECT_TRUE(matches) << o.file << " no longer matches Windows: " << Describe(o);
     } else if (matches) {
@@ -291,22 +295,24 @@ TEST_F(PictureConformance, EveryMetafileAndIconAgainstWindowsGdi) {
                   Describe(o).c_str());
     }
   }
-  for (const auto& [folder, t] : perFolder)
-    std::printf("[ conformance ] %-26s %3d of %3d match Windows GDI\n", folder.c_str(), t.matched, t.files);
-  for (const auto& [kind, t] : perKind)
-    std::printf("[ conformance ] %-26s %3d of %3d\n", kind.c_str(), t.matched, t.files);
+  for (const auto* tallies : {&perFolder, &perKind})
+    for (const auto& [name, t] : *tallies)
+      std::printf("[ conformance ] %-26s %3d of %3d match Windows GDI, %d more where Wine is shown wrong\n",
+                  name.c_str(), t.matched, t.files, t.referenceWrong);
 
   if (const char* table = std::getenv("LUMORA_CONFORMANCE_TABLE")) {
     std::ofstream md(table);
-    md << "| folder or kind | files | match | differ |\n| --- | --- | --- | --- |\n";
+    md << "| folder or kind | files | match | Wine shown wrong | differ |\n| --- | --- | --- | --- | --- |\n";
     for (const auto* tallies : {&perFolder, &perKind})
       for (const auto& [name, t] : *tallies)
-        md << "| " << name << " | " << t.files << " | " << t.matched << " | " << t.files - t.matched << " |\n";
+        md << "| " << name << " | " << t.files << " | " << t.matched << " | " << t.referenceWrong << " | "
+           << t.files - t.matched - t.referenceWrong << " |\n";
     md << "<!-- split -->\n";
     md << "| file | kind | verdict | measured | cause |\n| --- | --- | --- | --- | --- |\n";
     for (const Outcome& o : outcomes) {
       auto e = expected.find(o.file);
-      md << "| " << o.file << " | " << o.kind << " | " << (o.Matches() ? "match" : "differs") << " | " << Describe(o)
+      const char* verdict = o.Matches() ? "match" : e != expected.end() && e->second.verdict == "reference" ? "Wine wrong" : "differs";
+      md << "| " << o.file << " | " << o.kind << " | " << verdict << " | " << Describe(o)
          << " | " << (e == expected.end() ? "" : e->second.cause) << " |\n";
     }
   }

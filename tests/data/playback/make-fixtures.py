@@ -4,47 +4,15 @@
 Each is a few records that show one way of drawing; make-references.sh draws them with
 Windows GDI under Wine, and tests/conformance/Playback_test.cpp holds our drawing to that.
 Run it again after changing a fixture here (never during a test run)."""
+import math
 import os
-import struct
+import sys
+
+sys.dont_write_bytecode = True
+from metafiles import (DASHED, EMR, STOCK, brush, colorref, emf, ext_pen, ext_pen_styled, font, line, mrec, pen,
+                       points16, rec, text, wmf)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-EMR = dict(HEADER=1, POLYGON=3, POLYLINE=4, SETWINDOWEXTEX=9, SETWINDOWORGEX=10, SETVIEWPORTEXTEX=11,
-           SETVIEWPORTORGEX=12, EOF=14, SETMAPMODE=17, SETBKMODE=18, SETPOLYFILLMODE=19, SETTEXTALIGN=22,
-           SETTEXTCOLOR=24, SETBKCOLOR=25, MOVETOEX=27, SETWORLDTRANSFORM=35, SELECTOBJECT=37, CREATEPEN=38,
-           CREATEBRUSHINDIRECT=39, DELETEOBJECT=40, ELLIPSE=42, RECTANGLE=43, LINETO=54, BEGINPATH=59,
-           ENDPATH=60, CLOSEFIGURE=61, FILLPATH=62, STROKEPATH=64, POLYBEZIERTO16=88, POLYGON16=86, POLYLINE16=87, EXTCREATEFONTINDIRECTW=82,
-           EXTTEXTOUTW=84, CREATEDIBPATTERNBRUSHPT=94, EXTCREATEPEN=95)
-STOCK = 0x80000000
-
-
-def rec(kind, *values, raw=b''):
-    body = b''.join(struct.pack('<i' if v < 0 else '<I', v) for v in values) + raw
-    return struct.pack('<II', EMR[kind], 8 + len(body)) + body
-
-
-def emf(records, frame, device=(1000, 1000), millimeters=(265, 265), handles=8, bounds=(0, 0, -1, -1)):
-    """An enhanced metafile: header (frame in 0.01 mm), the records, EMR_EOF."""
-    body = b''.join(records) + rec('EOF', 0, 16, 20)
-    size = 88 + len(body)
-    header = struct.pack('<II4i4iIIIIHHIIIii ii', 1, 88, *bounds, *frame, 0x464D4520, 0x10000, size,
-                         len(records) + 2, handles, 0, 0, 0, 0, *device, *millimeters)
-    return header + body
-
-
-def pen(index, style, width, color):
-    return rec('CREATEPEN', index, style, width, 0, color)
-
-
-def brush(index, color, style=0, hatch=0):
-    return rec('CREATEBRUSHINDIRECT', index, style, color, hatch)
-
-
-def points16(kind, pts):
-    xs = [p[0] for p in pts]
-    ys = [p[1] for p in pts]
-    raw = b''.join(struct.pack('<hh', x, y) for x, y in pts)
-    return rec(kind, min(xs), min(ys), max(xs), max(ys), len(pts), raw=raw)
 
 
 def write(name, data):
@@ -79,38 +47,6 @@ sub += [rec('BEGINPATH'), points16('POLYGON16', [(330, 420), (551, 437), (419, 6
         rec('FILLPATH', 0, 0, -1, -1)]
 write('subpixel-vertices.emf', emf(sub, (0, 0, 18520, 17200), (1000, 1000), (265, 265), 3))
 
-META = dict(SETWINDOWORG=0x020B, SETWINDOWEXT=0x020C, SETMAPMODE=0x0103, INTERSECTCLIPRECT=0x0416,
-            CREATEPENINDIRECT=0x02FA, CREATEBRUSHINDIRECT=0x02FC, SELECTOBJECT=0x012D, RECTANGLE=0x041B,
-            ELLIPSE=0x0418, SETBKMODE=0x0102, DIBCREATEPATTERNBRUSH=0x0142, EXTTEXTOUT=0x0A32,
-            CREATEFONTINDIRECT=0x02FB, SETTEXTALIGN=0x012E)
-
-
-def mrec(kind, *words, raw=b''):
-    """A WMF record; parameters as 16-bit words in file order (most records list them last
-    to first)."""
-    body = b''.join(struct.pack('<h' if w < 0 else '<H', w) for w in words) + raw
-    if len(body) % 2:
-        body += b'\0'
-    return struct.pack('<IH', 3 + len(body) // 2, META[kind]) + body
-
-
-def wmf(records, box, inch, objects=4):
-    """A placeable metafile: its header (box in metafile units, units per inch), the
-    records, META_EOF."""
-    body = b''.join(records) + struct.pack('<IH', 3, 0)
-    words = 9 + len(body) // 2
-    header = struct.pack('<HHHIHIH', 1, 9, 0x300, words, objects, max(len(r) // 2 for r in records), 0)
-    place = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, *box, inch, 0)
-    checksum = 0
-    for (w,) in struct.iter_unpack('<H', place):
-        checksum ^= w
-    return place + struct.pack('<H', checksum) + header + body
-
-
-def colorref(c):
-    return (c & 0xFFFF, c >> 16)
-
-
 # A chart's background as a charting program writes it: the window on the placeable box
 # at 905 units per inch, flipped (y up) or not, clipped to it, and a rectangle with no
 # outline over the whole window. The rectangle's box loses a unit at its right and
@@ -138,26 +74,6 @@ write('no-window.wmf', wmf([mrec('CREATEBRUSHINDIRECT', 0, *colorref(0xFF8000), 
                            (100, 50, 1100, 850), 1000))
 
 
-def font(index, height, face, weight=400, escapement=0):
-    """EMR_EXTCREATEFONTINDIRECTW with a bare LOGFONTW."""
-    name = face.encode('utf-16le').ljust(64, b'\0')
-    logfont = struct.pack('<iiiiiBBBBBBBB', height, 0, escapement, escapement, weight, 0, 0, 0, 0, 0, 0, 0, 0) + name
-    return rec('EXTCREATEFONTINDIRECTW', index, raw=logfont)
-
-
-def text(x, y, string, dx=None, options=0):
-    """EMR_EXTTEXTOUTW in GM_COMPATIBLE at (x, y), with its spacing when given."""
-    chars = string.encode('utf-16le')
-    chars += b'\0' * (-len(chars) % 4)
-    off_string = 76
-    off_dx = off_string + len(chars) if dx else 0
-    emrtext = struct.pack('<iiIII4iI', x, y, len(string), off_string, options, 0, 0, -1, -1, off_dx)
-    body = struct.pack('<4iIff', 0, 0, -1, -1, 1, 0, 0) + emrtext + chars
-    if dx:
-        body += b''.join(struct.pack('<i', d) for d in dx)
-    return struct.pack('<II', EMR['EXTTEXTOUTW'], 8 + len(body)) + body
-
-
 # Text spaced by its records at about a fifth of a pixel per unit: twenty narrow letters
 # 13 units apart, and words whose spacing is given letter by letter. Each advance is the
 # difference of two rounded sums, so the run's end lands where the spacing puts it.
@@ -168,15 +84,6 @@ spaced.append(text(40, 160, 'W' * 12, [57] * 12))
 spaced.append(text(40, 260, 'Spacing, letter by letter', [37, 31, 29, 23, 17, 41, 43, 23, 29, 31, 37, 19, 23,
                                                           31, 29, 37, 41, 43, 17, 19, 23, 29, 31, 37, 41]))
 write('text-spacing.emf', emf(spaced, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 2))
-
-
-def ext_pen(index, style, width, color):
-    """EMR_EXTCREATEPEN with a solid brush and no DIB: offBmi, cbBmi, offBits, cbBits 0."""
-    return rec('EXTCREATEPEN', index, 0, 0, 0, 0, style, width, 0, color, 0, 0)
-
-
-def line(x0, y0, x1, y1):
-    return [rec('MOVETOEX', x0, y0), rec('LINETO', x1, y1)]
 
 
 # Pens a pixel or a few wide. A geometric pen's width on the device is the distance
@@ -226,15 +133,9 @@ for i, size in enumerate([2, 3, 4, 5, 7, 10, 14, 23]):
 write('small-ellipses.emf', emf(marks, (0, 0, 8480, 8480), (1000, 1000), (265, 265), 3))
 
 
-def ext_pen_styled(index, style, width, color, dashes):
-    """EMR_EXTCREATEPEN with a solid brush and a user style."""
-    return rec('EXTCREATEPEN', index, 0, 0, 0, 0, style, width, 0, color, 0, len(dashes), *dashes)
-
-
 # A chart's dashed outline: a geometric pen of 8 units, flat ends, mitred corners, the user
 # style 20, 24, 20, 24, on lines, a closed path and a curve, at 1:1 and at a third of a
 # pixel per unit. The dashes run on from segment to segment and keep their phase.
-DASHED = 0x00012207  # PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT | PS_USERSTYLE
 dashed = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 3, 3), rec('SETVIEWPORTEXTEX', 3, 3),
           ext_pen_styled(1, DASHED, 8, 0x7F7F7F, [20, 24, 20, 24]), rec('SELECTOBJECT', 1),
           rec('SELECTOBJECT', STOCK | 5)]
@@ -265,7 +166,6 @@ write('text-turned.emf', emf(turned, (0, 0, 26500, 26500), (1000, 1000), (265, 2
 iso = [rec('SETMAPMODE', 7), rec('SETWINDOWORGEX', 44, 44), rec('SETWINDOWEXTEX', 2193, -2193),
        rec('SETVIEWPORTEXTEX', 657, -658), pen(1, 0, 0, 0x000000), rec('SELECTOBJECT', 1)]
 for i in range(24):
-    import math
     a = math.pi * (0.55 + i / 24)
     iso += line(2177, 1141, int(1141 + 1050 * math.cos(a)), int(1141 + 1050 * math.sin(a)))
 write('isotropic-aspect.emf', emf(iso, (0, 0, 17375, 17375), (1280, 1024), (338, 270), 2, (2, 2, 654, 654)))
