@@ -55,6 +55,9 @@ void Open() {
   host.queueCall = [](std::function<void()> body) {
     if (vcl::Application) vcl::Application->QueueCall(std::move(body));
   };
+  host.setKeySnooper = [](std::function<bool(const vcl::TBackendEvent&)> snooper) {
+    if (vcl::Application) vcl::Application->SetKeySnooper(std::move(snooper));
+  };
   if (!start || !moduleStop || !start(&host)) moduleStop = nullptr;
 }
 

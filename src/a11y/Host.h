@@ -10,7 +10,7 @@
 namespace a11y {
 
 struct THost {
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   int version = kVersion;
   vcl::TAccessible* root = nullptr;
   // The observer told of nodes that go (null: none).
@@ -20,6 +20,8 @@ struct THost {
   // Runs body from the message loop once the current event is handled, with failures
   // shown as the program shows its own.
   void (*queueCall)(std::function<void()> body) = nullptr;
+  // Sees each key before the windows do; true keeps it from them (null: none).
+  void (*setKeySnooper)(std::function<bool(const vcl::TBackendEvent& event)> snooper) = nullptr;
 };
 
 // The module's entry points, by these names.

@@ -120,6 +120,14 @@ void TApplication::ModalLoop(const std::function<bool()>& done) {
 
 void TApplication::Dispatch(const TBackendEvent& event) {
   if (event.kind == TEventKind::Wake || event.kind == TEventKind::None) return;
+  if (event.kind == TEventKind::KeyDown || event.kind == TEventKind::KeyUp) {
+    const bool kept = keySnooper_ && keySnooper_(event);
+    if (event.kind == TEventKind::KeyDown) dropChar_ = kept;
+    if (kept) return;
+  } else if (event.kind == TEventKind::Char && dropChar_) {
+    dropChar_ = false;
+    return;
+  }
   for (TForm* form : forms_) {
     if (form->Surface() && form->Surface()->Id() == event.surface) {
       Guard([form, &event] { form->HandleBackendEvent(event); });

@@ -74,6 +74,9 @@ class TApplication : public TComponent {
   void HandleMessage();
   // Also waited for and run by the loop, until set to null again.
   void SetLoopSource(TLoopSource* source) { loopSource_ = source; }
+  // Sees every key press and release before any window does; true keeps it (and the
+  // character it types) from them. Assistive technology takes its own keys so.
+  void SetKeySnooper(std::function<bool(const TBackendEvent& event)> snooper) { keySnooper_ = std::move(snooper); }
 
   // Runs body; a failure that leaves it goes to the error display.
   void Guard(const std::function<void()>& body);
@@ -144,6 +147,8 @@ class TApplication : public TComponent {
   int nextTimerId_ = 1;
   bool inException_ = false;
   TLoopSource* loopSource_ = nullptr;
+  std::function<bool(const TBackendEvent& event)> keySnooper_;
+  bool dropChar_ = false;  // the key before was kept by the snooper
 };
 
 // Run when StartApplication has made the application object, and when EndApplication

@@ -34,6 +34,10 @@ struct TBackendEvent {
   bool repeat = false;
   std::string text;           // UTF-8 characters typed
   int width = 0, height = 0;  // new outer size for Resize
+  // The key as the window system names it, for assistive technology: X keysym, key code
+  // and modifier mask, and the keysym's name for a key that is no character ("" else).
+  unsigned keySym = 0, keyCode = 0, keyState = 0;
+  std::string keyName;
 };
 
 // Show commands as the platform numbers them.

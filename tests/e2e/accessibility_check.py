@@ -234,6 +234,26 @@ image = find(walk(app, []), "image")
 if check(image is not None, "no image shown"):
     check(image.description.startswith("blue.bmp, 30 x 20"), "the image's description is %r" % image.description)
     check(image.queryImage().getImageSize() == (30, 20), "the image's size is %s" % (image.queryImage().getImageSize(),))
+# A screen reader takes its own keys before the viewer sees them: a key it keeps does nothing.
+kept = []
+
+
+def keep_down(event):
+    if event.event_string == "Down" and not kept:
+        kept.append(event.hw_code)
+        return True
+    return False
+
+
+pyatspi.Registry.registerKeystrokeListener(keep_down, kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=True, preemptive=True)
+mark = len(events)
+key("Down")
+pump(3, lambda: kept)
+pump(0.5)
+pyatspi.Registry.deregisterKeystrokeListener(keep_down, kind=(pyatspi.KEY_PRESSED_EVENT,))
+check(kept and kept[0] > 8, "the screen reader was not given the Down key with its key code (%s)" % kept)
+check(not seen("object:state-changed:focused", role="list item", since=mark), "a key the screen reader kept moved the list")
+check(text_of(status).startswith(folder.lower() + "\\blue.bmp "), "after a kept key the status bar says %r" % text_of(status))
 mark = len(events)
 key("Down")
 wait_for("object:active-descendant-changed", "on the list", role="list", since=mark)

@@ -530,3 +530,40 @@ TEST_F(AccessibleTest, ANodeGoesWithItsControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccessibleTest, AKeyTheSnooperKeepsNeverReachesTheWindow) {
+  auto& list = Get<TFileListBox>("FileList");
+  list.SetFocus();
+  int changes = 0;
+  list.OnChange = [&](TObject*) { ++changes; };
+  std::vector<std::string> seen;
+  bool keep = true;
+  Application->SetKeySnooper([&](const TBackendEvent& e) {
+    seen.push_back((e.kind == TEventKind::KeyDown ? "down " : "up ") + std::to_string(e.key));
+    return keep;
+  });
+  Key(VK_DOWN);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(list.ItemIndex(), -1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 40", "up 40"}));
+  // Let through, the same key moves the selection.
+  keep = false;
+  Key(VK_DOWN);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(list.ItemIndex(), 0);
+  // A kept key types nothing either; the next one does.
+  keep = true;
+  backend_->Key(Id(*form_), 'B');
+  backend_->Text(Id(*form_), "b");
+  Application->ProcessMessages();
+  EXPECT_EQ(list.ItemIndex(), 0);
+  Application->SetKeySnooper(nullptr);
+  backend_->Key(Id(*form_), 'B');
+  backend_->Text(Id(*form_), "b");
+  Application->ProcessMessages();
+  EXPECT_EQ(list.ItemIndex(), 1);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -148,6 +149,48 @@ guint AddListener(GSignalEmissionHook hook, const gchar* event) {
   if (bridge && id) bridge->Listened();
   return id;
 }
+// Screen readers take their own keys (Orca's modifier, its review keys) before the program
+// sees them: the bridge registers here for every key, and a listener that answers true
+// keeps it.
+struct TKeyListener {
+  AtkKeySnoopFunc function;
+  gpointer data;
+};
+std::map<guint, TKeyListener> keyListeners;
+guint nextKeyListener = 1;
+
+bool SnoopKey(const vcl::TBackendEvent& event) {
+  if (keyListeners.empty() || (event.keySym == 0 && event.keyName.empty())) return false;
+  std::string text = event.keyName;
+  if (text.empty() && event.keySym >= 0x20 && event.keySym < 0x7f) text.assign(1, static_cast<char>(event.keySym));
+  AtkKeyEventStruct key{};
+  key.type = event.kind == vcl::TEventKind::KeyDown ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+  key.state = event.keyState;
+  key.keyval = event.keySym;
+  key.string = text.data();
+  key.length = static_cast<gint>(text.size());
+  key.keycode = static_cast<guint16>(event.keyCode);
+  key.timestamp = static_cast<guint32>(g_get_monotonic_time() / 1000);
+  bool kept = false;
+  // A listener may come or go while it is told.
+  std::map<guint, TKeyListener> listeners = keyListeners;
+  for (const auto& [id, listener] : listeners) kept = listener.function(&key, listener.data) || kept;
+  return kept;
+}
+
+guint AddKeyListener(AtkKeySnoopFunc function, gpointer data) {
+  if (!function) return 0;
+  guint id = nextKeyListener++;
+  keyListeners[id] = {function, data};
+  if (keyListeners.size() == 1) host.setKeySnooper(SnoopKey);
+  return id;
+}
+
+void RemoveKeyListener(guint id) {
+  keyListeners.erase(id);
+  if (keyListeners.empty()) host.setKeySnooper(nullptr);
+}
+
 const gchar* ToolkitName() { return "Lumora"; }
 const gchar* ToolkitVersion() { return "2.1"; }
 
@@ -213,6 +256,8 @@ void TAtkBridge::Connect() {
   util->get_root = RootObject;
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
+  util->add_key_event_listener = AddKeyListener;
+  util->remove_key_event_listener = RemoveKeyListener;
   if (util->add_global_event_listener != AddListener) {
     atkAddListener = util->add_global_event_listener;
     util->add_global_event_listener = AddListener;
@@ -341,7 +386,7 @@ void DeferAction(AtkObject* object, std::function<void(TAccessible&)> action) {
 extern "C" __attribute__((visibility("default"))) bool LumoraAccessibilityStart(const a11y::THost* given) {
   using namespace a11y;
   if (bridge || !given || given->version != THost::kVersion || !given->root || !given->setObserver ||
-      !given->setLoopSource || !given->queueCall)
+      !given->setLoopSource || !given->queueCall || !given->setKeySnooper)
     return false;
   host = *given;
   bridge = new TAtkBridge;
@@ -354,6 +399,8 @@ extern "C" __attribute__((visibility("default"))) void LumoraAccessibilityStop()
   using namespace a11y;
   if (!bridge) return;
   host.setLoopSource(nullptr);
+  host.setKeySnooper(nullptr);
+  keyListeners.clear();
   delete bridge;
   bridge = nullptr;
 }

@@ -22,6 +22,7 @@
 #include "backend/sdl/WaylandPopup.h"
 #include "backend/sdl/X11Window.h"
 #include "backend/sdl/SdlEventFd.h"
+#include "backend/sdl/SdlNativeKeys.h"
 #include "rtl/SysUtils.h"
 
 namespace backend {
@@ -445,6 +446,13 @@ class TSdlBackend : public vcl::TBackend {
         out.key = VirtualKeyFromSdl(e.key.keysym.sym);
         out.repeat = e.key.repeat != 0;
         out.modifiers = Modifiers(e.key.keysym.mod, 0);
+        {
+          TNativeKey native = NativeKey(SDL_GetWindowFromID(e.key.windowID), e.key.keysym);
+          out.keySym = native.sym;
+          out.keyCode = native.code;
+          out.keyState = native.state;
+          out.keyName = native.name;
+        }
         // Alt+letter and Ctrl+letter are shortcuts, not typing: drop the text that follows.
         if (out.kind == TEventKind::KeyDown) dropText_ = (e.key.keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0;
         return out.key != 0;
