@@ -71,6 +71,14 @@ std::vector<std::uint8_t> Input(int which) {
                   "test-172.emf");
 }
 
+// The corpus lives beside the repository (../shared/corpus) and may be absent: its case is
+// then skipped with a message, and the synthetic one still runs.
+bool HaveInput(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+  if (!bytes.empty()) return true;
+  state.SkipWithError("../shared/corpus/libemf2svg/emf/test-172.emf is absent: the corpus case is skipped");
+  return false;
+}
+
 std::size_t RecordCount(const gdi::Metafile& m) {
   return m.Emf() ? m.Emf()->Records().size() : m.Wmf()->Records().size();
 }
@@ -78,6 +86,7 @@ std::size_t RecordCount(const gdi::Metafile& m) {
 // Load and check only: read from a file descriptor, every record checked.
 void BM_LoadEmf(benchmark::State& state) {
   std::vector<std::uint8_t> bytes = Input(static_cast<int>(state.range(0)));
+  if (!HaveInput(state, bytes)) return;
   std::size_t records = RecordCount(*Load(bytes));
   for (auto _ : state) benchmark::DoNotOptimize(Load(bytes));
   state.counters["records/s"] =
@@ -86,7 +95,9 @@ void BM_LoadEmf(benchmark::State& state) {
 
 // Playback at natural size (capped at 1000 pixels a side) into a white DIB.
 void BM_PlayEmf(benchmark::State& state) {
-  auto picture = Load(Input(static_cast<int>(state.range(0))));
+  const std::vector<std::uint8_t> bytes = Input(static_cast<int>(state.range(0)));
+  if (!HaveInput(state, bytes)) return;
+  auto picture = Load(bytes);
   int w = std::clamp(picture->Width(), 1, 1000), h = std::clamp(picture->Height(), 1, 1000);
   gdi::Dib target(w, h);
   HDC dc = gdi::CreateDibDC(&target);
@@ -101,7 +112,9 @@ void BM_PlayEmf(benchmark::State& state) {
 
 // Zoom mode: each repaint after a resize plays the held picture into a new size.
 void BM_RedrawAtNewSize(benchmark::State& state) {
-  auto picture = Load(Input(static_cast<int>(state.range(0))));
+  const std::vector<std::uint8_t> bytes = Input(static_cast<int>(state.range(0)));
+  if (!HaveInput(state, bytes)) return;
+  auto picture = Load(bytes);
   gdi::Dib target(1200, 900);
   HDC dc = gdi::CreateDibDC(&target);
   int step = 0;
