@@ -25,7 +25,11 @@ if [ ${#need[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 
-work=$(mktemp -d)
+# Folders of its own under TMPDIR (bench/run-all points it into the build tree): the tree
+# reads every folder on the way to the start folder, and a shared /tmp full of other
+# people's folders would be most of what it measures.
+tmp=${TMPDIR:-/tmp}
+work=$(mktemp -d "$tmp/lumora-startup-XXXXXX")
 xvfb=
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
@@ -65,8 +69,8 @@ helpWindow=(--window "Lumora Help" 200,8=000080 33,222=008000 500,450=ffffff)
 # Folders of bench_dirscan (files-percent), largest last; those not made yet are skipped.
 folders=()
 for f in 10000-3 10000-100 100000-3 100000-100 300000-3 300000-100 1000000-3 1000000-100; do
-  if [ -f "/tmp/lumora-bench-folders/$f/.done" ]; then folders+=("$f")
-  else echo "startup: no /tmp/lumora-bench-folders/$f (bench_dirscan makes it); its first frame is skipped" >&2; fi
+  if [ -f "$tmp/lumora-bench-folders/$f/.done" ]; then folders+=("$f")
+  else echo "startup: no $tmp/lumora-bench-folders/$f (bench_dirscan makes it); its first frame is skipped" >&2; fi
 done
 
 cases=(feh empty many exit help about error)
@@ -81,7 +85,7 @@ measure() {
     feh) out=$(cd "$work" && timeout 20 "$work/uitime" "${fehProbes[@]}" -- feh "$work/feh.bmp") ;;
     empty) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     many) out=$(cd "$work/many" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
-    folder-*) out=$(cd "/tmp/lumora-bench-folders/${c#folder-}" && timeout 30 "$work/uitime" "${main[@]}" -- "$viewer") ;;
+    folder-*) out=$(cd "$tmp/lumora-bench-folders/${c#folder-}" && timeout 30 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     exit) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" --keys alt+x --exit -- "$viewer" | cut -d' ' -f2) ;;
     about) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" --keys alt+h,a "${aboutBox[@]}" -- "$viewer" | cut -d' ' -f2) ;;
     error) out=$(cd "$work/broken" && timeout 20 "$work/uitime" "${main[@]}" --keys Down "${errorBox[@]}" -- "$viewer" | cut -d' ' -f2) ;;
