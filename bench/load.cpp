@@ -387,8 +387,9 @@ int Register() {
     };
     add("Lumora", Lumora);
     add("LumoraFresh", LumoraFresh);
-    add("StbImage", Stb);
-    add("Pillow", Pillow)->UseManualTime();
+    // The peers take up to seconds a big picture: fewer iterations a round, as many rounds.
+    add("StbImage", Stb)->Iterations(big ? 2 : iterations);
+    add("Pillow", Pillow)->UseManualTime()->Iterations(big ? 2 : iterations);
     add("AlignedRead", AlignedRead);
     // As whole processes: the two variants the read floor is a goal for and the small files,
     // which the render tool is also timed on, beside stb_image's own processes.

@@ -62,6 +62,7 @@ sleep 0.2
 # the help window's caption, a link's green and the page's white.
 main=("Picture Viewer" 200,8=000080 135,54=ffff00 200,200=ffffff 400,200=c0c0c0 300,398=c0c0c0)
 fehProbes=(feh 0,0=123456 320,240=123456 639,479=123456)
+sdlProbes=("SDL window" 0,0=123456 282,205=123456 563,409=123456)
 errorBox=(--window "Picture Viewer" 60,8=000080 27,36=ff0000)
 aboutBox=(--window About 100,8=000080 147,128=ffff00 133,270=008000)
 helpWindow=(--window "Lumora Help" 200,8=000080 33,222=008000 500,450=ffffff)
@@ -74,6 +75,8 @@ for f in 10000-3 10000-100 100000-3 100000-100 300000-3 300000-100 1000000-3 100
 done
 
 cases=(feh empty many exit help about error)
+# SDL alone with the viewer's window: the floor of the path the viewer takes to its frame.
+[ -x "$build/bench/bench-peer-sdl-window" ] && cases+=(sdl)
 for f in "${folders[@]}"; do cases+=("folder-$f"); done
 for c in "${cases[@]}"; do : >"$work/$c.ms"; done
 
@@ -83,6 +86,7 @@ measure() {
   local c=$1 round=$2 out
   case $c in
     feh) out=$(cd "$work" && timeout 20 "$work/uitime" "${fehProbes[@]}" -- feh "$work/feh.bmp") ;;
+    sdl) out=$(cd "$work" && timeout 20 "$work/uitime" "${sdlProbes[@]}" -- "$build/bench/bench-peer-sdl-window") ;;
     empty) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     many) out=$(cd "$work/many" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     folder-*) out=$(cd "$tmp/lumora-bench-folders/${c#folder-}" && timeout 30 "$work/uitime" "${main[@]}" -- "$viewer") ;;
@@ -109,7 +113,8 @@ stat() { sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR == 0) { print "- - -"; 
   m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f %.1f %.1f", v[1], m, v[NR] }'; }
 label() {
   case $1 in
-    feh) echo "feh, 640 x 480 bitmap" ;; empty) echo "first frame, empty folder" ;;
+    feh) echo "feh, 640 x 480 bitmap" ;; sdl) echo "SDL alone, the viewer's window" ;;
+    empty) echo "first frame, empty folder" ;;
     many) echo "first frame, 1,000 pictures" ;; folder-*) echo "first frame, ${1#folder-} (files-%)" ;;
     exit) echo "Alt+X to the end" ;; help) echo "F1 to the help window" ;;
     about) echo "Help > About to the box" ;; error) echo "broken picture to the error box" ;;
@@ -121,7 +126,7 @@ printf '%-36s %9s %9s %9s %7s\n' "case (ms)" min median max "/ feh"
 for c in "${cases[@]}"; do
   read -r lo med hi <<<"$(stat "$work/$c.ms")"
   ratio=
-  case $c in empty | many | folder-* | feh) [ "$med" != - ] && ratio=$(awk -v a="$med" -v b="$fehMedian" 'BEGIN { printf "%.2f", a / b }') ;; esac
+  case $c in empty | many | folder-* | feh | sdl) [ "$med" != - ] && ratio=$(awk -v a="$med" -v b="$fehMedian" 'BEGIN { printf "%.2f", a / b }') ;; esac
   printf '%-36s %9s %9s %9s %7s\n' "$(label "$c")" "$lo" "$med" "$hi" "$ratio"
   # For bench/run-all's summary.
   echo "startup-case $c $lo $med $hi" >>"$work/cases"

@@ -30,12 +30,13 @@ def load_runs(folder):
             if b.get("run_type") == "aggregate":
                 continue
             name = b.get("run_name", b["name"])
-            entry = runs.setdefault(name, {"times": [], "counters": {}, "error": None})
+            entry = runs.setdefault(name, {"times": [], "cpu": [], "counters": {}, "error": None})
             if b.get("error_occurred"):
                 entry["error"] = b.get("error_message", "skipped")
                 continue
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
             entry["times"].append(b["real_time"] * scale)
+            entry["cpu"].append(b["cpu_time"] * scale)
             for k, v in b.items():
                 if isinstance(v, (int, float)) and k not in ("real_time", "cpu_time", "iterations", "repetitions",
                                                               "repetition_index", "threads", "family_index",
@@ -47,7 +48,8 @@ def load_runs(folder):
             parts = line.split()
             if len(parts) == 5 and parts[0] == "startup-case" and parts[2] != "-":
                 lo, med, hi = map(float, parts[2:])
-                runs["startup/" + parts[1]] = {"times": [lo, med, hi], "counters": {}, "error": None, "spread": True}
+                runs["startup/" + parts[1]] = {"times": [lo, med, hi], "cpu": [], "counters": {}, "error": None,
+                                               "spread": True}
     return runs
 
 
@@ -84,12 +86,14 @@ def find(runs, pattern):
 class Table:
     def __init__(self):
         self.rows = []
+        self.used = set()
 
     def ratio(self, area, figure, ours, peer, runs, goal, peer_label=None, peer_scale=1.0, peer_add=None):
         """ours/peer (medians) against an upper bound `goal`; peer_add names a run whose
         median is added to the peer's (first frame against empty frame + re-read)."""
         if ours not in runs or peer not in runs:
             return
+        self.used.update((ours, peer) + ((peer_add,) if peer_add else ()))
         o, p = runs[ours], runs[peer]
         if o["error"] or p["error"]:
             self.rows.append((area, figure, o["error"] and f"skipped: {o['error']}" or triple(stats(o)),
@@ -112,6 +116,7 @@ class Table:
     def bound(self, area, figure, ours, runs, goal_ms, counter=None, unit="ms", goal_text=None):
         if ours not in runs:
             return
+        self.used.add(ours)
         o = runs[ours]
         if o["error"]:
             self.rows.append((area, figure, f"skipped: {o['error']}", "-", "-", goal_text or f"under {goal_ms} {unit}", "-"))
@@ -128,9 +133,21 @@ class Table:
         holds = "yes" if s[1] < goal_ms else "**no**"
         self.rows.append((area, figure, f"{triple(s)} {unit}", "-", "-", goal_text or f"under {goal_ms} {unit}", holds))
 
+    def difference(self, area, figure, ours, less, runs, goal_ms, less_label):
+        """median(ours) - median(less) against an upper bound in ms."""
+        if ours not in runs or less not in runs or stats(runs[ours]) is None or stats(runs[less]) is None:
+            return
+        self.used.update((ours, less))
+        so, sl = stats(runs[ours]), stats(runs[less])
+        d = so[1] - sl[1]
+        self.rows.append((area, figure, triple(so) + " ms", f"{less_label}: {triple(sl)} ms", f"+{fmt(d)} ms",
+                          f"at most +{goal_ms} ms", "yes" if d <= goal_ms else "**no**"))
+
     def figure(self, area, figure, ours, runs, counter=None, unit="ms"):
         if ours not in runs:
             return
+        if not counter:
+            self.used.add(ours)
         o = runs[ours]
         if o["error"]:
             self.rows.append((area, figure, f"skipped: {o['error']}", "-", "-", "none stated", "-"))
@@ -151,7 +168,7 @@ class Table:
         print("| Area | Figure | Ours (min / median / max) | Peer, same run (min / median / max) | Ratio | Goal | Holds |")
         print("|---|---|---|---|---|---|---|")
         for r in self.rows:
-            print("| " + " | ".join(r) + " |")
+            print("| " + " | ".join(c.replace("|", "\\|") for c in r) + " |")
 
 
 def summarize(runs):
@@ -170,7 +187,8 @@ def summarize(runs):
         it = name.split("/")[2]
         for peer in ("StbImage", "Pillow"):
             suffix = "/manual_time" if peer == "Pillow" else ""
-            t.ratio("Loading", f"{v}, in process", name, f"{peer}/{v}/{it}{suffix}", runs, 1, peer)
+            for candidate in find(runs, rf"{peer}/{re.escape(v)}/iterations:\d+{suffix}"):
+                t.ratio("Loading", f"{v}, in process", name, candidate, runs, 1, peer)
     t.figure("Loading", "peak memory over the decoded size, 24 bits", "PeakMemory/24bit_8000x6000/iterations:1", runs,
              counter="over_decoded", unit="x")
     for v in ("24bit_640x480", "24bit_flat_640x480"):
@@ -185,12 +203,20 @@ def summarize(runs):
         p = int(name.split("percent:")[1].split("/")[0])
         base = name.replace("BM_FileListReRead", "BM_BaselineReaddirSort")
         t.ratio("Folders", f"re-read {n:,} files, {p}% pictures", name, base, runs, 1.5, "readdir + sort")
+        if runs[name]["cpu"] and runs[base]["cpu"] and not runs[name]["error"]:
+            c, cb = statistics.median(runs[name]["cpu"]), statistics.median(runs[base]["cpu"])
+            t.rows.append(("Folders", f"the same, CPU of every thread", f"{fmt(c)} ms", f"{fmt(cb)} ms",
+                           f"{c / cb:.2f}" if cb else "-", "(for the note)", "-"))
         t.figure("Folders", f"held per file, {n:,} files, {p}% pictures", name, runs, counter="bytes_per_file", unit="bytes")
     t.ratio("Selection", "one selection, 200,000 files against 1,000", "BM_SelectInFolder/200000/min_time:0.500",
             "BM_SelectInFolder/1000/min_time:0.500", runs, 1.1, "the same in 1,000 files")
     # Start-up and the windows that come up on a key, under Xvfb.
     t.ratio("Start-up", "first frame, empty folder", "startup/empty", "startup/feh", runs, 1.0, "feh, 640 x 480 bitmap")
     t.ratio("Start-up", "first frame, 1,000 pictures", "startup/many", "startup/feh", runs, 1.2, "feh, 640 x 480 bitmap")
+    t.ratio("Start-up", "(the floor) SDL alone, the viewer's window", "startup/sdl", "startup/feh", runs, 1.0,
+            "feh, 640 x 480 bitmap")
+    t.ratio("Start-up", "first frame, empty folder, against SDL alone", "startup/empty", "startup/sdl", runs, 1.0,
+            "SDL alone")
     for name in sorted(find(runs, r"startup/folder-\d+-\d+"), key=lambda s: (int(s.split("-")[2]), int(s.split("-")[1]))):
         n, p = name.split("-")[1], name.split("-")[2]
         base = f"BM_BaselineReaddirSort/files:{n}/percent:{p}/process_time/real_time"
@@ -209,11 +235,18 @@ def summarize(runs):
         t.ratio("Browsing", "expand a node of 10,000 subfolders", ours, ours.replace("BM_ExpandTenThousandSubfolders", "BM_BaselineFindSortFolders"), runs, 1, "find | sort")
     for ours in find(runs, r"BM_SwitchDriveToABigRoot(/.*)?"):
         t.ratio("Browsing", "switch to a drive root of 10,000 entries", ours, ours.replace("BM_SwitchDriveToABigRoot", "BM_BaselineFindSortRoot"), runs, 1, "find | sort")
+    for click in find(runs, r"BM_FilterClick(/.*)?"):
+        for reread in find(runs, r"BM_FileListReRead(/[^f].*)?"):
+            t.difference("Browsing", "filter click (four re-reads) over one re-read, 100,000 files", click, reread, runs,
+                         100, "one re-read")
     for pattern, area in ((r"BM_FilterClick(/.*)?", "Browsing"), (r"BM_FileListReRead(/[^f].*)?", "Browsing"),
                           (r"BM_(Load|Play|Redraw)\w*(/.*)?", "Metafiles"), (r"BM_\w*(Ellipse|Pie|Round)\w*(/.*)?", "Shapes"),
                           (r"BM_(BuildForm|BuildAndFirstFrame|RepaintWindow)(/.*)?", "Form start-up")):
         for ours in sorted(find(runs, pattern)):
             t.figure(area, ours, ours, runs)
+    # Every other figure of the run, under its benchmark's name, so none is left out.
+    for ours in sorted(n for n in runs if n not in t.used and not n.startswith("startup/")):
+        t.figure("Other", ours, ours, runs)
     return t
 
 
