@@ -162,12 +162,63 @@ void BM_ReadSampledLines(benchmark::State& state) {
 }
 
 // Side by side for each size, in one run.
+// The blits beside picture drawing, each 960 x 540 into 1920 x 1080 (stretched), through
+// the DC calls metafile records and the controls use: 0 a monochrome source into colour
+// (its 0 and 1 pixels in the text and background colours), 1 a raster operation with a
+// hatch brush's pattern (PATPAINT), 2 one without (SRCINVERT), 3 MaskBlt, 4 a colour
+// source into a monochrome bitmap, 5 AlphaBlend with per-pixel alpha.
+void BM_BlitKinds(benchmark::State& state) {
+  constexpr int kW = 960, kH = 540, kDw = 1920, kDh = 1080;
+  const int kind = static_cast<int>(state.range(0));
+  auto colour = std::make_shared<gdi::Dib>(kW, kH, gdi::Dib::Fill::Uninitialized);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      colour->Row(y)[x] = (static_cast<std::uint32_t>((x * 3 + y) & 0xFF) << 24) | static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
+  std::vector<std::uint8_t> monoBits(static_cast<std::size_t>((kW + 15) / 16 * 2) * kH);
+  for (std::size_t i = 0; i < monoBits.size(); ++i) monoBits[i] = static_cast<std::uint8_t>(i * 37 ^ (i >> 7));
+  HBITMAP source = kind == 0 ? CreateBitmap(kW, kH, 1, 1, monoBits.data()) : gdi::CreateBitmapFromDib(colour);
+  HBITMAP mask = CreateBitmap(kW, kH, 1, 1, monoBits.data());
+  HDC src = CreateCompatibleDC(nullptr);
+  SelectObject(src, source);
+  gdi::Dib target(kDw, kDh);
+  HDC dc = gdi::CreateDibDC(&target);
+  HBITMAP monoTarget = CreateBitmap(kDw, kDh, 1, 1, nullptr);
+  HDC monoDc = CreateCompatibleDC(nullptr);
+  SelectObject(monoDc, monoTarget);
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(200, 40, 10));
+  SelectObject(dc, hatch);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  SetStretchBltMode(monoDc, COLORONCOLOR);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 200, AC_SRC_ALPHA};
+  for (auto _ : state) {
+    switch (kind) {
+      case 0: StretchBlt(dc, 0, 0, kDw, kDh, src, 0, 0, kW, kH, SRCCOPY); break;
+      case 1: StretchBlt(dc, 0, 0, kDw, kDh, src, 0, 0, kW, kH, PATPAINT); break;
+      case 2: StretchBlt(dc, 0, 0, kDw, kDh, src, 0, 0, kW, kH, SRCINVERT); break;
+      case 3: MaskBlt(dc, 0, 0, kW, kH, src, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, SRCAND)); break;
+      case 4: StretchBlt(monoDc, 0, 0, kDw, kDh, src, 0, 0, kW, kH, SRCCOPY); break;
+      default: AlphaBlend(dc, 0, 0, kDw, kDh, src, 0, 0, kW, kH, blend); break;
+    }
+    benchmark::DoNotOptimize(target.Bits());
+    benchmark::ClobberMemory();
+  }
+  static const char* const kNames[] = {"monochrome source", "pattern rop", "rop", "mask", "into monochrome", "alpha"};
+  state.SetLabel(kNames[kind]);
+  DeleteDC(monoDc);
+  DeleteDC(src);
+  DeleteDC(dc);
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(source), static_cast<HGDIOBJ>(mask), static_cast<HGDIOBJ>(monoTarget),
+                    static_cast<HGDIOBJ>(hatch)})
+    DeleteObject(o);
+}
+
 BENCHMARK(BM_DrawPictureNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanNearest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSampledLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPictureNatural)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanNatural)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPictureNearestAlpha)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlitKinds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -59,16 +59,6 @@ std::vector<int> IndexMap(int destStart, int destCount, int visibleStart, int vi
   return map;
 }
 
-// Straight alpha as the platform draws it (an icon's): the colours premultiplied, each
-// rounded, then blended over the destination.
-std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
-  const unsigned inv = 255 - alpha;
-  auto channel = [&](int shift) {
-    return ((((s >> shift) & 0xFF) * alpha + 127) / 255 + (((d >> shift) & 0xFF) * inv + 127) / 255) << shift;
-  };
-  return 0xFF000000 | channel(16) | channel(8) | channel(0);
-}
-
 // What a sampled source pixel does to its destination pixel, for the three common blits.
 // kRowsRepeat: the result does not depend on the destination, so a destination row
 // sampled from the same source row as the one above may be copied from it.
@@ -252,18 +242,6 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
   }
 }
 
-// AlphaBlend's rule: the source is premultiplied; constant alpha scales all of it.
-std::uint32_t BlendPremultiplied(std::uint32_t s, std::uint32_t d, unsigned constant, bool useAlpha) {
-  auto scale = [&](unsigned v) { return (v * constant + 127) / 255; };
-  const unsigned sa = useAlpha ? scale(s >> 24) : constant;
-  const unsigned inv = 255 - sa;
-  auto channel = [&](int shift) {
-    const unsigned v = scale((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inv + 127) / 255;
-    return std::min(v, 255u) << shift;
-  };
-  return 0xFF000000 | channel(16) | channel(8) | channel(0);
-}
-
 // For the AND and OR stretch modes: a source shrunk to the destination's size, each
 // pixel the combination of the source pixels it stands for. Then the blit maps 1:1.
 bool Reduce(const BlitSource& source, BlitRequest& q, Dib& out) {
@@ -348,98 +326,35 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   const Ink pattern = BrushInk(s, *s.brush);
   const bool destMono = t.dc->memory && t.dc->state.bitmap && t.dc->state.bitmap->monochrome;
 
-  std::vector<int> xmap, ymap;
-  int srcLeft = 0, srcTop = 0, srcW = 0, srcH = 0;
+  BlitPlan plan{*t.surface, clip, visible, usesSource ? source->dib : nullptr, {}, {}, 0, 0};
   if (usesSource) {
-    srcLeft = SpanStart(q.sx, q.sw);
-    srcTop = SpanStart(q.sy, q.sh);
-    srcW = std::abs(q.sw);
-    srcH = std::abs(q.sh);
-    xmap = IndexMap(dest.left, dest.right - dest.left, visible.left, visible.right, srcLeft, srcW, q.width < 0,
-                    q.sw < 0, true);
-    ymap = IndexMap(dest.top, dest.bottom - dest.top, visible.top, visible.bottom, srcTop, srcH, q.height < 0,
-                    q.sh < 0, false);
+    plan.srcLeft = SpanStart(q.sx, q.sw);
+    plan.srcTop = SpanStart(q.sy, q.sh);
+    plan.xmap = IndexMap(dest.left, dest.right - dest.left, visible.left, visible.right, plan.srcLeft, std::abs(q.sw),
+                         q.width < 0, q.sw < 0, true);
+    plan.ymap = IndexMap(dest.top, dest.bottom - dest.top, visible.top, visible.bottom, plan.srcTop, std::abs(q.sh),
+                         q.height < 0, q.sh < 0, false);
   }
-  const Dib* src = usesSource ? source->dib : nullptr;
-  const int srcWidth = src ? src->Width() : 0, srcHeight = src ? src->Height() : 0;
-  Dib& dst = *t.surface;
 
   // The common blits: no pattern, no mask, no colour mapping.
   if (usesSource && !q.mask && !source->monochrome && !destMono) {
+    const Dib& src = *plan.src;
     const bool copy = (q.mode == BlendMode::Rop && q.rop == SRCCOPY) ||
-                      (q.mode == BlendMode::StraightAlpha && !src->HasAlpha());
+                      (q.mode == BlendMode::StraightAlpha && !src.HasAlpha());
     if (copy) {
-      SampleNearest(dst, *src, clip, visible, xmap, ymap, CopyPixel{});
+      SampleNearest(plan.dst, src, clip, visible, plan.xmap, plan.ymap, CopyPixel{});
       return true;
     }
     if (q.mode == BlendMode::StraightAlpha) {
-      SampleNearest(dst, *src, clip, visible, xmap, ymap, StraightAlphaPixel{});
+      SampleNearest(plan.dst, src, clip, visible, plan.xmap, plan.ymap, StraightAlphaPixel{});
       return true;
     }
     if (q.mode == BlendMode::Transparent) {
-      SampleNearest(dst, *src, clip, visible, xmap, ymap, TransparentPixel{q.transparent});
+      SampleNearest(plan.dst, src, clip, visible, plan.xmap, plan.ymap, TransparentPixel{q.transparent});
       return true;
     }
   }
-
-  const std::uint8_t backRop = static_cast<std::uint8_t>(q.rop >> 24);
-  ForEachClipSpan(clip, visible, [&](int y, int x0, int x1) {
-    std::uint32_t* out = dst.Row(y);
-    int sy = 0;
-    const std::uint32_t* in = nullptr;
-    if (usesSource) {
-      sy = ymap[static_cast<std::size_t>(y - visible.top)];
-      if (sy < 0 || sy >= srcHeight) return;
-      in = src->Row(sy);
-    }
-    for (int x = x0; x < x1; ++x) {
-      std::uint32_t sp = 0, raw = 0;
-      int sx = 0;
-      if (usesSource) {
-        sx = xmap[static_cast<std::size_t>(x - visible.left)];
-        if (sx < 0 || sx >= srcWidth) continue;
-        raw = in[sx];
-        sp = raw & 0xFFFFFF;
-        if (source->monochrome && !destMono) sp = sp ? source->back : source->fore;
-        else if (destMono && !source->monochrome) sp = sp == source->monoKey ? 0xFFFFFF : 0;
-      }
-      const std::uint32_t d = out[x] & 0xFFFFFF;
-      std::uint32_t result;
-      switch (q.mode) {
-        case BlendMode::StraightAlpha: {
-          const unsigned a = source->dib->HasAlpha() ? raw >> 24 : 255;
-          if (a == 0) continue;
-          result = a == 255 ? (0xFF000000 | sp) : BlendStraight(sp, d, a);
-          break;
-        }
-        case BlendMode::Premultiplied:
-          result = BlendPremultiplied(raw, d, q.constantAlpha, q.useSourceAlpha);
-          break;
-        case BlendMode::Transparent:
-          if (sp == q.transparent) continue;
-          result = sp;
-          break;
-        default: {
-          std::uint8_t r = rop;
-          if (q.mask) {
-            const int mx = q.maskX + (sx - srcLeft), my = q.maskY + (sy - srcTop);
-            const bool fore = mx >= 0 && my >= 0 && mx < q.mask->Width() && my < q.mask->Height() &&
-                              (q.mask->Row(my)[mx] & 0xFFFFFF);
-            r = fore ? rop : backRop;
-          }
-          std::uint32_t p = 0;
-          if (RopUsesPattern(r) && !pattern.At(x, y, p)) continue;  // the pattern leaves this pixel
-          result = Rop3(r, p, sp, d);
-        }
-      }
-      result &= 0xFFFFFF;
-      if (destMono) {
-        const unsigned lum = ((result >> 16) & 0xFF) * 3 + ((result >> 8) & 0xFF) * 6 + (result & 0xFF);
-        result = lum >= 128 * 10 ? 0xFFFFFF : 0;
-      }
-      out[x] = 0xFF000000 | result;
-    }
-  });
+  BlitEachPixel(plan, source, q, pattern, destMono);
   return true;
 }
 

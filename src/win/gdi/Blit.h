@@ -1,6 +1,10 @@
 // Bit-block transfers: the 256 ternary raster operations, nearest-neighbour stretching, blending.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "win/gdi/Raster.h"
 
 namespace gdi {
@@ -43,6 +47,44 @@ struct BlitRequest {
 };
 
 bool Blit(Target& target, const BlitSource* source, const BlitRequest& request);
+
+// What a blit has settled before its pixels: where, from where, through which clip.
+struct BlitPlan {
+  Dib& dst;
+  const Region& clip;
+  RECT visible;
+  const Dib* src;  // null when the operation reads no source
+  std::vector<int> xmap, ymap;  // the source pixel of each visible column and row
+  int srcLeft, srcTop;
+};
+
+// The blit pixel by pixel, for every operation, mask and monochrome source or
+// destination: its inner loop put together once per call from how source pixels reach
+// the operation, the operation, and how results land (BlitPixels.cpp).
+void BlitEachPixel(const BlitPlan& plan, const BlitSource* source, const BlitRequest& q, const Ink& pattern,
+                   bool destMono);
+
+// Straight alpha as the platform draws it (an icon's): the colours premultiplied, each
+// rounded, then blended over the destination.
+inline std::uint32_t BlendStraight(std::uint32_t s, std::uint32_t d, unsigned alpha) {
+  const unsigned inv = 255 - alpha;
+  auto channel = [&](int shift) {
+    return ((((s >> shift) & 0xFF) * alpha + 127) / 255 + (((d >> shift) & 0xFF) * inv + 127) / 255) << shift;
+  };
+  return 0xFF000000 | channel(16) | channel(8) | channel(0);
+}
+
+// AlphaBlend's rule: the source is premultiplied; constant alpha scales all of it.
+inline std::uint32_t BlendPremultiplied(std::uint32_t s, std::uint32_t d, unsigned constant, bool useAlpha) {
+  auto scale = [&](unsigned v) { return (v * constant + 127) / 255; };
+  const unsigned sa = useAlpha ? scale(s >> 24) : constant;
+  const unsigned inv = 255 - sa;
+  auto channel = [&](int shift) {
+    const unsigned v = scale((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * inv + 127) / 255;
+    return std::min(v, 255u) << shift;
+  };
+  return 0xFF000000 | channel(16) | channel(8) | channel(0);
+}
 
 // A logical rectangle as a device rectangle (x, y, width, height), extents signed.
 void DeviceBox(const DcState& state, int x, int y, int width, int height, BlitRequest& out);

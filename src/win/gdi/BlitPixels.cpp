@@ -1,0 +1,172 @@
+// The blit pixel by pixel: source adapters, raster and blend operations and destination writers, put together per call.
+#include "win/gdi/Blit.h"
+
+namespace gdi {
+
+namespace {
+
+// One destination pixel and the source pixel it takes.
+struct BlitPixel {
+  int x, y;        // destination
+  int sx, sy;      // source
+  std::uint32_t raw;  // the source pixel as stored
+  std::uint32_t s;    // as the operation sees it (0x00RRGGBB)
+  std::uint32_t d;    // the destination's (0x00RRGGBB)
+};
+
+struct AsIs {
+  std::uint32_t operator()(std::uint32_t raw) const { return raw & 0xFFFFFF; }
+};
+// A monochrome source's 0 and 1 pixels take the destination DC's text and background colours.
+struct MonoToColour {
+  std::uint32_t fore, back;
+  std::uint32_t operator()(std::uint32_t raw) const { return (raw & 0xFFFFFF) ? back : fore; }
+};
+// Into a monochrome destination the source DC's background colour becomes 1, all else 0.
+struct ColourToMono {
+  std::uint32_t key;
+  std::uint32_t operator()(std::uint32_t raw) const { return (raw & 0xFFFFFF) == key ? 0xFFFFFF : 0; }
+};
+
+struct ToColour {
+  std::uint32_t operator()(std::uint32_t r) const { return 0xFF000000 | r; }
+};
+// A monochrome destination keeps white where the result is light.
+struct ToMono {
+  std::uint32_t operator()(std::uint32_t r) const {
+    const unsigned lum = ((r >> 16) & 0xFF) * 3 + ((r >> 8) & 0xFF) * 6 + (r & 0xFF);
+    return lum >= 128 * 10 ? 0xFFFFFFFF : 0xFF000000;
+  }
+};
+
+// A ternary raster operation, with or without the source and the brush's pattern.
+template <bool kUsesSource, bool kUsesPattern>
+struct RopOp {
+  static constexpr bool kSource = kUsesSource;
+  std::uint8_t rop;
+  const Ink* pattern;
+  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+    std::uint32_t brush = 0;
+    if constexpr (kUsesPattern)
+      if (!pattern->At(p.x, p.y, brush)) return false;  // the pattern leaves this pixel
+    out = Rop3(rop, brush, p.s, p.d);
+    return true;
+  }
+};
+
+// MaskBlt: the foreground operation where the mask's pixel is set, the background one elsewhere.
+struct MaskedOp {
+  static constexpr bool kSource = true;
+  std::uint8_t fore, back;
+  const Ink* pattern;
+  const Dib* mask;
+  int dx, dy;  // mask pixel minus source pixel
+  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+    const int mx = p.sx + dx, my = p.sy + dy;
+    const bool set = mx >= 0 && my >= 0 && mx < mask->Width() && my < mask->Height() && (mask->Row(my)[mx] & 0xFFFFFF);
+    const std::uint8_t r = set ? fore : back;
+    std::uint32_t brush = 0;
+    if (RopUsesPattern(r) && !pattern->At(p.x, p.y, brush)) return false;
+    out = Rop3(r, brush, p.s, p.d);
+    return true;
+  }
+};
+
+struct StraightAlphaOp {
+  static constexpr bool kSource = true;
+  bool hasAlpha;
+  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+    const unsigned a = hasAlpha ? p.raw >> 24 : 255;
+    if (a == 0) return false;
+    out = a == 255 ? p.s : BlendStraight(p.s, p.d, a);
+    return true;
+  }
+};
+
+struct PremultipliedOp {
+  static constexpr bool kSource = true;
+  unsigned constant;
+  bool useAlpha;
+  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+    out = BlendPremultiplied(p.raw, p.d, constant, useAlpha);
+    return true;
+  }
+};
+
+struct TransparentOp {
+  static constexpr bool kSource = true;
+  std::uint32_t key;
+  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+    if (p.s == key) return false;
+    out = p.s;
+    return true;
+  }
+};
+
+template <typename Source, typename Op, typename Dest>
+void BlitRows(const BlitPlan& plan, const Source& source, const Op& op, const Dest& dest) {
+  const int srcWidth = plan.src ? plan.src->Width() : 0, srcHeight = plan.src ? plan.src->Height() : 0;
+  ForEachClipSpan(plan.clip, plan.visible, [&](int y, int x0, int x1) {
+    std::uint32_t* out = plan.dst.Row(y);
+    BlitPixel p{0, y, 0, 0, 0, 0, 0};
+    const std::uint32_t* in = nullptr;
+    const int* map = nullptr;
+    if constexpr (Op::kSource) {
+      p.sy = plan.ymap[static_cast<std::size_t>(y - plan.visible.top)];
+      if (p.sy < 0 || p.sy >= srcHeight) return;
+      in = plan.src->Row(p.sy);
+      map = plan.xmap.data() - plan.visible.left;
+    }
+    for (int x = x0; x < x1; ++x) {
+      p.x = x;
+      if constexpr (Op::kSource) {
+        p.sx = map[x];
+        if (p.sx < 0 || p.sx >= srcWidth) continue;
+        p.raw = in[p.sx];
+        p.s = source(p.raw);
+      }
+      p.d = out[x] & 0xFFFFFF;
+      std::uint32_t r;
+      if (op(p, r)) out[x] = dest(r & 0xFFFFFF);
+    }
+  });
+}
+
+// Runs `op` with the adapters that the source and destination kinds call for.
+template <typename Op>
+void BlitWith(const BlitPlan& plan, const BlitSource* source, bool destMono, const Op& op) {
+  auto land = [&](const auto& adapter) {
+    if (destMono) BlitRows(plan, adapter, op, ToMono{});
+    else BlitRows(plan, adapter, op, ToColour{});
+  };
+  const bool monoSource = Op::kSource && source->monochrome;
+  if (monoSource && !destMono) land(MonoToColour{source->fore, source->back});
+  else if (Op::kSource && destMono && !monoSource) land(ColourToMono{source->monoKey});
+  else land(AsIs{});
+}
+
+}  // namespace
+
+void BlitEachPixel(const BlitPlan& plan, const BlitSource* source, const BlitRequest& q, const Ink& pattern,
+                   bool destMono) {
+  const std::uint8_t rop = static_cast<std::uint8_t>(q.rop >> 16);
+  switch (q.mode) {
+    case BlendMode::StraightAlpha: return BlitWith(plan, source, destMono, StraightAlphaOp{source->dib->HasAlpha()});
+    case BlendMode::Premultiplied:
+      return BlitWith(plan, source, destMono, PremultipliedOp{q.constantAlpha, q.useSourceAlpha});
+    case BlendMode::Transparent: return BlitWith(plan, source, destMono, TransparentOp{q.transparent});
+    case BlendMode::Rop: break;
+  }
+  if (q.mask) {
+    const std::uint8_t back = static_cast<std::uint8_t>(q.rop >> 24);
+    return BlitWith(plan, source, destMono,
+                    MaskedOp{rop, back, &pattern, q.mask, q.maskX - plan.srcLeft, q.maskY - plan.srcTop});
+  }
+  const bool usesSource = RopUsesSource(rop), usesPattern = RopUsesPattern(rop);
+  if (usesSource && usesPattern) return BlitWith(plan, source, destMono, RopOp<true, true>{rop, &pattern});
+  if (usesSource) return BlitWith(plan, source, destMono, RopOp<true, false>{rop, &pattern});
+  if (usesPattern) return BlitWith(plan, source, destMono, RopOp<false, true>{rop, &pattern});
+  BlitWith(plan, source, destMono, RopOp<false, false>{rop, &pattern});
+}
+
+}  // namespace gdi
