@@ -23,7 +23,10 @@ wait_count "$viewer" "$out-before.png" ff0000 300x276+262+87 8000 8000
 drag "$viewer" 138 75 198 75
 wait_pixel "$viewer" "$out-after.png" 200 200 000000
 [ "$(pixel "$out-after.png" 199 200)" = 808080 ] || fail "the list's edge did not move to 199"
-[ "$(pixel "$out-after.png" 140 200)" != 000000 ] || fail "the old list edge is still drawn"
+# Where the edge stood the tree now shows: its names may cross the column, but no longer
+# a whole black line of it.
+black=$(count_colour "$out-after.png" 000000 1x150+140+100)
+[ "$black" -lt 150 ] || fail "the old list edge is still drawn"
 [ "$(pixel "$out-after.png" 198 75)" = 808080 ] || fail "the divider is not where it was dropped"
 # The list keeps its width, so the picture moves by the same 60.
 [ "$(count_colour "$out-after.png" ff0000 300x276+262+87)" = 8000 ] || fail "the picture did not move right"
