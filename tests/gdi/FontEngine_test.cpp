@@ -68,6 +68,8 @@ TEST(FontEngineFaces, WindowsNamesMapToTheirLinuxFamilies) {
       {"No Such Face At All", 0, fonts::FF_ROMAN, "Liberation Serif"},
       {"No Such Face At All", 0, fonts::FF_MODERN, "Liberation Mono"},
       {"No Such Face At All", 0, fonts::FIXED_PITCH, "Liberation Mono"},
+      // Nothing said of its family: the platform mapper's sans face, not fontconfig's wider default.
+      {"No Such Face At All", 0, 0, "Liberation Sans"},
       {"", fonts::OEM_CHARSET, 0, "DejaVu Sans Mono"},
   };
   for (const Case& c : cases) {

@@ -119,6 +119,32 @@ TEST(GdiText, ExtentScalesWithTheMapping) {
   DeleteObject(font);
 }
 
+// A scaled font's height comes to whole device pixels towards zero: 2.75 pixels ask for 2.
+// The cell heights are what Windows GDI under Wine reports for these fonts.
+TEST(GdiText, ScaledFontsTakeWholePixelsTowardsZero) {
+  struct Case {
+    int logical, viewport;  // lfHeight, and the viewport extent over a window of 1000
+    LONG cellHeight;        // tmHeight, in logical units
+  };
+  const Case cases[] = {{-3, 500, 2},    {-5, 500, 4},     {-7, 500, 8},     {-5, 250, 4},
+                        {-7, 250, 4},    {-9, 250, 8},     {-11, 250, 8},    {-13, 250, 16},
+                        {-15, 250, 16},  {-13, 500, 12},   {-19, 500, 20},   {-21, 500, 22},
+                        {5, 500, 4},     {11, 250, 8}};
+  for (const Case& k : cases) {
+    Canvas c(40, 20);
+    SetMapMode(c.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(c.dc(), 1000, 1000, nullptr);
+    SetViewportExtEx(c.dc(), k.viewport, k.viewport, nullptr);
+    HFONT font = Arial(k.logical);
+    HGDIOBJ old = SelectObject(c.dc(), font);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(c.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, k.cellHeight) << k.logical << " at " << k.viewport;
+    SelectObject(c.dc(), old);
+    DeleteObject(font);
+  }
+}
+
 TEST(GdiDrawText, CalcRectWordBreakAndPrefix) {
   Canvas c(200, 100);
   HFONT font = Arial(-12);

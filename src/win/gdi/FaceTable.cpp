@@ -130,7 +130,9 @@ std::string LookUpFamily(const std::string& key, std::uint8_t pitchAndFamily) {
   if (!match.empty() && (Lower(match) == Lower(Utf8FromLatin1(key)) || match != fallback)) return match;
   std::string byBits = ByPitchAndFamily(pitchAndFamily);
   if (!byBits.empty()) return byBits;
-  return fallback.empty() ? kFallbackFamily : fallback;
+  // A face nobody has, with nothing said of its family: the platform's mapper gives its
+  // sans face, whose metrics Liberation Sans keeps (fontconfig's own last resort is wider).
+  return "Liberation Sans";
 }
 
 }  // namespace

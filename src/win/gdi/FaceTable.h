@@ -36,8 +36,8 @@ enum class CharMap {
 std::string CleanFaceName(std::string_view faceName);
 
 // The Linux family for a Windows face name. Known names come from our table; others are
-// asked of fontconfig once per name, and fall back by pitch and family bits when
-// fontconfig knows nothing better than its default.
+// asked of fontconfig once per name, and fall back by pitch and family bits, or to
+// Liberation Sans, when fontconfig knows nothing better than its default.
 std::string FamilyFor(std::string_view faceName, std::uint8_t charSet, std::uint8_t pitchAndFamily);
 
 // Whether the face name is one whose glyphs follow the Symbol or Wingdings face's layout.

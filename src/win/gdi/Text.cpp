@@ -33,11 +33,12 @@ RealizedFont Realize(const DcState& s) {
   const LOGFONTA& lf = s.font->log;
   FontRequest q;
   q.faceName.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  q.height = static_cast<int>(std::clamp(std::lround(lf.lfHeight * r.scaleY), -static_cast<long>(kMaxFontPixels),
-                                         static_cast<long>(kMaxFontPixels)));
+  // A scaled height and width in whole device pixels towards zero, as the platform sizes
+  // a font: 2.75 pixels ask for 2. A height below a pixel still asks for one.
+  const double limit = kMaxFontPixels;
+  q.height = static_cast<int>(std::clamp(std::trunc(lf.lfHeight * r.scaleY), -limit, limit));
   if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
-  q.width = static_cast<int>(std::clamp(std::lround(std::fabs(static_cast<double>(lf.lfWidth)) * r.scaleX), 0L,
-                                        static_cast<long>(kMaxFontPixels)));
+  q.width = static_cast<int>(std::clamp(std::trunc(std::fabs(static_cast<double>(lf.lfWidth)) * r.scaleX), 0.0, limit));
   // A world rotation turns the run as well; a flipped y axis does not reverse it. In
   // GM_COMPATIBLE an angle is measured in logical space, so one flipped axis turns it the
   // other way (glyphs stay upright).
