@@ -10,6 +10,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "package: skipped (installing with dpkg needs root)"
   exit 0
 fi
+# One run at a time installs on this machine: another one's purge would pull the package
+# from under this one.
+exec 9>/var/lock/lumora-package-test.lock
+flock -w 300 9 || fail "another run of this test held the machine's package for 5 minutes"
 if dpkg-query -W -f='${Status}' lumora 2>/dev/null | grep -q installed; then
   echo "package: skipped (a lumora package is installed on this machine already; it is left alone)"
   exit 0
