@@ -12,7 +12,18 @@ rounds=${2:-20}
 viewer=$build/src/app/lumora
 [ -x "$viewer" ] || { echo "startup_a11y: no $viewer; build it first" >&2; exit 1; }
 
-work=$(mktemp -d)
+# X headers and XTest are the clock's alone, so the benchmark fetches them itself.
+need=()
+[ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
+[ -f /usr/include/X11/extensions/XTest.h ] || need+=(libxtst-dev)
+command -v Xvfb >/dev/null || need+=(xvfb)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+# Under TMPDIR, as startup.sh: the tree reads every folder on the way to the start folder.
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumora-a11y-XXXXXX")
 pids=()
 cleanup() {
   local p
@@ -20,7 +31,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cc -O2 -Wall -o "$work/firstframe" "$here/startup/firstframe.c" -lX11
+cc -O2 -Wall -o "$work/uitime" "$here/startup/uitime.c" -lX11 -lXtst
 mkdir "$work/empty" "$work/home" "$work/norun"
 mkdir -m 700 "$work/run"
 
@@ -61,7 +72,7 @@ run() {
     disabled | enabled) env+=(DBUS_SESSION_BUS_ADDRESS="$a11yBus") ;;
   esac
   [ "$c" = enabled ] && setEnabled true
-  (cd "$work/empty" && timeout 20 "${env[@]}" "$work/firstframe" "Picture Viewer" "${probes[@]}" -- "$viewer" >>"$work/$c.ms") ||
+  (cd "$work/empty" && timeout 20 "${env[@]}" "$work/uitime" "Picture Viewer" "${probes[@]}" -- "$viewer" >>"$work/$c.ms") ||
     echo "startup_a11y: a round of $c gave no frame; dropped" >&2
   [ "$c" = enabled ] && setEnabled false
   return 0
