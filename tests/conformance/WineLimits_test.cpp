@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,21 @@ TEST(WineLimits, RegionRecordsTakeStockBrushes) {
   EXPECT_EQ(At(ours, 140, 150), 0xFFFFFFu);  // inside the frame
   EXPECT_EQ(At(wine, 140, 60), 0xFFFFFFu);
   EXPECT_EQ(At(wine, 41, 181), 0xFFFFFFu);
+}
+
+// EMR_EXTCREATEPEN with a DIB pattern: a line 12 units wide (12 pixels: a pen's width is
+// measured along x) in the pattern's four colours, across the middle.
+// Wine cannot make the pen and draws with the one before, one black pixel wide (libemf2svg
+// test-039.emf, test-040.emf; test_libuemf_ref.emf and _ref30.emf).
+TEST(WineLimits, PensTakeTheirDibPattern) {
+  const gdi::Dib ours = Ours("dib-pattern-pen.emf", 300, 200, 0xFFFFFF), wine = Wines("dib-pattern-pen");
+  std::set<std::uint32_t> colours;
+  for (int y = 95; y < 105; ++y)
+    for (int x = 40; x < 260; ++x) colours.insert(At(ours, x, y));
+  EXPECT_EQ(colours, (std::set<std::uint32_t>{0xFF0000, 0x00A000, 0x0000FF, 0xFFFF00}));
+  EXPECT_EQ(BoxOf(ours, 0xFF0000).bottom - BoxOf(ours, 0xFF0000).top, 12);
+  EXPECT_EQ(At(wine, 150, 100), 0u);
+  EXPECT_EQ(At(wine, 150, 97), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -169,3 +169,32 @@ for i in range(24):
     a = math.pi * (0.55 + i / 24)
     iso += line(2177, 1141, int(1141 + 1050 * math.cos(a)), int(1141 + 1050 * math.sin(a)))
 write('isotropic-aspect.emf', emf(iso, (0, 0, 17375, 17375), (1280, 1024), (338, 270), 2, (2, 2, 654, 654)))
+
+# Patterns from DIBs: an enhanced metafile's EMR_CREATEDIBPATTERNBRUSHPT of 8 and 24 bits,
+# and a placeable file's META_DIBCREATEPATTERNBRUSH with BS_PATTERN of 4, 8 and 24 bits.
+# Patterns keep to the device's grid from its origin. (Pens with a DIB pattern are in
+# ../wine-limits: Wine cannot make them.)
+from metafiles import dib, dib_pattern_brush  # noqa: E402
+checks8 = [[(x // 2 + y // 2) % 4 for x in range(8)] for y in range(8)]
+palette8 = (0xFF0000, 0x00A000, 0x0000FF, 0xFFFF00)
+checks24 = [[[0x800080, 0x00C0C0, 0xFF8000, 0x202020][(x // 2 + y) % 4] for x in range(8)] for y in range(8)]
+info8, bits8 = dib(8, 8, 8, checks8, palette8)
+info24, bits24 = dib(8, 8, 24, checks24)
+patterned = [rec('SELECTOBJECT', STOCK | 8), dib_pattern_brush(1, info8, bits8), rec('SELECTOBJECT', 1),
+             rec('RECTANGLE', 20, 20, 120, 80), dib_pattern_brush(2, info24, bits24), rec('SELECTOBJECT', 2),
+             rec('RECTANGLE', 133, 21, 231, 79), rec('ELLIPSE', 20, 90, 231, 150)]
+write('dib-pattern-brushes.emf', emf(patterned, (0, 0, 6625, 4240), (1000, 1000), (265, 265), 3))
+
+
+def meta_dib_brush(info, bits):
+    """META_DIBCREATEPATTERNBRUSH: style BS_PATTERN (3), usage DIB_RGB_COLORS, the packed DIB."""
+    return mrec('DIBCREATEPATTERNBRUSH', 3, 0, raw=info + bits)
+
+
+checks4 = [[(x + y // 2) % 3 for x in range(8)] for y in range(8)]
+info4, bits4 = dib(8, 8, 4, checks4, (0x000000, 0xC00000, 0x00C0C0))
+boxes = [mrec('SETWINDOWORG', 0, 0), mrec('SETWINDOWEXT', 200, 300), mrec('CREATEPENINDIRECT', 5, 0, 0, 0, 0),
+         mrec('SELECTOBJECT', 0)]
+for k, (info, bits) in enumerate([(info4, bits4), (info8, bits8), (info24, bits24)]):
+    boxes += [meta_dib_brush(info, bits), mrec('SELECTOBJECT', 1 + k), mrec('RECTANGLE', 180, 90 + 100 * k, 20, 10 + 100 * k)]
+write('dib-pattern-brushes.wmf', wmf(boxes, (0, 0, 300, 200), 96, 5))

@@ -110,3 +110,36 @@ def ext_pen_styled(index, style, width, color, dashes):
 
 # A geometric pen with flat ends, mitred joins and a user style.
 DASHED = 0x00012207  # PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT | PS_USERSTYLE
+
+
+def dib(width, height, bits, pixels, palette=()):
+    """A packed DIB: BITMAPINFOHEADER, colour table (RGBQUADs from 0xRRGGBB) and rows, bottom
+    row first, each padded to 32 bits. `pixels` are rows top first: indices, or 0xRRGGBB for 24 bits."""
+    header = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, 0, 0, 0, 0, len(palette), 0)
+    table = b''.join(struct.pack('<BBBB', c & 0xFF, (c >> 8) & 0xFF, c >> 16, 0) for c in palette)
+    rows = b''
+    for row in reversed(pixels):
+        if bits == 24:
+            data = b''.join(struct.pack('<BBB', c & 0xFF, (c >> 8) & 0xFF, c >> 16) for c in row)
+        elif bits == 8:
+            data = bytes(row)
+        elif bits == 4:
+            data = bytes((row[i] << 4) | (row[i + 1] if i + 1 < len(row) else 0) for i in range(0, len(row), 2))
+        else:
+            data = bytes(sum(b << (7 - k) for k, b in enumerate(row[i:i + 8])) for i in range(0, len(row), 8))
+        rows += data + b'\0' * (-len(data) % 4)
+    return header + table, rows
+
+
+def dib_pattern_pen(index, style, width, info, bits):
+    """EMR_EXTCREATEPEN with a DIB pattern brush (BS_DIBPATTERNPT), the DIB after the record's
+    EXTLOGPEN32."""
+    fixed = 8 + 4 * 5 + 24  # type, size, ihPen, offBmi, cbBmi, offBits, cbBits, EXTLOGPEN32
+    return rec('EXTCREATEPEN', index, fixed, len(info), fixed + len(info), len(bits), style, width, 6, 0, 0, 0,
+               raw=info + bits)
+
+
+def dib_pattern_brush(index, info, bits):
+    """EMR_CREATEDIBPATTERNBRUSHPT, DIB_RGB_COLORS."""
+    fixed = 8 + 4 * 6
+    return rec('CREATEDIBPATTERNBRUSHPT', index, 0, fixed, len(info), fixed + len(info), len(bits), raw=info + bits)

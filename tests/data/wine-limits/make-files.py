@@ -69,3 +69,12 @@ write('region-stock-brush.emf', emf([
     region_record('FILLRGN', (20, 20, 120, 70), STOCK | 2, [(20, 20, 120, 70)]),
     region_record('FRAMERGN', (20, 90, 120, 140), STOCK | 4, [(20, 90, 120, 140)], (3, 3))],
     (0, 0, 3975, 3975), (1000, 1000), (265, 265), 2))
+
+# EMR_EXTCREATEPEN with a DIB pattern (BS_DIBPATTERNPT, 8 bits, four colours): a line 12
+# units wide painted with the pattern. Wine does not copy the DIB into the pen, so the pen
+# cannot be made and the line is drawn with the pen before it, one black pixel wide.
+from metafiles import dib, dib_pattern_pen, line  # noqa: E402
+checks = [[(x // 2 + y // 2) % 4 for x in range(8)] for y in range(8)]
+info, bits = dib(8, 8, 8, checks, (0xFF0000, 0x00A000, 0x0000FF, 0xFFFF00))
+write('dib-pattern-pen.emf', emf([dib_pattern_pen(1, 0x00010000, 12, info, bits), rec('SELECTOBJECT', 1)] +
+                                 line(20, 75, 280, 75), (0, 0, 7950, 3975), (1000, 1000), (265, 265), 2))
