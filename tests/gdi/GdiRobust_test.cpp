@@ -170,6 +170,34 @@ TEST(GdiExtremes, ATargetReallocatedSmallerIsNeverOverrun) {
   DeleteDC(dc);
 }
 
+// Source rows at the ends of the range: the sums that place them saturate, and nothing of
+// the picture is drawn from rows it does not have.
+TEST(GdiExtremes, DibSourceRowsAtTheEndsOfTheRange) {
+  Canvas c(8, 8);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[2];
+  } info{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = 2;
+  info.header.biHeight = 2;  // bottom-up: rows counted from the bottom
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 1;
+  info.colors[1] = {0, 0, 0, 0};
+  info.colors[0] = {0, 0, 0, 0};
+  const BYTE bits[8] = {0xC0, 0, 0, 0, 0xC0, 0, 0, 0};
+  const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+  // Rows wholly outside the picture, and a band of scans far from the rows asked for.
+  for (int ySrc : {INT_MIN, INT_MAX}) StretchDIBits(c.dc(), 0, 0, 8, 8, 0, ySrc, 2, 2, bits, bmi, DIB_RGB_COLORS, SRCCOPY);
+  SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, INT_MIN, 0x7FFFFFFF, 2, bits, bmi, DIB_RGB_COLORS);
+  // Top-down, a band far past the rows asked for: the difference once wrapped round to row 1.
+  info.header.biHeight = -2;
+  SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, INT_MIN, 0x7FFFFFFF, 2, bits, bmi, DIB_RGB_COLORS);
+  std::string blank;
+  for (int y = 0; y < 8; ++y) blank += "........\n";
+  EXPECT_EQ(c.Picture(), blank);
+}
+
 TEST(GdiExtremes, SaveDCDepthIsBounded) {
   Canvas c;
   int last = 0;

@@ -135,4 +135,18 @@ TEST(WmfPlayer, ShapeBoxesAsTheEnhancedConversionDrawsThem) {
   }
 }
 
+// Origins moved again and again stop at the ends of the range instead of wrapping round
+// (70,000 moves of 32767 units would pass 2^31 half-way): what lies that far off is
+// simply not drawn, and the moves back bring it home only as far as they count.
+TEST(WmfPlayer, OriginsMovedPastTheRangeSaturate) {
+  WmfBuilder b({0, 0, 100, 100});
+  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(255, 0, 0))).Record(META_SELECTOBJECT, {0});
+  for (int i = 0; i < 70000; ++i) b.Record(META_OFFSETWINDOWORG, {32767, 32767});
+  for (int i = 0; i < 70000; ++i) b.Record(META_OFFSETVIEWPORTORG, {0x8001, 0x8001});
+  b.Record(META_RECTANGLE, {100, 100, 0, 0});
+  const gdi::Dib out = Play(b, {0, 0, 100, 100}, 20, 20, {0, 0, 20, 20});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(At(out, x, y), kWhite) << x << "," << y;
+}
+
 }  // namespace

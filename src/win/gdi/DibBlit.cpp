@@ -89,7 +89,7 @@ int StretchDIBitsSized(HDC dc, int x, int y, int width, int height, int xSrc, in
   if (!DecodeRows(t.dc->state, info, infoSize, bits, bitsSize, usage, std::nullopt, parsed, dib)) return 0;
   // For a bottom-up picture the source rectangle is measured from its bottom row.
   q.sx = xSrc;
-  q.sy = parsed.topDown ? ySrc : parsed.height - ySrc - hSrc;
+  q.sy = parsed.topDown ? ySrc : ClampToInt(static_cast<long long>(parsed.height) - ySrc - hSrc);
   q.sw = wSrc;
   q.sh = hSrc;
   if (!t.ok) return parsed.height;
@@ -116,8 +116,8 @@ int SetDIBitsToDeviceSized(HDC dc, int x, int y, DWORD width, DWORD height, int 
   q.sh = h;
   const long long lines = dib.Height();
   // Rows of the band decoded: bottom-up pictures count start and source rows from the bottom.
-  q.sy = parsed.topDown ? static_cast<int>(ySrc - static_cast<long long>(startScan))
-                        : static_cast<int>(std::clamp<long long>(startScan + lines - ySrc - h, -(1LL << 30), 1LL << 30));
+  q.sy = parsed.topDown ? ClampToInt(ySrc - static_cast<long long>(startScan))
+                        : ClampToInt(static_cast<long long>(startScan) + lines - ySrc - h);
   if (!t.ok) return static_cast<int>(lines);
   return DrawDecoded(t, dib, q) ? static_cast<int>(lines) : 0;
 }

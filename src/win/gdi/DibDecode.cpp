@@ -298,7 +298,7 @@ class RowConverter {
         for (int x = 0; x < w; ++x) dst[x] = lut_[src[x]];
         break;
       case 16:
-        for (int x = 0; x < w; ++x) dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
+        for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x) dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
         break;
       case 24:
         ConvertTwentyFour(src, dst);
@@ -338,7 +338,7 @@ class RowConverter {
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (ssse3) {
       const int done = ConvertTwentyFourSsse3(src, dst, info_.width);
-      ConvertTwentyFour(src + 3 * done, dst + done, info_.width - done);
+      ConvertTwentyFour(src + 3 * static_cast<std::size_t>(done), dst + done, info_.width - done);
       return;
     }
 #endif
@@ -352,7 +352,7 @@ class RowConverter {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     int x = 0;
-    for (; x + 16 <= w && 3 * x + 52 <= 3 * w; x += 16, src += 48) {
+    for (; x + 16 <= w && 3 * std::int64_t{x} + 52 <= 3 * std::int64_t{w}; x += 16, src += 48) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 24));
@@ -373,7 +373,7 @@ class RowConverter {
       // Also the in-place case: src may alias dst.
       std::uint32_t seen = 0;
       if (info_.alphaMask) {
-        for (int x = 0; x < w; ++x) {
+        for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x) {
           std::uint32_t p;
           std::memcpy(&p, src + 4 * x, 4);
           seen |= p;
@@ -381,7 +381,7 @@ class RowConverter {
         }
         alphaSeen_ |= seen >> 24;
       } else {
-        for (int x = 0; x < w; ++x) {
+        for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x) {
           std::uint32_t p;
           std::memcpy(&p, src + 4 * x, 4);
           dst[x] = p | kOpaque;
@@ -390,7 +390,7 @@ class RowConverter {
       return;
     }
     std::uint32_t seen = 0;
-    for (int x = 0; x < w; ++x) {
+    for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x) {
       const std::uint32_t p = ReadLeDword(src + 4 * x);
       std::uint32_t a = 0xFF;
       if (info_.alphaMask) {

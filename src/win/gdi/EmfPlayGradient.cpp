@@ -97,11 +97,13 @@ void GradientFillRecord(EmfPlayer& p, R r) {
   int oldRop = SetROP2(dc, R2_COPYPEN);
   for (DWORD i = 0; i < shapes; ++i) {
     if (mode == GRADIENT_FILL_TRIANGLE) {
-      std::array<DWORD, 3> v{r.U32(at + i * 12u), r.U32(at + i * 12u + 4), r.U32(at + i * 12u + 8)};
+      const std::uint64_t k = at + std::uint64_t{i} * 12;
+      std::array<DWORD, 3> v{r.U32(k), r.U32(k + 4), r.U32(k + 8)};
       if (std::any_of(v.begin(), v.end(), [&](DWORD k) { return k >= vertices; })) continue;
       GradientTriangle(dc, ReadVertex(r, v[0]), ReadVertex(r, v[1]), ReadVertex(r, v[2]), kTriangleDepth);
     } else if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
-      DWORD upper = r.U32(at + i * 8u), lower = r.U32(at + i * 8u + 4);
+      const std::uint64_t k = at + std::uint64_t{i} * 8;
+      DWORD upper = r.U32(k), lower = r.U32(k + 4);
       if (upper >= vertices || lower >= vertices) continue;
       GradientRect(dc, ReadVertex(r, upper), ReadVertex(r, lower), mode == GRADIENT_FILL_RECT_V);
     }

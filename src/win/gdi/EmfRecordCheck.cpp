@@ -59,7 +59,7 @@ bool RegionData(const MetafileBytes& r, DWORD cbAt, DWORD at) {
 }
 
 // EMRTEXT at `at`: ptlReference, nChars, offString, fOptions, rcl, offDx.
-bool Text(const MetafileBytes& r, DWORD at, DWORD charSize) {
+bool Text(const MetafileBytes& r, std::uint64_t at, DWORD charSize) {
   if (!r.Has(at, 40)) return false;
   DWORD chars = r.U32(at + 8);
   if (chars == 0) return true;
@@ -78,7 +78,7 @@ bool PolyTextOut(const MetafileBytes& r) {
   DWORD n = r.U32(36);
   if (!r.HasArray(40, n, 40)) return false;
   for (DWORD i = 0; i < n; ++i)
-    if (!Text(r, 40 + i * 40, charSize)) return false;
+    if (!Text(r, 40 + std::uint64_t{i} * 40, charSize)) return false;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "win/gdi/Transform.h"
+
 namespace gdi {
 
 namespace {
@@ -341,10 +343,10 @@ int GetObjectA(HGDIOBJ obj, int size, LPVOID out) {
       if (bitmap.pixels) {
         bm.bmWidth = bitmap.pixels->Width();
         bm.bmHeight = bitmap.pixels->Height();
-        bm.bmWidthBytes = bm.bmWidth * 4;
+        bm.bmWidthBytes = ClampToInt(static_cast<long long>(bm.bmWidth) * 4);
         if (bitmap.monochrome) {
           bm.bmBitsPixel = 1;
-          bm.bmWidthBytes = (bm.bmWidth + 15) / 16 * 2;
+          bm.bmWidthBytes = ClampToInt((static_cast<long long>(bm.bmWidth) + 15) / 16 * 2);
         }
       }
       return CopyOut(bm, size, out);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "win/gdi/GdiObject.h"
+#include "win/gdi/Transform.h"
 
 namespace gdi {
 
@@ -71,14 +72,14 @@ bool MetafileDcState::SetViewportExt(int x, int y) {
 
 bool MetafileDcState::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom) {
   if (xDenom == 0 || yDenom == 0) return false;
-  return SetWindowExt(static_cast<int>(std::int64_t{windowExt.cx} * xNum / xDenom),
-                      static_cast<int>(std::int64_t{windowExt.cy} * yNum / yDenom));
+  return SetWindowExt(ClampToInt(std::int64_t{windowExt.cx} * xNum / xDenom),
+                      ClampToInt(std::int64_t{windowExt.cy} * yNum / yDenom));
 }
 
 bool MetafileDcState::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom) {
   if (xDenom == 0 || yDenom == 0) return false;
-  return SetViewportExt(static_cast<int>(std::int64_t{viewportExt.cx} * xNum / xDenom),
-                        static_cast<int>(std::int64_t{viewportExt.cy} * yNum / yDenom));
+  return SetViewportExt(ClampToInt(std::int64_t{viewportExt.cx} * xNum / xDenom),
+                        ClampToInt(std::int64_t{viewportExt.cy} * yNum / yDenom));
 }
 
 // Isotropic: the viewport shrinks in the direction whose millimetres per unit are larger,

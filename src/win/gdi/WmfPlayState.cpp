@@ -6,6 +6,7 @@
 
 #include "win/gdi/MetafileBlit.h"
 #include "win/gdi/MetafilePattern.h"
+#include "win/gdi/Transform.h"
 #include "win/gdi/WmfPlayer.h"
 
 namespace gdi {
@@ -40,13 +41,14 @@ void SetViewportExtRecord(WmfPlayer& p, R r) {
   if (p.State().SetViewportExt(r.I16(P + 2), r.I16(P))) p.UpdateTransform();
 }
 void OffsetWindowOrgRecord(WmfPlayer& p, R r) {
-  p.State().windowOrg.x += r.I16(P + 2);
-  p.State().windowOrg.y += r.I16(P);
+  // Saturating: a file may offset the origin again and again.
+  POINT& org = p.State().windowOrg;
+  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)), ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
   p.UpdateTransform();
 }
 void OffsetViewportOrgRecord(WmfPlayer& p, R r) {
-  p.State().viewportOrg.x += r.I16(P + 2);
-  p.State().viewportOrg.y += r.I16(P);
+  POINT& org = p.State().viewportOrg;
+  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)), ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
   p.UpdateTransform();
 }
 // yDenom, yNum, xDenom, xNum.
