@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzLimit.h"
 #include "formats/Emf.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gdi::SetPictureMemoryLimit(256u << 20);  // well under the fuzzer's memory limit
+  SetFuzzPictureLimit(std::uint64_t{256} << 20);
   return 0;
 }
 

@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzLimit.h"
 #include "formats/Ico.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
 
-// A small limit keeps each run fast; the checks are the same at any limit.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gdi::SetPictureMemoryLimit(std::uint64_t{8} << 20);
+  SetFuzzPictureLimit(std::uint64_t{8} << 20);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzLimit.h"
 #include "formats/WmfOrEmf.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/DibDecode.h"
@@ -13,7 +14,7 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gdi::SetPictureMemoryLimit(256u << 20);
+  SetFuzzPictureLimit(std::uint64_t{256} << 20);
   return 0;
 }
 
