@@ -198,3 +198,12 @@ boxes = [mrec('SETWINDOWORG', 0, 0), mrec('SETWINDOWEXT', 200, 300), mrec('CREAT
 for k, (info, bits) in enumerate([(info4, bits4), (info8, bits8), (info24, bits24)]):
     boxes += [meta_dib_brush(info, bits), mrec('SELECTOBJECT', 1 + k), mrec('RECTANGLE', 180, 90 + 100 * k, 20, 10 + 100 * k)]
 write('dib-pattern-brushes.wmf', wmf(boxes, (0, 0, 300, 200), 96, 5))
+
+# Text by glyph index (ETO_GLYPH_INDEX) in Arial's substitute, whose first glyphs keep the
+# standard TrueType order ("Glyph" is 42 79 92 83 75): spaced by the record and by the
+# font, with and without an opaque box.
+GLYPHS = [42, 79, 92, 83, 75]
+indexed = [rec('SETBKMODE', 1), rec('SETBKCOLOR', 0xC0FFFF), font(1, -40, 'Arial'), rec('SELECTOBJECT', 1),
+           text(20, 20, GLYPHS, None, 0x10), text(20, 80, GLYPHS, [30, 22, 25, 26, 24], 0x10),
+           text(20, 140, GLYPHS, None, 0x10 | 0x02, (15, 135, 160, 190)), text(180, 20, 'Glyph')]
+write('glyph-index.emf', emf(indexed, (0, 0, 7950, 5300), (1000, 1000), (265, 265), 2))
