@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-from metafiles import (DASHED, EMR, STOCK, brush, colorref, emf, ext_pen, ext_pen_styled, font, line, mrec, pen,
+from metafiles import (EMR, STOCK, brush, colorref, emf, ext_pen, font, line, mrec, pen,
                        points16, rec, text, wmf)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -133,19 +133,6 @@ for i, size in enumerate([2, 3, 4, 5, 7, 10, 14, 23]):
 write('small-ellipses.emf', emf(marks, (0, 0, 8480, 8480), (1000, 1000), (265, 265), 3))
 
 
-# A chart's dashed outline: a geometric pen of 8 units, flat ends, mitred corners, the user
-# style 20, 24, 20, 24, on lines, a closed path and a curve, at 1:1 and at a third of a
-# pixel per unit. The dashes run on from segment to segment and keep their phase.
-dashed = [rec('SETMAPMODE', 8), rec('SETWINDOWEXTEX', 3, 3), rec('SETVIEWPORTEXTEX', 3, 3),
-          ext_pen_styled(1, DASHED, 8, 0x7F7F7F, [20, 24, 20, 24]), rec('SELECTOBJECT', 1),
-          rec('SELECTOBJECT', STOCK | 5)]
-dashed += line(20, 20, 600, 20) + line(20, 50, 20, 400) + line(60, 60, 400, 380)
-dashed += [rec('BEGINPATH'), rec('MOVETOEX', 450, 60), rec('LINETO', 700, 60), rec('LINETO', 700, 250),
-           rec('LINETO', 450, 250), rec('CLOSEFIGURE'), rec('ENDPATH'), rec('STROKEPATH', 0, 0, -1, -1)]
-dashed += [rec('BEGINPATH'), rec('MOVETOEX', 450, 400),
-           points16('POLYBEZIERTO16', [(500, 280), (650, 520), (720, 300)]), rec('ENDPATH'),
-           rec('STROKEPATH', 0, 0, -1, -1)]
-write('user-dashes.emf', emf(dashed, (0, 0, 19875, 14575), (1000, 1000), (265, 265), 2))
 
 # Turned text under a y axis pointing up, as charting programs label their vertical axes:
 # in GM_COMPATIBLE an escapement is measured in logical space, so a flipped axis turns the
