@@ -4,6 +4,7 @@
 #include "vcl/ClassRegistry.h"
 #include "vcl/Hints.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -177,16 +178,19 @@ void TSpeedButton::Paint() {
   TRect face = ClientRect();
   TButtonState state = State();
   bool sunken = state == bsDown || state == bsExclusive;
-  if (!flat_) DrawEdge3D(c, face, !sunken, true);
+  // The edges are pictures like the glyph: whole blocks on a dense display.
+  const int s = UiPictureScale();
+  if (!flat_) DrawEdge3D(c, face, !sunken, true, s);
   if (state == bsExclusive) {
-    // A toggle that is down shows the fine check of face and highlight.
+    // A toggle that is down shows the fine check of face and highlight, a pattern of the
+    // screen's own pixels at any density.
     FillChecker(c, face, clBtnFace, clBtnHighlight);
   } else {
     FillSolid(c, face, clBtnFace);
   }
   c.SetFont(Font());
   TButtonGlyph::TLayout where = glyph_.Layout(c, ClientRect(), Caption(), layout_, margin_, spacing_);
-  int shift = sunken ? 1 : 0;
+  int shift = sunken ? s : 0;
   glyph_.Draw(c, {where.glyph.x + shift, where.glyph.y + shift}, state);
   if (!Caption().empty()) DrawButtonCaption(c, where.text.Offset(shift, shift), Caption(), Enabled());
 }

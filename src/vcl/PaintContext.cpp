@@ -37,6 +37,27 @@ void FillSolid(TCanvas& canvas, const TRect& r, TColor color) {
   canvas.Brush().SetStyle(savedStyle);
 }
 
+void DrawInBlocks(TCanvas& canvas, TPoint origin, int width, int height, int scale,
+                  const std::function<void(TCanvas&)>& draw) {
+  if (width <= 0 || height <= 0 || scale <= 0) return;
+  // A colour no figure uses marks what the figure leaves alone.
+  constexpr std::uint32_t kClear = 0x00FE01FD;
+  gdi::Dib scratch(width, height);
+  for (int y = 0; y < height; ++y) std::fill_n(scratch.Row(y), width, kClear);
+  {
+    TCanvas c(&scratch);
+    draw(c);
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = scratch.Row(y)[x] & 0x00FFFFFF;
+      if (p == kClear) continue;
+      const TColor color = static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+      FillSolid(canvas, TRect{origin.x + x * scale, origin.y + y * scale, origin.x + (x + 1) * scale, origin.y + (y + 1) * scale},
+                color);
+    }
+}
+
 void FillChecker(TCanvas& canvas, const TRect& r, TColor even, TColor odd, int phase) {
   if (r.IsEmpty()) return;
   auto pixel = [](TColor color) {

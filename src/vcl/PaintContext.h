@@ -1,6 +1,8 @@
 // Painting plumbing: child views on one device context, and the era's 3-D primitives.
 #pragma once
 
+#include <functional>
+
 #include "vcl/Canvas.h"
 #include "vcl/Types.h"
 
@@ -27,6 +29,11 @@ void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings);
 void DrawEdge3D(TCanvas& canvas, TRect& r, bool raised, bool twoRings, int scale);
 // One ring of Frame3D with each pixel a scale x scale block; r shrinks by scale.
 void BlockFrame3D(TCanvas& canvas, TRect& r, TColor topColor, TColor bottomColor, int scale);
+// A figure of the era's lines drawn as at 96 dpi, each of its pixels a scale x scale block:
+// draw paints it on a clear width x height canvas, and what it paints lands on canvas with
+// the scratch's top-left at origin. Lines keep the platform's own pixels, only larger.
+void DrawInBlocks(TCanvas& canvas, TPoint origin, int width, int height, int scale,
+                  const std::function<void(TCanvas& scratch)>& draw);
 // The frame of a list, tree or scroll box on this display: the sunken two-ring edge with
 // Ctl3D, a window-frame ring without, each pixel a block of the screen's picture scale.
 int SunkenFrameWidth(bool ctl3d);

@@ -6,6 +6,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -78,7 +79,7 @@ int TTabSet::MeasureTab(TCanvas& canvas, int index) {
   if (style_ == tsOwnerDraw) {
     if (OnMeasureTab) OnMeasureTab(this, index, width);
   } else {
-    width += 8;
+    width += 8 * UiPictureScale();
   }
   return std::max(width, 0);
 }
@@ -86,16 +87,19 @@ int TTabSet::MeasureTab(TCanvas& canvas, int index) {
 std::vector<TTabSet::TTabPlace> TTabSet::Layout(TCanvas& canvas, int first, int limit, bool& allFit) {
   std::vector<TTabPlace> placed;
   allFit = first == 0;
-  int x = startMargin_ + kEdge;
+  // On a dense display the tabs' figure is the 96-dpi one in blocks: widths and the
+  // height keep to whole blocks.
+  const int s = UiPictureScale(), edge = kEdge * s;
+  int x = startMargin_ + edge;
   for (int i = first; i < TabCount(); ++i) {
-    int w = MeasureTab(canvas, i);
-    TRect r{x, 0, x + w, tabHeight_};
-    if (r.right + kEdge > limit) {
+    int w = (MeasureTab(canvas, i) + s - 1) / s * s;
+    TRect r{x, 0, x + w, tabHeight_ / s * s};
+    if (r.right + edge > limit) {
       allFit = false;
       break;
     }
     placed.push_back({i, r});
-    x = r.right + kEdge;
+    x = r.right + edge;
   }
   return placed;
 }
@@ -103,10 +107,11 @@ std::vector<TTabSet::TTabPlace> TTabSet::Layout(TCanvas& canvas, int first, int 
 TRect TTabSet::RightArrowRect() const {
   int w = ClientWidth();
   int h = std::min(tabHeight_, ClientHeight());
-  return {w - kArrowWidth, 1, w, std::max(2, h - 2)};
+  const int s = UiPictureScale();
+  return {w - kArrowWidth * s, s, w, std::max(2 * s, h - 2 * s)};
 }
 
-TRect TTabSet::LeftArrowRect() const { return RightArrowRect().Offset(-kArrowWidth, 0); }
+TRect TTabSet::LeftArrowRect() const { return RightArrowRect().Offset(-kArrowWidth * UiPictureScale(), 0); }
 
 bool TTabSet::ArrowsShown() {
   if (!autoScroll_) return false;
@@ -150,8 +155,9 @@ void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
       }
     }
     // The slanted sides overlap; each half belongs to the nearer tab.
+    const int edge = kEdge * UiPictureScale();
     for (const TTabPlace& t : VisibleTabs()) {
-      if (Y >= 0 && Y < tabHeight_ && X >= t.rect.left - kEdge / 2 && X < t.rect.right + (kEdge + 1) / 2) {
+      if (Y >= 0 && Y < tabHeight_ && X >= t.rect.left - edge / 2 && X < t.rect.right + (edge + 1) / 2) {
         SetTabIndex(t.index);
         break;
       }
@@ -161,6 +167,14 @@ void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 // ---- Painting ----
+
+void TTabSet::DrawShape(TCanvas& c, const TRect& r, TColor fill) {
+  POINT shape[4] = {{r.left - kEdge, 0}, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, {r.right + kEdge, 0}};
+  c.Pen().SetColor(fill);
+  c.Brush().SetColor(fill);
+  c.Brush().SetStyle(bsSolid);
+  c.Polygon(shape);
+}
 
 void TTabSet::DrawEdges(TCanvas& c, const TRect& r, bool selected) {
   int bottom = r.bottom - 1;
@@ -181,14 +195,15 @@ void TTabSet::DrawEdges(TCanvas& c, const TRect& r, bool selected) {
 }
 
 void TTabSet::DrawArrow(TCanvas& c, const TRect& r, bool left, bool enabled) {
+  const int s = UiPictureScale();
   FillSolid(c, r, clBtnFace);
   TRect e = r;
-  DrawEdge3D(c, e, true, true);
+  DrawEdge3D(c, e, true, true, s);
   TColor ink = enabled ? clBtnText : clGrayText;
-  int cx = r.left + r.Width() / 2 - 1, cy = r.top + r.Height() / 2;
+  int cx = r.left + r.Width() / 2 - s, cy = r.top + r.Height() / 2 / s * s;
   for (int i = 0; i < 4; ++i) {
     int d = left ? i : 3 - i;
-    FillSolid(c, {cx - 1 + i, cy - d, cx + i, cy + d + 1}, ink);
+    FillSolid(c, {cx + (i - 1) * s, cy - d * s, cx + i * s, cy + (d + 1) * s}, ink);
   }
 }
 
@@ -200,24 +215,34 @@ void TTabSet::Paint() {
 
   bool arrows = ArrowsShown();
   std::vector<TTabPlace> tabs = VisibleTabs();
+  const int s = UiPictureScale();
+  // A tab's shape and edges as at 96 dpi; on a dense display drawn at that size and made
+  // blocks, so the slanted sides stay crisp lines of the scale's width.
+  auto figure = [&](const TRect& r, const std::function<void(TCanvas&, const TRect&)>& paint) {
+    if (s == 1) {
+      paint(c, r);
+      return;
+    }
+    TRect small{kEdge, 0, kEdge + r.Width() / s, r.Height() / s};
+    DrawInBlocks(c, {r.left - kEdge * s, r.top}, small.right + kEdge + 1, small.bottom + 1, s,
+                 [&](TCanvas& scratch) { paint(scratch, small); });
+  };
   auto drawTab = [&](const TTabPlace& t) {
     bool selected = t.index == tabIndex_;
     TColor fill = selected ? selectedColor_ : unselectedColor_;
     const TRect& r = t.rect;
-    POINT shape[4] = {{r.left - kEdge, 0}, {r.left, r.bottom - 1}, {r.right, r.bottom - 1}, {r.right + kEdge, 0}};
-    c.Pen().SetColor(fill);
+    figure(r, [&](TCanvas& on, const TRect& at) { DrawShape(on, at, fill); });
+    // The canvas as the handler gets it: the tab filled, the tab set's font.
     c.Brush().SetColor(fill);
     c.Brush().SetStyle(bsSolid);
-    c.Polygon(shape);
-    // The canvas as the handler gets it: the tab filled, the tab set's font.
     c.FillRect(r);
     c.SetFont(Font());
     if (style_ == tsOwnerDraw) {
       if (OnDrawTab) OnDrawTab(this, &c, r, t.index, selected);
     } else {
-      c.TextOut(r.left + 4, r.top + (r.Height() - c.TextHeight("Ag")) / 2, TabCaption(t.index));
+      c.TextOut(r.left + 4 * s, r.top + (r.Height() - c.TextHeight("Ag")) / 2, TabCaption(t.index));
     }
-    DrawEdges(c, r, selected);
+    figure(r, [&](TCanvas& on, const TRect& at) { DrawEdges(on, at, selected); });
   };
   const TTabPlace* chosen = nullptr;
   for (const TTabPlace& t : tabs) {
@@ -225,7 +250,7 @@ void TTabSet::Paint() {
     else drawTab(t);
   }
   // The edge the tabs hang from; the selected tab is open to the window above it.
-  Line(c, client.left, 0, client.right, 0, clWindowFrame);
+  FillSolid(c, {client.left, 0, client.right, s}, clWindowFrame);
   if (chosen) drawTab(*chosen);
   if (arrows) {
     DrawArrow(c, LeftArrowRect(), true, firstIndex_ > 0);

@@ -88,6 +88,8 @@ class TTabSet : public TCustomControl {
   // Places tabs from first on; stops at limit. Widths are measured again every time.
   std::vector<TTabPlace> Layout(TCanvas& canvas, int first, int limit, bool& allFit);
   void ScrollInView(int index);
+  // The tab's filled shape and its edges, in whichever canvas and size they are drawn.
+  static void DrawShape(TCanvas& canvas, const TRect& r, TColor fill);
   void DrawEdges(TCanvas& canvas, const TRect& r, bool selected);
   void DrawArrow(TCanvas& canvas, const TRect& r, bool left, bool enabled);
 

@@ -149,3 +149,54 @@ TEST(HiDpiPictures, FrameAndCaptionBoxesDoubleAt192) {
       differing += (at192.closeBox.Row(y)[x] & 0xFFFFFF) != (expected.Row(y)[x] & 0xFFFFFF);
   EXPECT_EQ(differing, 0);
 }
+
+namespace {
+
+// A speed button of 25 x 25 at 96 dpi without a glyph, raised or held down, as shown on a
+// display of that density.
+gdi::Dib ShownSpeedButton(int ppi, bool held) {
+  auto owned = std::make_unique<backend::THeadlessBackend>(1024, 768, ppi);
+  backend::THeadlessBackend* backend = owned.get();
+  StartApplication(std::move(owned));
+  TForm* form = nullptr;
+  Application->CreateForm(form,
+                          "object F: TForm\n  ClientWidth = 100\n  ClientHeight = 60\n  PixelsPerInch = 96\n"
+                          "  TextHeight = 13\n  object B: TSpeedButton\n    Left = 10\n    Top = 10\n"
+                          "    Width = 25\n    Height = 25\n  end\nend\n",
+                          "F.dfm");
+  auto* button = dynamic_cast<TControl*>(form->FindComponent("B"));
+  form->Show();
+  Application->ProcessMessages();
+  const TPoint o = form->ClientOffset();
+  if (held) {
+    backend->MouseDown(form->Surface()->Id(), o.x + button->Left() + 5, o.y + button->Top() + 5);
+    Application->ProcessMessages();
+  }
+  auto* surface = backend->FindSurface(form->Surface()->Id());
+  gdi::Dib shown(button->Width(), button->Height());
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x)
+      shown.Row(y)[x] = surface->PixelAt(o.x + button->Left() + x, o.y + button->Top() + y) & 0xFFFFFF;
+  EndApplication();
+  return shown;
+}
+
+}  // namespace
+
+// A speed button's raised and sunken edges are pictures too: at 192 dpi the stored one
+// with each pixel a 2 x 2 block, not one-pixel lines round a doubled face.
+TEST(HiDpiPictures, SpeedButtonEdgesDoubleAt192) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held down" : "raised");
+    gdi::Dib low = ShownSpeedButton(96, held), high = ShownSpeedButton(192, held);
+    ASSERT_EQ(high.Width(), 50);
+    ASSERT_EQ(high.Height(), 50);
+    gdi::Dib expected = ScaleUpPicture(low, 2);
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 50; ++x) differing += high.Row(y)[x] != expected.Row(y)[x];
+    EXPECT_EQ(differing, 0);
+    // The edges are there to compare: the far corner differs from the middle.
+    EXPECT_NE(low.Row(24)[24], low.Row(12)[12]);
+  }
+}
