@@ -393,6 +393,11 @@ void Driver::Execute(const Command& c) {
     // A request line from another program, as the engine reads it off its socket.
     if (!helpHost_) c.Fail("no help engine (help-engine before start)");
     helpHost_->Deliver(c.StringAt(1));
+  } else if (verb == "snapshot" && c.Size() >= 3 && c.At(1).kind == Token::Word && Lower(c.StringAt(1)) == "screen") {
+    // What the screen shows: the windows with their drop-downs and tips over them.
+    std::string path = Resolve(c.StringAt(2), snapshotFolder_);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    backend::WritePng(backend_->Screenshot(), path);
   } else if (verb == "snapshot") {
     TForm* form = Application->MainForm();
     std::size_t file = 1;

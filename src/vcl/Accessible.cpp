@@ -6,7 +6,7 @@
 #include "vcl/Application.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
-#include "vcl/MenuBarHost.h"
+#include "vcl/MenusMain.h"
 
 namespace vcl {
 

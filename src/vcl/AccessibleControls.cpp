@@ -126,6 +126,5 @@ std::unique_ptr<TAccessible> TScrollBox::CreateAccessible() { return std::make_u
 std::unique_ptr<TAccessible> TSpeedButton::CreateAccessible() { return std::make_unique<TSpeedButtonAccessible>(*this); }
 std::unique_ptr<TAccessible> TBitBtn::CreateAccessible() { return std::make_unique<TBitBtnAccessible>(*this); }
 // A tip repeats the hint the control's node already gives.
-std::unique_ptr<TAccessible> THintWindow::CreateAccessible() { return nullptr; }
 
 }  // namespace vcl

@@ -129,7 +129,7 @@ void TApplication::Dispatch(const TBackendEvent& event) {
     return;
   }
   for (TForm* form : forms_) {
-    if (form->Surface() && form->Surface()->Id() == event.surface) {
+    if (form->OwnsSurface(event.surface)) {
       Guard([form, &event] { form->HandleBackendEvent(event); });
       break;
     }

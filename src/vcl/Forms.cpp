@@ -1,4 +1,4 @@
-// Forms: the native window, its frame and caption, and the routing of mouse and keyboard input.
+// Forms: the native window and its pop-ups, showing and states, and the routing of mouse and keyboard input.
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -10,8 +10,10 @@
 #include "vcl/Canvas.h"
 #include "vcl/Hints.h"
 #include "vcl/Icon.h"
-#include "vcl/MenuBarHost.h"
+#include "vcl/MenusMain.h"
+#include "vcl/NonClient.h"
 #include "vcl/PaintContext.h"
+#include "vcl/PopupWindow.h"
 #include "vcl/Screen.h"
 
 namespace vcl {
@@ -44,12 +46,9 @@ char TranslatedChar(WORD key, TShiftState shift) {
   return 0;
 }
 
-constexpr int kCaptionButtonWidth = 16;
-constexpr int kCaptionButtonHeight = 14;
-
 }  // namespace
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), nonClient_(std::make_unique<TNonClient>(*this)) {
   SetVisible(false);
   SetColor(clBtnFace);
   TControl::SetBounds(0, 0, 320, 240);
@@ -59,38 +58,20 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 TForm::~TForm() {
   MarkDestroying();
   if (surface_ && Visible()) HideWindow();
-  if (menuBar_) menuBar_->AttachToForm(nullptr);
+  if (menu_) menu_->AttachToForm(nullptr);
+  // The pop-ups go while the form they belong to is whole.
+  if (THintManager* hints = THintManager::Current()) hints->FormGone(this);
+  nonClient_.reset();
   if (Application) Application->UnregisterForm(this);
   if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
 }
 
-int TForm::FrameWidth() const {
-  switch (borderStyle_) {
-    case bsNone: return 0;
-    case bsSizeable:
-    case bsSizeToolWin: return TFrameMetrics::kSizeFrame * frameScale_;
-    default: return TFrameMetrics::kDialogFrame * frameScale_;
-  }
-}
-
-TRect TForm::CaptionRect() const {
-  if (!HasCaption()) return {};
-  int f = FrameWidth();
-  return {f, f, Width() - f, f + CaptionHeight() - frameScale_};
-}
-
-TRect TForm::MenuBarRect() const {
-  if (!menuBar_) return {};
-  int f = FrameWidth();
-  int top = f + (HasCaption() ? CaptionHeight() : 0);
-  return {f, top, Width() - f, top + MenuBarHeight()};
-}
-
-TPoint TForm::ClientOffset() const {
-  int f = FrameWidth();
-  int top = f + (HasCaption() ? CaptionHeight() : 0) + (menuBar_ ? MenuBarHeight() : 0);
-  return {f, top};
-}
+int TForm::FrameWidth() const { return nonClient_->FrameWidth(); }
+int TForm::CaptionHeight() const { return nonClient_->CaptionHeight(); }
+int TForm::MenuBarHeight() const { return nonClient_->MenuBarHeight(); }
+TRect TForm::CaptionRect() const { return nonClient_->CaptionRect(); }
+TRect TForm::MenuBarRect() const { return nonClient_->MenuBarRect(); }
+TPoint TForm::ClientOffset() const { return nonClient_->ClientOffset(); }
 
 TRect TForm::ClientRect() const {
   TPoint off = ClientOffset();
@@ -111,36 +92,43 @@ void TForm::SetBorderStyle(TFormBorderStyle v) {
   if (v == borderStyle_) return;
   borderStyle_ = v;
   if (surface_) surface_->SetResizable(v == bsSizeable || v == bsSizeToolWin);
+  nonClient_->Changed();
   Realign();
-  InvalidateFrame();
 }
 
 void TForm::SetBorderIcons(TBorderIcons v) {
   borderIcons_ = v;
-  InvalidateFrame();
+  nonClient_->Changed();
 }
 
 void TForm::SetWindowState(TWindowState v) {
   if (v == windowState_) return;
   windowState_ = v;
+  // The frame comes and goes with maximising: the client area changes with it.
+  nonClient_->Changed();
+  Realign();
   if (surface_ && Visible())
     surface_->Show(v == wsMaximized ? scMaximized : v == wsMinimized ? scMinimized : scRestore);
 }
 
+TComponent* TForm::Menu() const { return menu_; }
+
 void TForm::SetMenu(TComponent* menu) {
-  auto* bar = dynamic_cast<TMenuBarHost*>(menu);
+  auto* bar = dynamic_cast<TMainMenu*>(menu);
   if (menu && !bar) throw rtl::EInvalidOperation("Component " + menu->Name() + " is not a menu");
-  if (menu == menu_) return;
-  if (menuBar_) menuBar_->AttachToForm(nullptr);
-  if (menu_) RemoveFreeNotification(menu_);
-  menu_ = menu;
-  menuBar_ = bar;
+  if (bar == menu_) return;
+  nonClient_->CancelMode();
+  if (menu_) {
+    menu_->AttachToForm(nullptr);
+    RemoveFreeNotification(menu_);
+  }
+  menu_ = bar;
   if (menu_) {
     FreeNotification(menu_);
-    menuBar_->AttachToForm(this);
+    menu_->AttachToForm(this);
   }
+  nonClient_->Changed();
   Realign();
-  InvalidateFrame();
   Invalidate();
 }
 
@@ -148,9 +136,12 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == menu_) {
+    nonClient_->CancelMode();
     menu_ = nullptr;
-    menuBar_ = nullptr;
-    if (!IsDestroying()) Realign();
+    if (!IsDestroying()) {
+      nonClient_->Changed();
+      Realign();
+    }
   }
   if (auto* c = dynamic_cast<TControl*>(AComponent)) ControlGone(c);
 }
@@ -229,7 +220,8 @@ void TForm::CreateSurface() {
   surface_->SetTitle(Caption());
   surface_->SetResizable(borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin);
   surface_->SetMinimumSize(112 * frameScale_, ClientOffset().y + FrameWidth());
-  surface_->SetHitTest([this](int x, int y) { return HitTest(x, y); });
+  surface_->SetHitTest([this](int x, int y) { return nonClient_->HitTest(x, y); });
+  if (Application && !Application->Icon().Empty()) surface_->SetIcon(Application->Icon().WithAlpha());
   dirty_ = TRect{0, 0, Width(), Height()};
 }
 
@@ -282,6 +274,8 @@ void TForm::ShowWindow() {
 
 void TForm::HideWindow() {
   CancelMode();
+  if (THintManager* hints = THintManager::Current(); hints && hints->Window() && &hints->Window()->Owner() == this)
+    hints->Cancel();
   surface_->Show(scHide);
   SetActive(false);
 }
@@ -298,7 +292,7 @@ void TForm::SetActive(bool active) {
     if (OnActivate) OnActivate(this);
   } else {
     if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
-    if (menuBar_) menuBar_->CancelMenu();
+    nonClient_->CancelMode();
     if (OnDeactivate && !IsDestroying()) OnDeactivate(this);
   }
   InvalidateFrame();
@@ -424,13 +418,12 @@ void TForm::SetCaptureControl(TControl* control) {
 }
 
 void TForm::CancelMode() {
-  if (menuBar_) menuBar_->CancelMenu();
+  nonClient_->CancelMode();
   if (capture_) {
     TControl* c = capture_;
     SetCaptureControl(nullptr);
     c->CancelMode();
   }
-  pressedButton_ = 0;
   buttonsDown_ = 0;
   pressed_ = nullptr;
 }
@@ -455,6 +448,7 @@ TCanvas& TForm::WindowCanvas() {
 }
 
 void TForm::PaintPending() {
+  for (TPopupWindow* popup : popups_) popup->PaintPending();
   if (!surface_ || !Visible() || dirty_.IsEmpty()) return;
   TRect area = dirty_.Intersect({0, 0, Width(), Height()});
   dirty_ = {};
@@ -471,185 +465,7 @@ void TForm::PaintPending() {
   surface_->Present(area);
 }
 
-void TForm::PaintNonClient(TCanvas& canvas) {
-  int f = FrameWidth();
-  TRect r{0, 0, Width(), Height()};
-  const int s = frameScale_;
-  if (f > 0) {
-    // Outer ring light and black, then highlight and shadow, then the face; each ring is
-    // s pixels thick, the dark sides drawn last so they own the two far corners.
-    auto bevel = [&](const TRect& b, TColor lit, TColor dark) {
-      FillSolid(canvas, {b.left, b.top, b.right - s, b.top + s}, lit);
-      FillSolid(canvas, {b.left, b.top, b.left + s, b.bottom - s}, lit);
-      FillSolid(canvas, {b.right - s, b.top, b.right, b.bottom}, dark);
-      FillSolid(canvas, {b.left, b.bottom - s, b.right, b.bottom}, dark);
-    };
-    bevel(r, cl3DLight, cl3DDkShadow);
-    TRect inner = r.Inflate(-s, -s);
-    bevel(inner, clBtnHighlight, clBtnShadow);
-    TRect face = inner.Inflate(-s, -s);
-    for (int i = 0; i < f - 2 * s; ++i) {
-      TRect ring = face.Inflate(-i, -i);
-      FillSolid(canvas, {ring.left, ring.top, ring.right, ring.top + 1}, clActiveBorder);
-      FillSolid(canvas, {ring.left, ring.bottom - 1, ring.right, ring.bottom}, clActiveBorder);
-      FillSolid(canvas, {ring.left, ring.top, ring.left + 1, ring.bottom}, clActiveBorder);
-      FillSolid(canvas, {ring.right - 1, ring.top, ring.right, ring.bottom}, clActiveBorder);
-    }
-  }
-  if (HasCaption()) {
-    TRect cap = CaptionRect();
-    FillSolid(canvas, cap, active_ ? clActiveCaption : clInactiveCaption);
-    FillSolid(canvas, {cap.left, cap.bottom, cap.right, cap.bottom + s}, clBtnFace);
-    int textLeft = cap.left + 4 * s;
-    if (borderIcons_.Contains(biSystemMenu) && borderStyle_ != bsDialog && Application && !Application->Icon().Empty()) {
-      TRect iconRect{cap.left + s, cap.top + s, cap.left + 17 * s, cap.top + 17 * s};
-      DrawCaptionIcon(canvas, iconRect);
-      textLeft = iconRect.right + 3 * s;
-    }
-    int buttonsLeft = cap.right;
-    for (int which = 1; which <= 3; ++which) {
-      TRect b = CaptionButtonRect(which);
-      if (b.IsEmpty()) continue;
-      buttonsLeft = std::min<int>(buttonsLeft, b.left);
-      DrawScaledCaptionButton(canvas, b, which, pressedButton_ == which && pressedButtonHot_);
-    }
-    canvas.Font().SetName("MS Sans Serif");
-    canvas.Font().SetHeight(-11 * s);
-    canvas.Font().SetStyle({fsBold});
-    canvas.Font().SetColor(active_ ? clCaptionText : clInactiveCaptionText);
-    canvas.Brush().SetStyle(bsClear);
-    SIZE ext = canvas.TextExtent(Caption());
-    TRect textRect{textLeft, cap.top, buttonsLeft - 2 * s, cap.bottom};
-    canvas.TextRect(textRect, textLeft, cap.top + (cap.Height() - ext.cy) / 2, Caption());
-    canvas.Brush().SetStyle(bsSolid);
-  }
-  if (menuBar_) {
-    TRect bar = MenuBarRect();
-    FillSolid(canvas, bar, clMenu);
-    menuBar_->PaintBar(canvas, {bar.left, bar.top, bar.right, bar.bottom - 1});
-  }
-}
-
-// The program's icon at half size in the caption: nearest pixels, mask as transparency.
-void TForm::DrawCaptionIcon(TCanvas& canvas, const TRect& r) {
-  const TIcon::Image& image = Application->Icon().IconImage();
-  if (!image.color || image.color->Empty()) return;
-  const gdi::Dib& color = *image.color;
-  for (int y = 0; y < r.Height(); ++y) {
-    int sy = y * color.Height() / r.Height();
-    for (int x = 0; x < r.Width(); ++x) {
-      int sx = x * color.Width() / r.Width();
-      std::uint32_t px = color.Row(sy)[sx];
-      if (image.mask) {
-        if (image.mask->Row(sy)[sx] & 0xFFFFFF) continue;
-      } else if (color.HasAlpha() && (px >> 24) < 128) {
-        continue;
-      }
-      canvas.SetPixels(r.left + x, r.top + y, static_cast<TColor>(RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF)));
-    }
-  }
-}
-
-// On a dense display the box is drawn at its stored size and each pixel doubled (or more),
-// so its cross and bevels stay sharp.
-void TForm::DrawScaledCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed) {
-  const int s = frameScale_;
-  if (s <= 1) {
-    DrawCaptionButton(canvas, r, which, pressed);
-    return;
-  }
-  TBitmap box;
-  box.SetSize(r.Width() / s, r.Height() / s);
-  DrawCaptionButton(box.Canvas(), {0, 0, box.Width(), box.Height()}, which, pressed);
-  TBitmap scaled;
-  scaled.SetDib(std::make_shared<gdi::Dib>(ScaleUpPicture(box.Dib(), s)));
-  canvas.Draw(r.left, r.top, scaled);
-}
-
-void TForm::DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed) {
-  TRect b = r;
-  FillSolid(canvas, b, clBtnFace);
-  TRect edge = b;
-  DrawEdge3D(canvas, edge, !pressed, true);
-  int dx = pressed ? 1 : 0;
-  TColor ink = clBtnText;
-  int cx = b.left + b.Width() / 2 + dx, cy = b.top + b.Height() / 2 + dx;
-  if (which == 1) {
-    // A cross two pixels thick.
-    for (int i = -3; i <= 3; ++i) {
-      FillSolid(canvas, {cx + i - 1, cy + i, cx + i + 1, cy + i + 1}, ink);
-      FillSolid(canvas, {cx - i - 1, cy + i, cx - i + 1, cy + i + 1}, ink);
-    }
-  } else if (which == 2) {
-    if (windowState_ == wsMaximized) {
-      TRect back{cx - 2, cy - 4, cx + 4, cy + 1};
-      FillSolid(canvas, {back.left, back.top, back.right, back.top + 2}, ink);
-      FillSolid(canvas, {back.right - 1, back.top, back.right, back.bottom}, ink);
-      TRect front{cx - 4, cy - 1, cx + 2, cy + 4};
-      FillSolid(canvas, front, clBtnFace);
-      FillSolid(canvas, {front.left, front.top, front.right, front.top + 2}, ink);
-      FillSolid(canvas, {front.left, front.top, front.left + 1, front.bottom}, ink);
-      FillSolid(canvas, {front.right - 1, front.top, front.right, front.bottom}, ink);
-      FillSolid(canvas, {front.left, front.bottom - 1, front.right, front.bottom}, ink);
-    } else {
-      TRect box{cx - 5, cy - 5, cx + 4, cy + 4};
-      FillSolid(canvas, {box.left, box.top, box.right, box.top + 2}, ink);
-      FillSolid(canvas, {box.left, box.top, box.left + 1, box.bottom}, ink);
-      FillSolid(canvas, {box.right - 1, box.top, box.right, box.bottom}, ink);
-      FillSolid(canvas, {box.left, box.bottom - 1, box.right, box.bottom}, ink);
-    }
-  } else {
-    FillSolid(canvas, {cx - 4, cy + 2, cx + 2, cy + 4}, ink);
-  }
-}
-
-void TForm::PaintOverChildren(TCanvas& canvas) {
-  if (menuBar_) menuBar_->PaintPopups(canvas);
-}
-
-TRect TForm::CaptionButtonRect(int which) const {
-  if (!HasCaption() || !borderIcons_.Contains(biSystemMenu)) return {};
-  TRect cap = CaptionRect();
-  const int s = frameScale_;
-  int top = cap.top + 2 * s;
-  int closeRight = cap.right - 2 * s;
-  TRect close{closeRight - kCaptionButtonWidth * s, top, closeRight, top + kCaptionButtonHeight * s};
-  if (which == 1) return close;
-  bool boxes = borderStyle_ != bsDialog && borderStyle_ != bsToolWindow && borderStyle_ != bsSizeToolWin &&
-               (borderIcons_.Contains(biMinimize) || borderIcons_.Contains(biMaximize));
-  if (!boxes) return {};
-  TRect max = close.Offset(-(kCaptionButtonWidth + 2) * s, 0);
-  if (which == 2) return max;
-  return max.Offset(-kCaptionButtonWidth * s, 0);
-}
-
-int TForm::CaptionButtonAt(int x, int y) const {
-  for (int which = 1; which <= 3; ++which)
-    if (CaptionButtonRect(which).Contains(x, y)) return which;
-  return 0;
-}
-
-THitArea TForm::HitTest(int x, int y) const {
-  int f = FrameWidth();
-  bool sizeable = (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) && windowState_ != wsMaximized;
-  if (sizeable) {
-    int corner = CaptionHeight();  // the platform's corners reach a caption's height along each edge
-    bool left = x < f, right = x >= Width() - f, top = y < f, bottom = y >= Height() - f;
-    bool nearLeft = x < corner, nearRight = x >= Width() - corner;
-    bool nearTop = y < corner, nearBottom = y >= Height() - corner;
-    if ((top && nearLeft) || (left && nearTop)) return THitArea::TopLeft;
-    if ((top && nearRight) || (right && nearTop)) return THitArea::TopRight;
-    if ((bottom && nearLeft) || (left && nearBottom)) return THitArea::BottomLeft;
-    if ((bottom && nearRight) || (right && nearBottom)) return THitArea::BottomRight;
-    if (left) return THitArea::Left;
-    if (right) return THitArea::Right;
-    if (top) return THitArea::Top;
-    if (bottom) return THitArea::Bottom;
-  }
-  // While a window is disabled it cannot be moved either, as on the platform.
-  if (windowEnabled_ && CaptionRect().Contains(x, y) && CaptionButtonAt(x, y) == 0) return THitArea::Caption;
-  return THitArea::Client;
-}
+void TForm::PaintNonClient(TCanvas& canvas) { nonClient_->Paint(canvas); }
 
 void TForm::UpdateCursor() {
   if (!surface_) return;
@@ -660,15 +476,7 @@ void TForm::UpdateCursor() {
     // A graphic control without a shape of its own shows its window's.
     if (shape == crDefault && !dynamic_cast<TWinControl*>(c) && c->Parent()) shape = c->Parent()->Cursor();
   }
-  if (shape == crDefault && !mouseControl_) {
-    switch (HitTest(lastMouse_.x, lastMouse_.y)) {
-      case THitArea::Left: case THitArea::Right: shape = crSizeWE; break;
-      case THitArea::Top: case THitArea::Bottom: shape = crSizeNS; break;
-      case THitArea::TopLeft: case THitArea::BottomRight: shape = crSizeNWSE; break;
-      case THitArea::TopRight: case THitArea::BottomLeft: shape = crSizeNESW; break;
-      default: break;
-    }
-  }
+  if (shape == crDefault && !mouseControl_) shape = nonClient_->CursorAt(lastMouse_.x, lastMouse_.y);
   surface_->SetCursor(TScreen::Cursors(shape));
 }
 
@@ -680,7 +488,49 @@ void TForm::SetMouseControl(TControl* control) {
   if (control && mouseControl_ == control) control->DispatchMouseEnter();
 }
 
+void TForm::AddPopup(TPopupWindow* popup) { popups_.push_back(popup); }
+
+void TForm::RemovePopup(TPopupWindow* popup) { popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end()); }
+
+bool TForm::OwnsSurface(std::uint32_t id) const {
+  if (surface_ && surface_->Id() == id) return true;
+  for (const TPopupWindow* p : popups_)
+    if (p->Id() == id && id != 0) return true;
+  return false;
+}
+
+void TForm::PopupEvent(TPopupWindow& popup, const TBackendEvent& event) {
+  switch (event.kind) {
+    case TEventKind::Expose:
+      popup.Exposed();
+      break;
+    case TEventKind::MouseMove:
+    case TEventKind::MouseDown:
+    case TEventKind::MouseUp:
+    case TEventKind::MouseWheel: {
+      // The pop-up lies over the form's window coordinates: the input is the form's there.
+      TRect at = popup.Bounds();
+      TBackendEvent moved = event;
+      moved.surface = surface_ ? surface_->Id() : 0;
+      moved.x += at.left;
+      moved.y += at.top;
+      MouseEvent(moved);
+      break;
+    }
+    default:
+      break;  // keys stay with the form's window; a pop-up leaving means nothing more
+  }
+}
+
 void TForm::HandleBackendEvent(const TBackendEvent& event) {
+  if (!surface_ || event.surface != surface_->Id()) {
+    for (TPopupWindow* popup : popups_)
+      if (popup->Id() == event.surface) {
+        PopupEvent(*popup, event);
+        return;
+      }
+    return;
+  }
   switch (event.kind) {
     case TEventKind::MouseMove:
     case TEventKind::MouseDown:
@@ -703,17 +553,19 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
       break;
     case TEventKind::Resize: {
       // The window system tells the size also when it stays the same (when the window is
-      // mapped): only a real change repaints.
+      // mapped): only a real change repaints. The state first: a maximised window's frame
+      // is gone, and the layout follows both.
       const bool sized = event.width != Width() || event.height != Height();
-      const TWindowState before = windowState_;
+      TShowCommand state = surface_->ShowState();
+      TWindowState now = state == scMaximized ? wsMaximized : state == scMinimized || state == scMinNoActive ? wsMinimized : wsNormal;
+      const bool changed = now != windowState_;
+      windowState_ = now;
+      if (changed) nonClient_->Changed();
       syncingFromWindow_ = true;
       TControl::SetBounds(Left(), Top(), event.width, event.height);
       syncingFromWindow_ = false;
-      if (surface_) {
-        TShowCommand state = surface_->ShowState();
-        windowState_ = state == scMaximized ? wsMaximized : state == scMinimized || state == scMinNoActive ? wsMinimized : wsNormal;
-      }
-      if (sized || windowState_ != before) InvalidateFrame();
+      if (changed) Realign();
+      if (sized || changed) InvalidateFrame();
       break;
     }
     case TEventKind::Move:
@@ -744,46 +596,10 @@ void TForm::MouseEvent(const TBackendEvent& event) {
     if (event.kind == TEventKind::MouseDown && Application) Application->ActivateModal();
     return;
   }
-  if (menuBar_ && menuBar_->IsTracking()) {
-    if (event.kind == TEventKind::MouseDown) menuBar_->MouseDown(event.x, event.y, ButtonOf(event.button));
-    else if (event.kind == TEventKind::MouseUp) menuBar_->MouseUp(event.x, event.y, ButtonOf(event.button));
-    else if (event.kind == TEventKind::MouseMove) menuBar_->MouseMove(event.x, event.y);
-    return;
-  }
-  // Caption boxes: pressed, then acted on when released over the same box.
-  if (event.kind == TEventKind::MouseDown && event.button == 1 && !capture_) {
-    if (int which = CaptionButtonAt(event.x, event.y)) {
-      pressedButton_ = which;
-      pressedButtonHot_ = true;
-      surface_->CaptureMouse(true);
-      InvalidateWindowRect(CaptionButtonRect(which));
-      return;
-    }
-  }
-  if (pressedButton_) {
-    bool hot = CaptionButtonAt(event.x, event.y) == pressedButton_;
-    if (hot != pressedButtonHot_) {
-      pressedButtonHot_ = hot;
-      InvalidateWindowRect(CaptionButtonRect(pressedButton_));
-    }
-    if (event.kind == TEventKind::MouseUp && event.button == 1) {
-      int which = pressedButton_;
-      pressedButton_ = 0;
-      surface_->CaptureMouse(false);
-      InvalidateWindowRect(CaptionButtonRect(which));
-      if (hot) {
-        if (which == 1) Close();
-        else if (which == 2) surface_->Show(windowState_ == wsMaximized ? scRestore : scMaximized);
-        else surface_->Show(scMinimized);
-      }
-    }
-    return;
-  }
-  if (menuBar_ && !capture_ && MenuBarRect().Contains(event.x, event.y)) {
-    SetMouseControl(nullptr);
-    if (event.kind == TEventKind::MouseDown) menuBar_->MouseDown(event.x, event.y, ButtonOf(event.button));
-    else if (event.kind == TEventKind::MouseMove) menuBar_->MouseMove(event.x, event.y);
-    else if (event.kind == TEventKind::MouseUp) menuBar_->MouseUp(event.x, event.y, ButtonOf(event.button));
+  // Outside the client area, and everywhere while a menu, a drag or a move has the mouse,
+  // the non-client area takes the input; a control holding the capture keeps it.
+  if ((!capture_ || nonClient_->Busy()) && nonClient_->MouseEvent(event)) {
+    if (!capture_) SetMouseControl(nullptr);
     UpdateCursor();
     return;
   }
@@ -839,28 +655,15 @@ void TForm::KeyEvent(const TBackendEvent& event) {
   WORD key = static_cast<WORD>(event.key);
   TWinControl* target = activeControl_ ? activeControl_ : this;
   if (event.kind == TEventKind::KeyUp) {
-    if (menuBar_ && menuBar_->KeyUp(key, shift)) return;
+    if (nonClient_->KeyUp(key, shift)) return;
     target->DispatchKeyUp(key, shift);
     return;
   }
   suppressChar_ = false;
   if (THintManager* hints = THintManager::Current()) hints->Cancel();  // a key press hides a tip
-  if (menuBar_ && menuBar_->IsTracking()) {
-    menuBar_->KeyDown(key, shift);
-    suppressChar_ = true;
-    return;
-  }
-  if (key == VK_F4 && shift == TShiftState{ssAlt}) {
-    suppressChar_ = true;
-    Close();
-    return;
-  }
-  // Shortcuts come before the focused control and swallow the key and its character.
-  if (menuBar_ && menuBar_->IsShortCut(key, shift)) {
-    suppressChar_ = true;
-    return;
-  }
-  if (menuBar_ && (shift.Contains(ssAlt) || key == VK_F10 || key == VK_MENU) && menuBar_->KeyDown(key, shift)) {
+  // A menu, a move by the keys and Alt+F4 come first; then the menu's shortcuts, before
+  // the focused control sees the key and with its character; then the menu's own keys.
+  if (nonClient_->KeyDown(key, shift) || (menu_ && menu_->IsShortCut(key, shift)) || nonClient_->MenuKey(key, shift)) {
     suppressChar_ = true;
     return;
   }
@@ -904,7 +707,7 @@ void TForm::CharEvent(const TBackendEvent& event) {
     suppressChar_ = false;
     return;
   }
-  if (menuBar_ && menuBar_->IsTracking()) return;
+  if (nonClient_->HasKeyboard()) return;
   // UTF-8 to the single-byte characters the controls take; others are dropped.
   const std::string& t = event.text;
   for (std::size_t i = 0; i < t.size();) {

@@ -4,13 +4,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/Backend.h"
 #include "vcl/Controls.h"
 
 namespace vcl {
 
-class TMenuBarHost;
+class TMainMenu;
+class TNonClient;
+class TPopupWindow;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -44,15 +47,17 @@ class TForm : public TWinControl {
   TPoint ClientOffset() const override;
   void SetClientWidth(int v) override;
   void SetClientHeight(int v) override;
+  // The non-client area's figures (see TNonClient).
   int FrameWidth() const;
   // The frame's whole multiple: 2 when a form laid out at 96 dpi opens at 192.
   int FrameScale() const { return frameScale_; }
-  int CaptionHeight() const { return TFrameMetrics::kCaption * frameScale_; }
-  int MenuBarHeight() const { return TFrameMetrics::kMenuBar * frameScale_; }
+  int CaptionHeight() const;
+  int MenuBarHeight() const;
   bool HasCaption() const { return borderStyle_ != bsNone; }
   // The menu bar's rectangle in window coordinates (empty without a menu).
   TRect MenuBarRect() const;
   TRect CaptionRect() const;
+  TNonClient& NonClient() const { return *nonClient_; }
 
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle v);
@@ -63,9 +68,9 @@ class TForm : public TWinControl {
   TWindowState WindowState() const { return windowState_; }
   void SetWindowState(TWindowState v);
 
-  TComponent* Menu() const { return menu_; }
-  TMenuBarHost* MenuBar() const { return menuBar_; }
-  // The component must implement TMenuBarHost.
+  TComponent* Menu() const;
+  TMainMenu* MenuBar() const { return menu_; }
+  // The component must be a TMainMenu.
   void SetMenu(TComponent* menu);
 
   TWinControl* ActiveControl() const { return activeControl_; }
@@ -99,6 +104,11 @@ class TForm : public TWinControl {
   HWND Handle() const;
   TSurface* Surface() const { return surface_.get(); }
   bool HandleAllocated() const { return surface_ != nullptr; }
+  // Pop-up windows of this form register themselves; their input is the form's.
+  void AddPopup(TPopupWindow* popup);
+  void RemovePopup(TPopupWindow* popup);
+  // Whether an event of the window system belongs to this form: its window or a pop-up.
+  bool OwnsSurface(std::uint32_t id) const;
 
   // A control is being destroyed, hidden or taken off the form: it loses the focus,
   // the capture and the pointer.
@@ -142,36 +152,32 @@ class TForm : public TWinControl {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void PaintNonClient(TCanvas& canvas) override;
-  void PaintOverChildren(TCanvas& canvas) override;
   std::unique_ptr<TAccessible> CreateAccessible() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
 
  private:
   friend class TApplication;
+  friend class TNonClient;
   void CreateSurface();
   void ShowWindow();
   void HideWindow();
   void SetActive(bool active);
-  THitArea HitTest(int x, int y) const;
-  // Caption box at a window point: 1 close, 2 maximize, 3 minimize, 0 none.
-  int CaptionButtonAt(int x, int y) const;
-  TRect CaptionButtonRect(int which) const;
   void MouseEvent(const TBackendEvent& event);
   void KeyEvent(const TBackendEvent& event);
   void CharEvent(const TBackendEvent& event);
+  // An event of one of the pop-ups, taken as the form's own.
+  void PopupEvent(TPopupWindow& popup, const TBackendEvent& event);
   void SetMouseControl(TControl* control);
-  void DrawCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed);
-  void DrawScaledCaptionButton(TCanvas& canvas, const TRect& r, int which, bool pressed);
-  void DrawCaptionIcon(TCanvas& canvas, const TRect& r);
   // Enter and Esc not used by the focused control go to the default and cancel buttons.
-  bool DialogKey(WORD key, TShiftState shift);
+  bool DialogKey(WORD key, TShiftState shift) override;
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;
-  TComponent* menu_ = nullptr;
-  TMenuBarHost* menuBar_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  std::unique_ptr<TNonClient> nonClient_;
+  std::vector<TPopupWindow*> popups_;
   TWinControl* activeControl_ = nullptr;
   bool scaled_ = true;
   int pixelsPerInch_ = 96;
@@ -188,8 +194,6 @@ class TForm : public TWinControl {
   TControl* capture_ = nullptr;
   TControl* mouseControl_ = nullptr;
   TControl* pressed_ = nullptr;
-  int pressedButton_ = 0;  // caption box held down
-  bool pressedButtonHot_ = false;
   unsigned buttonsDown_ = 0;
   TPoint lastMouse_;
   bool suppressChar_ = false;      // the key's character was used up with the key

@@ -18,43 +18,42 @@ constexpr int kPadX = 4, kPadY = 2;  // text inside the tip's line
 
 }  // namespace
 
-THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
-  SetVisible(false);
-  SetEnabled(false);
-  SetParentFont(false);
-  Font().SetName("MS Sans Serif");
-  Font().SetHeight(-11);
-  Font().SetColor(clInfoText);
-  SetColor(clInfoBk);
+THintWindow::THintWindow(TForm& owner) : popup_(owner, TPopupKind::Tip, [this](TCanvas& c) { Paint(c); }) {
+  font_.SetName("MS Sans Serif");
+  font_.SetHeight(-11);
+  font_.SetColor(clInfoText);
 }
 
-THintWindow::~THintWindow() {
-  if (instance) instance->WindowGone(this);
-}
+THintWindow::~THintWindow() = default;
 
-TRect THintWindow::CalcHintRect(const std::string& text) {
+TRect THintWindow::CalcHintRect(const std::string& text) const {
   gdi::Dib scratch(1, 1);
   TCanvas canvas(&scratch);
-  canvas.SetFont(Font());
+  canvas.SetFont(font_);
   SIZE ext = canvas.TextExtent(text);
   return {0, 0, ext.cx + 2 * kPadX, ext.cy + 2 * kPadY};
 }
 
-void THintWindow::Paint() {
-  TCanvas& c = Canvas();
-  TRect r = ClientRect();
+void THintWindow::ActivateHint(TPoint pointer, const std::string& text) {
+  text_ = text;
+  TRect size = CalcHintRect(text);
+  popup_.Popup({pointer.x, pointer.y, pointer.x + 1, pointer.y + THintManager::kCursorMargin}, size.Width(), size.Height());
+}
+
+void THintWindow::Paint(TCanvas& c) {
+  TRect r = CalcHintRect(text_);
   Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
   FillSolid(c, r, clInfoBk);
-  c.SetFont(Font());
+  c.SetFont(font_);
   c.Brush().SetStyle(bsClear);
-  c.TextOut(kPadX, kPadY, Caption());
+  c.TextOut(kPadX, kPadY, text_);
   c.Brush().SetStyle(bsSolid);
 }
 
 THintManager::THintManager(TComponent* AOwner) : TComponent(AOwner) {}
 
 THintManager::~THintManager() {
-  // The application's timers are gone by now; the tip belongs to its form.
+  // The application's timers are gone by now, and so is every form with its tip.
   if (instance == this) instance = nullptr;
 }
 
@@ -121,8 +120,11 @@ void THintManager::ControlGone(TControl* control) {
   if (control == control_) Cancel();
 }
 
-void THintManager::WindowGone(THintWindow* window) {
-  if (window == window_) window_ = nullptr;
+void THintManager::FormGone(TForm* form) {
+  if (window_ && &window_->Owner() == form) {
+    if (control_ && control_->GetParentForm() == form) Cancel();
+    window_.reset();
+  }
 }
 
 void THintManager::StartTimer(int ms, bool show) {
@@ -149,21 +151,9 @@ void THintManager::StopTimer() {
 void THintManager::ShowTip() {
   TForm* form = control_->GetParentForm();
   if (!form) return;
-  if (window_ && window_->Parent() != form) delete window_;  // WindowGone forgets it
-  if (!window_) {
-    window_ = new THintWindow(nullptr);
-    window_->SetParent(form);
-  }
-  const std::string& text = control_->Hint();
-  window_->SetCaption(text);
-  TRect size = window_->CalcHintRect(text);
-  TPoint at = form->WindowToClient({pointer_.x, pointer_.y + kCursorMargin});
-  int clientWidth = form->ClientWidth(), clientHeight = form->ClientHeight();
-  at.x = std::max(0, std::min<int>(at.x, clientWidth - size.Width()));
-  if (at.y + size.Height() > clientHeight) at.y = std::max<int>(0, at.y - kCursorMargin - size.Height() - 2);
-  window_->SetBounds(at.x, at.y, size.Width(), size.Height());
-  window_->BringToFront();
-  window_->Show();
+  if (window_ && &window_->Owner() != form) window_.reset();
+  if (!window_) window_ = std::make_unique<THintWindow>(*form);
+  window_->ActivateHint(pointer_, control_->Hint());
 }
 
 void THintManager::HideTip() {

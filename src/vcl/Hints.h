@@ -1,25 +1,39 @@
-// Tool tips: the tip drawn inside the form, and the platform's timing for showing and hiding it.
+// Tool tips: the tip in a pop-up window beside the pointer, and the platform's timing for showing and hiding it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/Font.h"
+#include "vcl/PopupWindow.h"
 
 namespace vcl {
 
-// The tip: a pale yellow box with a black line round its text. A child of the form, on
-// top of every other control and disabled so that the mouse passes through it to what
-// lies below.
-class THintWindow : public TCustomControl {
+// The tip: a pale yellow box with a black line round its text, in a pop-up window of its
+// own, so no edge of the form clips it. Input over it is its form's, as if it were not
+// there.
+class THintWindow {
  public:
-  explicit THintWindow(TComponent* AOwner);
-  ~THintWindow() override;
+  explicit THintWindow(TForm& owner);
+  ~THintWindow();
   // The size the text needs.
-  TRect CalcHintRect(const std::string& text);
+  TRect CalcHintRect(const std::string& text) const;
+  // Shows the text below the pointer (the form's window coordinates), above it where the
+  // screen leaves no room below, moved left at its right edge.
+  void ActivateHint(TPoint pointer, const std::string& text);
+  void Hide() { popup_.Hide(); }
+  bool Visible() const { return popup_.Visible(); }
+  const std::string& Caption() const { return text_; }
+  // Where it is, in the form's window coordinates (empty while hidden).
+  TRect Bounds() const { return popup_.Bounds(); }
+  TForm& Owner() const { return popup_.Owner(); }
 
- protected:
-  void Paint() override;
-  std::unique_ptr<TAccessible> CreateAccessible() override;
+ private:
+  void Paint(TCanvas& canvas);
+  TFont font_;
+  std::string text_;
+  TPopupWindow popup_;
 };
 
 // Which control's tip is due, and when. Controls report the pointer coming, moving and
@@ -49,8 +63,9 @@ class THintManager : public TComponent {
   TControl* HintControl() const { return control_; }
   bool Showing() const;
   std::string ShownText() const;
-  THintWindow* Window() const { return window_; }
-  void WindowGone(THintWindow* window);
+  THintWindow* Window() const { return window_.get(); }
+  // A form is going away: a tip of its own goes with it.
+  void FormGone(TForm* form);
 
   // A control shows a tip when it has a hint and its ShowHint (or its parent's, while
   // ParentShowHint) is on.
@@ -67,7 +82,7 @@ class THintManager : public TComponent {
   TPoint pointer_;
   bool active_ = false;  // a tip came up since the pointer last left the tipped controls
   int timer_ = 0;
-  THintWindow* window_ = nullptr;
+  std::unique_ptr<THintWindow> window_;
 };
 
 }  // namespace vcl

@@ -17,6 +17,21 @@ std::shared_ptr<const gdi::Dib> ToStandardSize(const std::shared_ptr<const gdi::
 
 }  // namespace
 
+gdi::Dib TIcon::WithAlpha() const {
+  if (!image_.color) return {};
+  const gdi::Dib& color = *image_.color;
+  gdi::Dib out(color.Width(), color.Height());
+  out.SetHasAlpha(true);
+  for (int y = 0; y < color.Height(); ++y)
+    for (int x = 0; x < color.Width(); ++x) {
+      std::uint32_t px = color.Row(y)[x];
+      if (image_.mask) px = (image_.mask->Row(y)[x] & 0xFFFFFF) ? 0 : (px | 0xFF000000u);
+      else if (!color.HasAlpha()) px |= 0xFF000000u;
+      out.Row(y)[x] = px;
+    }
+  return out;
+}
+
 void TIcon::SetIconImage(Image image) {
   if (image.color && image.color->Empty()) image = {};
   image.color = ToStandardSize(image.color);

@@ -34,6 +34,9 @@ class TIcon : public TGraphic {
   void Draw(TCanvas& canvas, const RECT& rect) const override;
 
   const Image& IconImage() const { return image_; }
+  // The picture at its own size with straight alpha, as window systems take icons: the
+  // mask's pixels clear (one that would invert the screen too), the others opaque.
+  gdi::Dib WithAlpha() const;
   void SetIconImage(Image image);
 
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TIcon>(*this); }

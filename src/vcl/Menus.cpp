@@ -64,6 +64,12 @@ void TMenuItem::SetRadioItem(bool v) {
   Changed();
 }
 
+void TMenuItem::SetDefault(bool v) {
+  if (v == default_) return;
+  default_ = v;
+  Changed();
+}
+
 std::string TMenuItem::DisplayCaption() const {
   std::string out;
   for (std::size_t i = 0; i < caption_.size(); ++i) {

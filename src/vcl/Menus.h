@@ -30,6 +30,9 @@ class TMenuItem : public TComponent {
   void SetHelpContext(int v) { helpContext_ = v; }
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
+  // The item a double click on its menu's owner would choose: drawn bold.
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
   bool RadioItem() const { return radioItem_; }
   void SetRadioItem(bool v);
   int GroupIndex() const { return groupIndex_; }
@@ -70,6 +73,7 @@ class TMenuItem : public TComponent {
   bool enabled_ = true;
   bool visible_ = true;
   bool radioItem_ = false;
+  bool default_ = false;
   TShortCut shortCut_ = scNone;
   int helpContext_ = 0;
   int groupIndex_ = 0;

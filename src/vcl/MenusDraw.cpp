@@ -33,22 +33,35 @@ void TMenuPainter::UseMenuFont(TCanvas& canvas) {
   f.SetColor(clMenuText);
 }
 
-std::vector<TRect> TMenuPainter::BarLayout(TCanvas& canvas, const TMenuItem& root, const TRect& bar) {
+std::vector<TRect> TMenuPainter::BarLayout(TCanvas& canvas, const TMenuItem& root, const TRect& bar, int lineHeight) {
   UseMenuFont(canvas);
   std::vector<TRect> rects(static_cast<std::size_t>(root.Count()));
-  int x = bar.left;
+  int x = bar.left, y = bar.top;
+  bool lineEmpty = true;
   for (int i = 0; i < root.Count(); ++i) {
     const TMenuItem& item = *root.Items(i);
     if (!item.Visible()) continue;
     int w = canvas.TextWidth(item.DisplayCaption()) + 2 * Px(TMenuMetrics::kBarPadding);
-    if (x + w > bar.right) break;
-    rects[static_cast<std::size_t>(i)] = TRect{x, bar.top, x + w, bar.bottom};
+    // A title wider than a whole line still gets a line of its own.
+    if (x + w > bar.right && !lineEmpty) {
+      x = bar.left;
+      y += lineHeight;
+    }
+    rects[static_cast<std::size_t>(i)] = TRect{x, y, x + w, y + lineHeight};
     x += w;
+    lineEmpty = false;
   }
   return rects;
 }
 
-TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu, TPoint origin, int windowWidth) {
+int TMenuPainter::BarLines(const std::vector<TRect>& rects, const TRect& bar, int lineHeight) {
+  int lines = 1;
+  for (const TRect& r : rects)
+    if (!r.IsEmpty()) lines = std::max(lines, static_cast<int>((r.top - bar.top) / std::max(1, lineHeight)) + 1);
+  return lines;
+}
+
+TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu) {
   UseMenuFont(canvas);
   int captionWidth = 0, shortCutWidth = 0, height = 0;
   for (int i = 0; i < menu.Count(); ++i) {
@@ -59,23 +72,24 @@ TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu, T
       continue;
     }
     height += Px(TMenuMetrics::kRowHeight);
-    captionWidth = std::max(captionWidth, canvas.TextWidth(item.DisplayCaption()));
+    int textWidth = item.Default() ? ScreenBoldWidth(canvas, item.DisplayCaption(), UiPictureScale())
+                                   : canvas.TextWidth(item.DisplayCaption());
+    captionWidth = std::max(captionWidth, textWidth);
     shortCutWidth = std::max(shortCutWidth, canvas.TextWidth(ShortCutToText(item.ShortCut())));
   }
   const int b = Px(TMenuMetrics::kBorder);
   int width = 2 * b + Px(TMenuMetrics::kCheckColumn) + captionWidth + Px(TMenuMetrics::kRightMargin);
   if (shortCutWidth > 0) width += Px(TMenuMetrics::kShortCutGap) + shortCutWidth;
   TPopupLayout layout;
-  int left = std::max(0, std::min<int>(origin.x, windowWidth - width));
-  layout.bounds = TRect{left, origin.y, left + width, origin.y + height + 2 * b};
+  layout.bounds = TRect{0, 0, width, height + 2 * b};
   layout.shortCutLeft = b + Px(TMenuMetrics::kCheckColumn) + captionWidth + Px(TMenuMetrics::kShortCutGap);
-  int y = layout.bounds.top + b;
+  int y = b;
   layout.rows.resize(static_cast<std::size_t>(menu.Count()));
   for (int i = 0; i < menu.Count(); ++i) {
     const TMenuItem& item = *menu.Items(i);
     if (!item.Visible()) continue;
     int h = item.IsLine() ? Px(TMenuMetrics::kLineHeight) : Px(TMenuMetrics::kRowHeight);
-    layout.rows[static_cast<std::size_t>(i)] = TRect{left + b, y, left + width - b, y + h};
+    layout.rows[static_cast<std::size_t>(i)] = TRect{b, y, width - b, y + h};
     y += h;
   }
   return layout;
@@ -86,14 +100,19 @@ void TMenuPainter::DrawCaption(TCanvas& canvas, int x, int y, const TMenuItem& i
   if (embossed) DrawCaption(canvas, x + s, y + s, item, clBtnHighlight, false);
   std::string shown = item.DisplayCaption();
   std::size_t accel = item.AccelIndex();
+  // The default item is bold as the platform makes a screen font bold.
+  auto width = [&](std::string_view text) {
+    return item.Default() ? ScreenBoldWidth(canvas, text, s) : canvas.TextWidth(text);
+  };
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().SetColor(color);
-  canvas.TextOut(x, y, shown);
+  if (item.Default()) DrawScreenBold(canvas, {x, y, x + width(shown) + s, y + canvas.TextHeight("Xg")}, x, y, shown, s);
+  else canvas.TextOut(x, y, shown);
   if (accel != std::string::npos && accel < shown.size()) {
     // The underline is a line of the text's colour below the letter, as the font's
     // underline would put it, drawn alone so kerning cannot shift the letter.
-    int from = x + canvas.TextWidth(shown.substr(0, accel));
-    int to = x + canvas.TextWidth(shown.substr(0, accel + 1));
+    int from = x + width(std::string_view(shown).substr(0, accel));
+    int to = x + width(std::string_view(shown).substr(0, accel + 1));
     int baseline = y + canvas.TextHeight(shown) - 2 * s;
     ThickLine(canvas, from, baseline, to, color);
   }

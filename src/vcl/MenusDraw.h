@@ -19,8 +19,8 @@ struct TMenuMetrics {
   static constexpr int kRightMargin = 16;   // right of the shortcut column
 };
 
-// Where a drop-down and its rows are, in window coordinates; rows[i] belongs to the
-// menu's item i and is empty for an invisible item.
+// Where a drop-down and its rows are, in the drop-down's own coordinates (bounds at 0, 0);
+// rows[i] belongs to the menu's item i and is empty for an invisible item.
 struct TPopupLayout {
   TRect bounds;
   std::vector<TRect> rows;
@@ -31,18 +31,20 @@ class TMenuPainter {
  public:
   // Selects the menu font on canvas.
   static void UseMenuFont(TCanvas& canvas);
-  // One rectangle per top item inside bar (empty for invisible items); items that do not
-  // fit on the one line are left out.
-  static std::vector<TRect> BarLayout(TCanvas& canvas, const TMenuItem& root, const TRect& bar);
-  // The drop-down of menu with its top-left at origin, moved left to stay inside a
-  // window of width windowWidth.
-  static TPopupLayout PopupLayout(TCanvas& canvas, const TMenuItem& menu, TPoint origin, int windowWidth);
+  // One rectangle per top item (empty for invisible items), in lines of lineHeight from
+  // the bar's top-left: an item that does not fit beside the ones before it starts the
+  // next line, as the platform wraps a menu bar too narrow for its titles.
+  static std::vector<TRect> BarLayout(TCanvas& canvas, const TMenuItem& root, const TRect& bar, int lineHeight);
+  // How many lines the layout took (1 for an empty bar).
+  static int BarLines(const std::vector<TRect>& rects, const TRect& bar, int lineHeight);
+  static TPopupLayout PopupLayout(TCanvas& canvas, const TMenuItem& menu);
 
   // selected: the highlighted top item (-1 none); it is drawn as open when dropped.
   static void PaintBar(TCanvas& canvas, const TMenuItem& root, const std::vector<TRect>& rects, int selected);
   static void PaintPopup(TCanvas& canvas, const TMenuItem& menu, const TPopupLayout& layout, int selected);
 
-  // A caption with its access letter underlined; grey and embossed when disabled.
+  // A caption with its access letter underlined; grey and embossed when disabled; bold
+  // for the menu's default item.
   static void DrawCaption(TCanvas& canvas, int x, int y, const TMenuItem& item, TColor color, bool embossed);
   static void DrawCheckMark(TCanvas& canvas, int cx, int cy, bool radio, TColor color);
 };

@@ -131,4 +131,22 @@ void DrawSunkenFrame(TCanvas& canvas, TRect& r, bool ctl3d) {
   else Frame3D(canvas, reinterpret_cast<RECT&>(r), clWindowFrame, clWindowFrame, 1);
 }
 
+int ScreenBoldWidth(TCanvas& canvas, std::string_view text, int scale) {
+  int width = 0;
+  for (char c : text) width += canvas.TextWidth(std::string_view(&c, 1)) + scale;
+  return width;
+}
+
+void DrawScreenBold(TCanvas& canvas, const TRect& clip, int x, int y, std::string_view text, int scale) {
+  TBrushStyle saved = canvas.Brush().Style();
+  canvas.Brush().SetStyle(bsClear);
+  for (char c : text) {
+    if (x >= clip.right) break;
+    std::string_view one(&c, 1);
+    for (int strike = 0; strike <= scale; ++strike) canvas.TextRect(clip, x + strike, y, one);
+    x += canvas.TextWidth(one) + scale;
+  }
+  canvas.Brush().SetStyle(saved);
+}
+
 }  // namespace vcl

@@ -40,4 +40,11 @@ int SunkenFrameWidth(bool ctl3d);
 // Draws that frame on r's border; r shrinks to what is inside it.
 void DrawSunkenFrame(TCanvas& canvas, TRect& r, bool ctl3d);
 
+// Text in the bold the platform makes of a screen font, for the caption and a menu's
+// default item, whose substitute bold hints to one-pixel stems at their size: the
+// canvas's regular face struck again up to scale pixels to the right, each character
+// scale pixels wider. Drawn with the canvas's font colour, clipped to clip.
+int ScreenBoldWidth(TCanvas& canvas, std::string_view text, int scale);
+void DrawScreenBold(TCanvas& canvas, const TRect& clip, int x, int y, std::string_view text, int scale);
+
 }  // namespace vcl

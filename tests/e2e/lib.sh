@@ -75,9 +75,12 @@ click_at() {
   sleep 0.2
 }
 
-# shot ID FILE: a screenshot of the window.
+# shot ID FILE: what the screen shows where the window is, with its drop-down menus and
+# tips over it (they are windows of their own, which a grab of the window alone misses).
 shot() {
-  import -window "$1" "$2"
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 
 # pixel FILE X Y: prints the colour at a point as rrggbb.
@@ -188,12 +191,14 @@ start_display() {
   rm -f "$number"
 }
 
-# start_window_manager: openbox on the test's display, ready before it returns and ended
-# with the test. Its own configuration folder, so no user's settings change what it does.
+# start_window_manager [RC_XML]: openbox on the test's display, ready before it returns and
+# ended with the test. Its own configuration folder, so no user's settings change what it
+# does; with RC_XML, that configuration instead of openbox's own defaults.
 start_window_manager() {
-  local home
+  local home config=()
   home=$(mktemp -d)
-  XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home openbox --sm-disable >"$home/log" 2>&1 &
+  [ -n "${1:-}" ] && config=(--config-file "$1")
+  XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home openbox --sm-disable "${config[@]}" >"$home/log" 2>&1 &
   WM_PID=$!
   on_exit "kill $WM_PID 2>/dev/null; rm -rf '$home'"
   local deadline=$((SECONDS + 10))

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessFixture.h"
-#include "vcl/MenuBarHost.h"
+#include "vcl/MenusMain.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Font.h"
@@ -12,25 +12,25 @@ using namespace vcl;
 
 namespace {
 
-// A menu with one shortcut table, as the menu code will hand them to the form.
-class TFakeMenu : public TComponent, public TMenuBarHost {
+// A main menu whose items hold the given shortcuts; each run is counted.
+class TFakeMenu : public TMainMenu {
  public:
-  using TComponent::TComponent;
-  void AttachToForm(TForm* f) override { form = f; }
-  void PaintBar(TCanvas&, const TRect& bar) override { lastBar = bar; }
-  bool IsShortCut(WORD key, TShiftState shift) override {
-    int value = key + (shift.Contains(ssShift) ? 8192 : 0) + (shift.Contains(ssCtrl) ? 16384 : 0) + (shift.Contains(ssAlt) ? 32768 : 0);
-    for (int s : shortcuts)
-      if (s == value) {
+  using TMainMenu::TMainMenu;
+  void SetShortcuts(const std::vector<int>& values) {
+    auto* title = new TMenuItem(this);
+    title->SetCaption("&Commands");
+    Items()->Add(title);
+    for (int value : values) {
+      auto* item = new TMenuItem(this);
+      item->SetCaption("Run");
+      item->SetShortCut(static_cast<TShortCut>(value));
+      item->OnClick = [this](TObject*) {
         ++runs;
         if (fail) throw rtl::Exception("Command failed");
-        return true;
-      }
-    return false;
+      };
+      title->Add(item);
+    }
   }
-  TForm* form = nullptr;
-  TRect lastBar;
-  std::vector<int> shortcuts;
   int runs = 0;
   bool fail = false;
 };
@@ -60,7 +60,7 @@ TEST_F(HeadlessTest, OuterAndClientSizes) {
   EXPECT_EQ(form.ClientHeight(), 383);
   auto* menu = new TFakeMenu(&form);
   form.SetMenu(menu);
-  EXPECT_EQ(menu->form, &form);
+  EXPECT_EQ(menu->Form(), &form);
   EXPECT_EQ(form.ClientWidth(), 556);
   EXPECT_EQ(form.ClientHeight(), 364);
   EXPECT_EQ(form.ClientOffset().x, 4);
@@ -92,11 +92,10 @@ TEST_F(HeadlessTest, FreedMenuIsForgotten) {
 
 // A described client size counts the menu assigned later in the description.
 TEST_F(HeadlessTest, DescribedClientSizeWaitsForTheMenu) {
-  TClassRegistry::Register<TFakeMenu>("TFakeMenu", "TComponent");
   TForm* form = nullptr;
   Application->CreateForm(form,
                           "object F: TForm\n  ClientWidth = 556\n  ClientHeight = 364\n  Menu = Menu1\n"
-                          "  object Menu1: TFakeMenu\n  end\nend\n",
+                          "  object Menu1: TMainMenu\n  end\nend\n",
                           "F.dfm");
   EXPECT_EQ(form->Width(), 564);
   EXPECT_EQ(form->Height(), 410);
@@ -174,7 +173,7 @@ TEST_F(HeadlessTest, MenuShortcutsComeFirst) {
   TForm form(Application);
   form.SetBounds(0, 0, 300, 200);
   auto* menu = new TFakeMenu(&form);
-  menu->shortcuts = {16474, 13, 32856, 112};  // Ctrl+Z, Enter, Alt+X, F1
+  menu->SetShortcuts({16474, 13, 32856, 112});  // Ctrl+Z, Enter, Alt+X, F1
   form.SetMenu(menu);
   auto* probe = new TKeyProbe(&form);
   probe->SetParent(&form);
@@ -244,7 +243,7 @@ TEST_F(HeadlessTest, FailingShortcutIsShown) {
   TForm form(Application);
   form.SetBounds(0, 0, 300, 200);
   auto* menu = new TFakeMenu(&form);
-  menu->shortcuts = {16474};
+  menu->SetShortcuts({16474});
   menu->fail = true;
   form.SetMenu(menu);
   Application->SetTitle("Picture Viewer");

@@ -1,7 +1,7 @@
 // The menu bar and its drop-downs on a dense display: every measure a whole multiple of 96 dpi's.
 #include <gtest/gtest.h>
 
-#include "backend/headless/HeadlessBackend.h"
+#include "HeadlessFixture.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/MenusDraw.h"
@@ -65,10 +65,12 @@ struct TShownMenu {
     Application->ProcessMessages();
     backend->Key(form->Surface()->Id(), VK_DOWN);
     Application->ProcessMessages();
+    view = std::make_unique<TScreenView>(*backend, *form);
   }
   ~TShownMenu() { EndApplication(); }
-  backend::THeadlessSurface& Surface() { return *backend->FindSurface(form->Surface()->Id()); }
-  std::uint32_t At(int x, int y) { return Surface().PixelAt(x, y); }
+  // The screen as it shows the form and its drop-down, in the form's coordinates.
+  std::unique_ptr<TScreenView> view;
+  std::uint32_t At(int x, int y) { return view->At(x, y); }
   int Count(const TRect& r, TColor ink) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -149,7 +151,7 @@ TMeasured Measure(int ppi) {
   m.barItemWidth = file.Width();
   m.rowTextHeight = height(shown.InkRows(shown.menu->PopupRowRect(2), clHighlightText));
   m.popupWidth = shown.menu->PopupRect().Width();
-  if (s > 1) backend::WritePng(shown.Surface().Pixels(), std::string(LUMORA_BINARY_DIR) + "/hidpi-menu-192.png");
+  if (s > 1) backend::WritePng(shown.view->Pixels(), std::string(LUMORA_BINARY_DIR) + "/hidpi-menu-192.png");
   return m;
 }
 

@@ -91,27 +91,50 @@ TEST_F(HintTest, PressCancels) {
   EXPECT_EQ(Tip(), "Help");
 }
 
-// The tip is drawn in the window below the pointer and lets the mouse through to what lies beneath.
+// The tip is a window of its own below the pointer; the form's pixels stay as they were,
+// and the tip takes no input of its own.
 TEST_F(HintTest, TipIsDrawnBelowThePointer) {
   TPoint p = At(Button("BtnZoom"), 10, 10);
   MoveTo(p);
+  std::uint32_t under = Surface().PixelAt(p.x + 1, p.y + THintManager::kCursorMargin + 1);
   Wait(500);
   ASSERT_EQ(Tip(), "Zoom");
   THintWindow* tip = THintManager::Get()->Window();
   ASSERT_NE(tip, nullptr);
-  TPoint corner = tip->ClientToWindow({0, 0});
-  EXPECT_EQ(corner.x, p.x);
-  EXPECT_EQ(corner.y, p.y + THintManager::kCursorMargin);
-  auto& s = Surface();
-  backend::WritePng(s.Pixels(), std::string(LUMORA_BINARY_DIR) + "/tooltip.png");
-  EXPECT_EQ(s.PixelAt(corner.x, corner.y), Rgb(clWindowFrame));
-  EXPECT_EQ(s.PixelAt(corner.x + 1, corner.y + 1), Rgb(clInfoBk));
+  TRect at = tip->Bounds();
+  EXPECT_EQ(at.left, p.x);
+  EXPECT_EQ(at.top, p.y + THintManager::kCursorMargin);
+  TScreenView view(*backend_, *form_);
+  backend::WritePng(view.Pixels(), std::string(LUMORA_BINARY_DIR) + "/tooltip.png");
+  EXPECT_EQ(view.At(at.left, at.top), Rgb(clWindowFrame));
+  EXPECT_EQ(view.At(at.left + 1, at.top + 1), Rgb(clInfoBk));
+  EXPECT_EQ(Surface().PixelAt(at.left + 1, at.top + 1), under);  // not drawn into the form
   int ink = 0;
-  for (int y = 0; y < tip->Height(); ++y)
-    for (int x = 0; x < tip->Width(); ++x) ink += s.PixelAt(corner.x + x, corner.y + y) == Rgb(clInfoText);
+  for (int y = at.top; y < at.bottom; ++y)
+    for (int x = at.left; x < at.right; ++x) ink += view.At(x, y) == Rgb(clInfoText);
   EXPECT_GT(ink, 20);
+  EXPECT_FALSE(form_->OwnsSurface(0));
+  EXPECT_TRUE(form_->OwnsSurface(backend_->ShownPopups(Id(*form_)).at(0)->Id()));
   Wait(2500);
-  EXPECT_NE(s.PixelAt(corner.x + 1, corner.y + 1), Rgb(clInfoBk));  // gone again
+  EXPECT_TRUE(backend_->ShownPopups(Id(*form_)).empty());  // gone again
+  EXPECT_NE(TScreenView(*backend_, *form_).At(at.left + 1, at.top + 1), Rgb(clInfoBk));
+}
+
+// Near the screen's bottom right corner the tip stays on the screen: above the pointer,
+// ending at the right edge.
+TEST_F(HintTest, TipStaysOnTheScreen) {
+  form_->SetBounds(1024 - 200, 768 - 40, form_->Width(), form_->Height());
+  Application->ProcessMessages();
+  TPoint p = At(Button("BtnHelp"), 10, 10);
+  MoveTo(p);
+  Wait(500);
+  ASSERT_EQ(Tip(), "Help");
+  TRect at = THintManager::Get()->Window()->Bounds();
+  RECT onScreen = backend_->ShownPopups(Id(*form_)).at(0)->Bounds();
+  EXPECT_LE(onScreen.bottom, 768);
+  EXPECT_LE(onScreen.right, 1024);
+  EXPECT_EQ(at.bottom, p.y);  // flipped above the pointer
+  EXPECT_GT(at.Height(), 10);
 }
 
 // Only controls whose ShowHint is on have tips; ParentShowHint follows the parent.

@@ -4,7 +4,9 @@
 #include "HeadlessFixture.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Canvas.h"
+#include "vcl/MenusDraw.h"
 #include "vcl/MenusMain.h"
+#include "vcl/NonClient.h"
 #include "vcl/ShortCut.h"
 #include "win/WinHelp.h"
 
@@ -347,7 +349,11 @@ TEST_F(MenuTest, ArrowsSkipSeparators) {
   EXPECT_EQ(Selected(), "MnuHelpIndex");
   Key(VK_DOWN);
   EXPECT_EQ(Selected(), "MnuHelpMenu");
-  Key(VK_RIGHT);  // wraps to the first menu
+  Key(VK_RIGHT);  // past the last title: the system menu, then the first title again
+  EXPECT_EQ(form_->NonClient().Menus().SelectedTopItem(), &form_->NonClient().SystemMenu());
+  EXPECT_TRUE(form_->NonClient().Menus().DroppedDown());
+  EXPECT_EQ(menu_->SelectedTopItem(), nullptr);  // none of the bar's
+  Key(VK_RIGHT);
   EXPECT_EQ(menu_->SelectedTopItem()->Name(), "MnuFile");
   Key(VK_ESCAPE);  // the drop-down folds, the title stays lit
   EXPECT_TRUE(menu_->IsTracking());
@@ -429,16 +435,17 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   Key(VK_DOWN);
   Key(VK_DOWN);
   Application->ProcessMessages();
-  backend::WritePng(Surface().Pixels(), std::string(LUMORA_BINARY_DIR) + "/menu-options.png");
+  auto view = std::make_unique<TScreenView>(*backend_, *form_);
+  backend::WritePng(view->Pixels(), std::string(LUMORA_BINARY_DIR) + "/menu-options.png");
   TRect title = menu_->BarItemRect(1);
-  EXPECT_EQ(Surface().PixelAt(title.left + 1, title.top + 1), Rgb(clHighlight));
+  EXPECT_EQ(view->At(title.left + 1, title.top + 1), Rgb(clHighlight));
   TRect popup = menu_->PopupRect();
-  EXPECT_EQ(Surface().PixelAt(popup.left, popup.top + 5), Rgb(cl3DLight));
-  EXPECT_EQ(Surface().PixelAt(popup.right - 1, popup.top + 5), Rgb(cl3DDkShadow));
+  EXPECT_EQ(view->At(popup.left, popup.top + 5), Rgb(cl3DLight));
+  EXPECT_EQ(view->At(popup.right - 1, popup.top + 5), Rgb(cl3DDkShadow));
   auto inkIn = [&](TRect r, TColor ink) {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += Surface().PixelAt(x, y) == Rgb(ink);
+      for (int x = r.left; x < r.right; ++x) n += view->At(x, y) == Rgb(ink);
     return n;
   };
   auto checkBox = [&](int row) {
@@ -450,8 +457,8 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   EXPECT_GT(inkIn(checkBox(2), clHighlightText), 10);  // ... lit
   EXPECT_EQ(inkIn(checkBox(1), clMenuText), 0);   // Bitmaps: unchecked
   TRect line = menu_->PopupRowRect(3);
-  EXPECT_EQ(Surface().PixelAt(line.left + 10, line.top + line.Height() / 2 - 1), Rgb(clBtnShadow));
-  EXPECT_EQ(Surface().PixelAt(line.left + 10, line.top + line.Height() / 2), Rgb(clBtnHighlight));
+  EXPECT_EQ(view->At(line.left + 10, line.top + line.Height() / 2 - 1), Rgb(clBtnShadow));
+  EXPECT_EQ(view->At(line.left + 10, line.top + line.Height() / 2), Rgb(clBtnHighlight));
 
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
@@ -459,7 +466,8 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   Key('F', kmAlt);
   Key(VK_DOWN);
   Application->ProcessMessages();
-  backend::WritePng(Surface().Pixels(), std::string(LUMORA_BINARY_DIR) + "/menu-file.png");
+  view = std::make_unique<TScreenView>(*backend_, *form_);
+  backend::WritePng(view->Pixels(), std::string(LUMORA_BINARY_DIR) + "/menu-file.png");
   EXPECT_GT(inkIn(menu_->PopupRowRect(0), clBtnShadow), 10);   // Open: grey, embossed
   EXPECT_GT(inkIn(menu_->PopupRowRect(0), clBtnHighlight), 10);
   EXPECT_EQ(inkIn(menu_->PopupRowRect(0), clMenuText), 0);
@@ -467,7 +475,8 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   Key(VK_ESCAPE);
   Application->ProcessMessages();
   EXPECT_TRUE(menu_->PopupRect().IsEmpty());
-  EXPECT_EQ(Surface().PixelAt(popup.right - 1, popup.top + 5), Rgb(clBtnFace));  // the drop-down is gone
+  view = std::make_unique<TScreenView>(*backend_, *form_);
+  EXPECT_EQ(view->At(popup.right - 1, popup.top + 5), Rgb(clBtnFace));  // the drop-down is gone
 }
 
 // Items sharing a letter are lit in turn instead of chosen; hidden items are skipped.

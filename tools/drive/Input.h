@@ -19,11 +19,23 @@ constexpr int kPause = 600;
 inline void Driver::PressAt(TForm& form, TPoint window, bool dbl) {
   if (!form.IsShowing() || !form.Surface()) throw EFailure("the window " + form.Name() + " is not showing");
   std::uint32_t id = form.Surface()->Id();
+  // Over a pop-up of the form (an open drop-down) the window system gives the input to
+  // the pop-up, in its own coordinates, unless the form holds the capture.
+  RECT frame = form.Surface()->Bounds();
+  TPoint at = window;
+  for (backend::THeadlessPopup* popup : backend_->ShownPopups(id)) {
+    RECT b = popup->Bounds();
+    int sx = frame.left + window.x, sy = frame.top + window.y;
+    if (sx >= b.left && sx < b.right && sy >= b.top && sy < b.bottom) {
+      id = popup->Id();
+      at = TPoint(sx - b.left, sy - b.top);
+    }
+  }
   backend_->Advance(kPause);
-  backend_->MouseMove(id, window.x, window.y);
+  backend_->MouseMove(id, at.x, at.y);
   for (int i = 0; i < (dbl ? 2 : 1); ++i) {
-    backend_->MouseDown(id, window.x, window.y);
-    backend_->MouseUp(id, window.x, window.y);
+    backend_->MouseDown(id, at.x, at.y);
+    backend_->MouseUp(id, at.x, at.y);
   }
 }
 

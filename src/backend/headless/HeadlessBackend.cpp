@@ -33,8 +33,33 @@ void THeadlessSurface::PlaceByDefault() {
 }
 
 void THeadlessSurface::Show(vcl::TShowCommand command) {
+  vcl::TShowCommand before = state_;
   state_ = command == vcl::scRestore ? vcl::scNormal : command;
   if (command != vcl::scHide && command != vcl::scMinNoActive && command != vcl::scMinimized) owner_.SetActive(id_);
+  // Maximised, the window covers the work area; restored, it has its old place again.
+  // The window system reports either as a new size.
+  RECT goal = bounds_;
+  if (state_ == vcl::scMaximized && before != vcl::scMaximized) {
+    normal_ = bounds_;
+    goal = owner_.WorkArea();
+  } else if (state_ == vcl::scNormal && before == vcl::scMaximized) {
+    goal = normal_;
+  }
+  if (goal.left == bounds_.left && goal.top == bounds_.top && goal.right == bounds_.right && goal.bottom == bounds_.bottom) return;
+  bool moved = goal.left != bounds_.left || goal.top != bounds_.top;
+  SetBounds(goal.left, goal.top, goal.right - goal.left, goal.bottom - goal.top);
+  vcl::TBackendEvent e;
+  e.surface = id_;
+  if (moved) {
+    e.kind = TEventKind::Move;
+    e.x = goal.left;
+    e.y = goal.top;
+    owner_.Push(e);
+  }
+  e.kind = TEventKind::Resize;
+  e.width = goal.right - goal.left;
+  e.height = goal.bottom - goal.top;
+  owner_.Push(e);
 }
 
 void THeadlessSurface::Activate() { owner_.SetActive(id_); }

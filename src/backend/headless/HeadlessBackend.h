@@ -59,6 +59,7 @@ class THeadlessSurface : public vcl::TSurface {
   gdi::Dib pixels_;
   std::string title_;
   RECT bounds_{};
+  RECT normal_{};  // where a maximised window goes back to
   vcl::TShowCommand state_ = vcl::scHide;
   vcl::TSystemCursor cursor_ = vcl::TSystemCursor::Arrow;
   bool resizable_ = false;

@@ -93,10 +93,12 @@ class TSdlSurface : public vcl::TSurface {
     SDL_SetWindowMinimumSize(window_, ToPoints(std::max(width, 1)), ToPoints(std::max(height, 1)));
   }
   void SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) override;
-  void CaptureMouse(bool capture) override {
-    captured_ = capture;
-    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
-  }
+  // SDL holds the mouse for a window itself while a button is down, which is all the
+  // capture that presses and drags need. Asking SDL for more, for an open menu with no
+  // button down, leaves its X11 input with later pointer events clamped to the window's
+  // edges; the menu then takes its pop-up's input as the pop-up's. The flag only turns a
+  // Wayland pop-up's input into the owner's (RouteCaptured).
+  void CaptureMouse(bool capture) override { captured_ = capture; }
   bool Captured() const { return captured_; }
   bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
   void SetIcon(const gdi::Dib& icon) override;
@@ -810,6 +812,10 @@ void TSdlPopup::Hide() {
 
 void TSdlSurface::SetHitTest(std::function<vcl::THitArea(int, int)> hitTest) {
   hitTest_ = std::move(hitTest);
+  // On X11 a press on the caption stays ours until it becomes a drag (BeginMoveResize):
+  // a window manager told to move on the press itself keeps moving the window after a
+  // quick click whose release came first, and a double click could never be seen.
+  if (x11::OnX11(window_)) return;
   SDL_SetWindowHitTest(window_, hitTest_ ? &TSdlSurface::HitTestThunk : nullptr, this);
 }
 
