@@ -107,6 +107,8 @@ wait_count "$viewer" "$out-sysmenu.png" 808080 100x14+22+25 10 1000
 [ "$(xdotool getwindowfocus)" = "$viewer" ] || fail "the system menu took the keyboard"
 xdotool key --clearmodifiers x
 wait_size "$viewer" "${screen_w}x${screen_h}"
+# Two clicks on the icon within the double-click time would close the window.
+sleep 0.6
 click_at "$viewer" 10 10
 sleep 0.3
 xdotool key --clearmodifiers r
@@ -175,8 +177,10 @@ xdotool key --clearmodifiers F1
 help=$(wait_window "Lumora Help")
 has_icon "$help" || fail "the help window has no _NET_WM_ICON"
 
-xdotool windowactivate --sync "$viewer"
-xdotool key --clearmodifiers alt+x
+# The viewer, raised over the help window, ends by its close box.
+xdotool windowraise "$viewer"
+sleep 0.2
+close_box "$viewer"
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
 VIEWER_PID=
 echo "window: ok"
