@@ -108,4 +108,28 @@ TEST(WineLimits, PensTakeTheirDibPattern) {
   EXPECT_EQ(At(wine, 150, 97), 0xFFFFFFu);
 }
 
+// The Symbol face, as formula editors use it: "abg" in SYMBOL_CHARSET and the private-use
+// codes U+F061, U+F062, U+F067 both draw alpha, beta, gamma, so the two lines have the same
+// ink. Wine has no Symbol face: Latin letters for the first line, empty boxes for the second
+// (libwmf formula1.wmf, formula3.wmf; libemf2svg test-109.emf).
+TEST(WineLimits, SymbolTextDrawsTheSymbolFace) {
+  // The ink of a band of rows, moved to its own top-left corner.
+  auto ink = [](const gdi::Dib& d, int top, int bottom) {
+    std::set<std::pair<int, int>> out;
+    int left = d.Width(), high = bottom;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < d.Width(); ++x)
+        if (At(d, x, y) == 0) left = std::min(left, x), high = std::min(high, y);
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < d.Width(); ++x)
+        if (At(d, x, y) == 0) out.insert({x - left, y - high});
+    return out;
+  };
+  const gdi::Dib ours = Ours("symbol-face.emf", 300, 200, 0xFFFFFF), wine = Wines("symbol-face");
+  EXPECT_FALSE(ink(ours, 0, 88).empty());
+  EXPECT_EQ(ink(ours, 0, 88), ink(ours, 88, 200));
+  EXPECT_NE(ink(wine, 0, 88), ink(wine, 88, 200));
+}
+
 }  // namespace
+

@@ -78,3 +78,21 @@ checks = [[(x // 2 + y // 2) % 4 for x in range(8)] for y in range(8)]
 info, bits = dib(8, 8, 8, checks, (0xFF0000, 0x00A000, 0x0000FF, 0xFFFF00))
 write('dib-pattern-pen.emf', emf([dib_pattern_pen(1, 0x00010000, 12, info, bits), rec('SELECTOBJECT', 1)] +
                                  line(20, 75, 280, 75), (0, 0, 7950, 3975), (1000, 1000), (265, 265), 2))
+
+# Text in the Symbol face, as formula editors write it: "abg" in SYMBOL_CHARSET, and the
+# same as the private-use codes U+F061, U+F062, U+F067. The platform's Symbol face draws
+# alpha, beta and gamma for both. Wine has no Symbol face: it draws the Latin letters of
+# Liberation Sans for the first and nothing for the second.
+from metafiles import text  # noqa: E402
+
+
+def symbol_font(index, height):
+    name = 'Symbol'.encode('utf-16le').ljust(64, b'\0')
+    logfont = struct.pack('<iiiiiBBBBBBBB', height, 0, 0, 0, 400, 0, 0, 0, 2, 0, 0, 0, 0) + name
+    return rec('EXTCREATEFONTINDIRECTW', index, raw=logfont)
+
+
+EMR.update(EXTCREATEFONTINDIRECTW=82)
+write('symbol-face.emf', emf([rec('SETBKMODE', 1), symbol_font(1, -40), rec('SELECTOBJECT', 1),
+                              text(20, 20, 'abg'), text(20, 90, '\uf061\uf062\uf067')],
+                             (0, 0, 7950, 5300), (1000, 1000), (265, 265), 2))
