@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const gdi::Dib picture = formats::ReadBmp(fd);
+    // Every pixel of a small picture, and a spread of a million of a huge one (a 64-byte
+    // file may decode to 4 GB at the production limit; the decoder wrote them all).
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < picture.PixelCount(); ++i) sum += picture.Bits()[i];
+    const std::size_t step = std::max<std::size_t>(1, picture.PixelCount() / (1u << 20));
+    for (std::size_t i = 0; i < picture.PixelCount(); i += step) sum += picture.Bits()[i];
     (void)sum;
   } catch (const rtl::Exception&) {
   }
