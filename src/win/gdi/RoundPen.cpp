@@ -127,8 +127,9 @@ void RoundPenRows(const RoundPenPieces& pieces, const RECT& box, const std::func
     }
     piece.edgeEnd = edges.size();
     if (piece.edgeEnd == piece.edgeBegin) continue;
-    piece.first = static_cast<int>(std::max<double>(box.top, std::ceil(std::max(top, -2e9))));
-    piece.last = static_cast<int>(std::min<double>(box.bottom, std::ceil(std::min(bottom, 2e9))));
+    // Rows within the box, however far the piece lies outside it either way.
+    piece.first = static_cast<int>(std::clamp(std::ceil(top), static_cast<double>(box.top), 2e9));
+    piece.last = static_cast<int>(std::clamp(std::ceil(bottom), -2e9, static_cast<double>(box.bottom)));
     // Pieces that miss the box draw nothing.
     if (piece.first >= piece.last || piece.right < box.left - 1 || piece.left >= box.right) continue;
     piece.columns0 = static_cast<long long>(std::max(-4e18, Ceil(piece.left)));
