@@ -357,6 +357,8 @@ void PeakMemory(benchmark::State& state, const Variant* v) {
     if (pipe(channel) != 0) break;
     const pid_t child = fork();
     if (child == 0) {
+      // The store this process kept from earlier loads would serve the load and hide its cost.
+      gdi::ReleaseSparePixels();
       long result[2] = {StatusKiB("VmRSS:"), 0};
       const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
       const gdi::Dib picture = formats::ReadBmp(fd);

@@ -189,8 +189,9 @@ def summarize(runs):
             suffix = "/manual_time" if peer == "Pillow" else ""
             for candidate in find(runs, rf"{peer}/{re.escape(v)}/iterations:\d+{suffix}"):
                 t.ratio("Loading", f"{v}, in process", name, candidate, runs, 1, peer)
-    t.figure("Loading", "peak memory over the decoded size, 24 bits", "PeakMemory/24bit_8000x6000/iterations:1", runs,
-             counter="over_decoded", unit="x")
+    t.bound("Loading", "peak memory added by a load, over the decoded size, 24 bits",
+            "PeakMemory/24bit_8000x6000/iterations:1", runs, 1.3, counter="over_decoded", unit="x",
+            goal_text="under 1.3 x")
     for v in ("24bit_640x480", "24bit_flat_640x480"):
         t.ratio("Render tool", f"{v}: picture to PNG, whole process", f"ProcessRender/{v}/iterations:200/real_time",
                 f"ProcessStbRender/{v}/iterations:200/real_time", runs, 1, "stb_image + stb_image_write")
