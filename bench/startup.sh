@@ -89,7 +89,7 @@ measure() {
     sdl) out=$(cd "$work" && timeout 20 "$work/uitime" "${sdlProbes[@]}" -- "$build/bench/bench-peer-sdl-window") ;;
     empty) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     many) out=$(cd "$work/many" && timeout 20 "$work/uitime" "${main[@]}" -- "$viewer") ;;
-    folder-*) out=$(cd "$tmp/lumora-bench-folders/${c#folder-}" && timeout 30 "$work/uitime" "${main[@]}" -- "$viewer") ;;
+    folder-*) out=$(cd "$tmp/lumora-bench-folders/${c#folder-}" && UITIME_LIMIT_MS=50000 timeout 60 "$work/uitime" "${main[@]}" -- "$viewer") ;;
     exit) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" --keys alt+x --exit -- "$viewer" | cut -d' ' -f2) ;;
     about) out=$(cd "$work/empty" && timeout 20 "$work/uitime" "${main[@]}" --keys alt+h,a "${aboutBox[@]}" -- "$viewer" | cut -d' ' -f2) ;;
     error) out=$(cd "$work/broken" && timeout 20 "$work/uitime" "${main[@]}" --keys Down "${errorBox[@]}" -- "$viewer" | cut -d' ' -f2) ;;

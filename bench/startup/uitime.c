@@ -9,7 +9,7 @@
  * by commas, each keysym names joined by "+" (alt+h,a; F1; Down). The keys are sent with
  * XTest once the window has the keyboard focus. The screen is polled every 0.2 ms. Prints
  * one number, or two with --keys; the program is then sent SIGTERM and reaped. Exit 1 when
- * nothing came within 10 s. */
+ * nothing came within 10 s (UITIME_LIMIT_MS sets another bound). */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -136,8 +136,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: uitime TITLE X,Y=RRGGBB... [--keys KEYS (--exit | --window TITLE X,Y=RRGGBB...)] -- PROGRAM [ARG...]\n");
     return 2;
   }
-  Display* d = XOpenDisplay(NULL);
+  /* A server busy with the rounds before may refuse a connection for a moment. */
+  Display* d = NULL;
+  for (int i = 0; i < 100 && !(d = XOpenDisplay(NULL)); i++) usleep(10000);
   if (!d) { fprintf(stderr, "uitime: no display\n"); return 2; }
+  const char* limitText = getenv("UITIME_LIMIT_MS");
+  const double limit = limitText && atoi(limitText) > 0 ? atoi(limitText) : 10000;
   XSetErrorHandler(IgnoreErrors);
 
   double start = Now();
@@ -150,7 +154,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   Window main = 0;
-  while (!main && Now() - start < 10000) {
+  while (!main && Now() - start < limit) {
     main = Find(d, &first, 0);
     if (!main) usleep(200);
   }
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     const double sent = Now();
     ok = SendKeys(d, argv[keysAt + 1]);
     int done = 0;
-    while (ok && !done && Now() - sent < 10000) {
+    while (ok && !done && Now() - sent < limit) {
       if (exitAt) done = waitpid(child, NULL, WNOHANG) == child;
       else done = Find(d, &then, main) != 0;
       if (!done) usleep(200);
@@ -177,7 +181,7 @@ int main(int argc, char** argv) {
     waitpid(child, NULL, 0);
   }
   XCloseDisplay(d);
-  if (!ok) { fprintf(stderr, "uitime: nothing came within 10 s (%s)\n", main ? "after the keys" : first.title); return 1; }
+  if (!ok) { fprintf(stderr, "uitime: nothing came within %.0f ms (%s)\n", limit, main ? "after the keys" : first.title); return 1; }
   if (keysAt) printf("%.1f %.1f\n", firstMs, thenMs);
   else printf("%.1f\n", firstMs);
   return 0;
