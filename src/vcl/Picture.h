@@ -25,7 +25,9 @@ class TPicture : public TPersistent {
   // The kind by extension alone, without regard to case: bmp, ico, wmf/emf; otherwise
   // "Unknown picture file extension (.%s)" without opening anything. The file is opened
   // through CreateFileA ("Cannot open file %s", the path as given). Only a load that
-  // succeeds replaces the graphic and raises OnChange; a failure changes nothing.
+  // succeeds replaces the graphic and raises OnChange; a failure changes nothing. The
+  // graphic held counts against the picture memory limit while the load runs, so the two
+  // together stay within it ("Out of memory" otherwise).
   void LoadFromFile(const std::string& fileName);
   // The same rule for bytes in memory; fileName only chooses the kind.
   void LoadFromMemory(const std::string& fileName, std::span<const std::uint8_t> bytes);
