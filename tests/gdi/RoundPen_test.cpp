@@ -107,6 +107,9 @@ TEST(RoundPen, RowsOutsideTheBoxAreNotVisited) {
   pieces.dotRows = {{{0, 3}}, {{0, 3}}, {{0, 3}}};
   pieces.dotOrigins = {{-1000000, 5}, {5, -1000000}, {4, 4}, {5, 4}};
   pieces.convex.push_back({{-1e9, 10}, {1e9, 10}, {1e9, 11}, {-1e9, 11}});
+  // Far above and far below the box, past any int.
+  pieces.convex.push_back({{0, -6e14}, {9, -6e14}, {9, -5e14}, {0, -5e14}});
+  pieces.convex.push_back({{0, 5e14}, {9, 5e14}, {9, 6e14}, {0, 6e14}});
   std::vector<std::string> rows;
   gdi::RoundPenRows(pieces, RECT{0, 0, 10, 12}, [&](int y, int x0, int x1) {
     rows.push_back(std::to_string(y) + ":" + std::to_string(x0) + "-" + std::to_string(x1));
