@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline) {
       if (server.Wait(static_cast<int>(deadline - vcl::Application->Now()))) server.Poll(vcl::Application->Now(), handle);
     }
-    if (!ending) {
+    const bool ran = !ending;
+    if (ran) {
       // Started by hand, or the request never came: say so rather than show a blank page.
       if (help::HelpWnd->Current().paragraphs.empty()) help::HelpWnd->ShowMessage({"No program has asked for help yet."});
       vcl::Application->SetTimer(kPollMs, [&] {
@@ -151,7 +152,8 @@ int main(int argc, char** argv) {
       vcl::Application->Run();
     }
     if (trace) {
-      help::HelpWnd->OnNavigate = nullptr;
+      // Run frees the window; otherwise it lives on until EndApplication, past the trace.
+      if (!ran) help::HelpWnd->OnNavigate = nullptr;
       std::fprintf(trace, "ended\n");
       std::fclose(trace);
     }
