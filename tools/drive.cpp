@@ -235,6 +235,9 @@ void Driver::RunOutside(const Command& c) {
     helpHost_.emplace();
   } else if (verb == "show") {
     showCommand_ = c.IntAt(1);
+  } else if (verb == "dpi") {
+    pixelsPerInch_ = c.IntAt(1);
+    if (pixelsPerInch_ < 48 || pixelsPerInch_ > 960) c.Fail("not a display density (48 to 960)");
   } else if (verb == "cd") {
     if (chdir(Resolve(c.StringAt(1), startFolder_).c_str()) != 0) c.Fail("cannot enter the folder");
   } else if (verb == "start") {
@@ -245,7 +248,9 @@ void Driver::RunOutside(const Command& c) {
     if (helpHost_) help_.engine = [this](const std::string& line) { helpHost_->Deliver(line); };
     win::UseRecordingHelp(&help_);
     TraceHandlers();
-    auto backend = std::make_unique<backend::THeadlessBackend>(1024, 768);
+    // A dense display has room for the larger window, as a real one would.
+    const int screen = pixelsPerInch_ > 96 ? pixelsPerInch_ * 1024 / 96 : 1024;
+    auto backend = std::make_unique<backend::THeadlessBackend>(screen, screen * 3 / 4, pixelsPerInch_);
     backend_ = backend.get();
     backend_->SetIdleScript([this] { return Step(); });
     try {
@@ -402,8 +407,8 @@ void Driver::Execute(const Command& c) {
     TForm* form = Application->MainForm();
     std::size_t file = 1;
     if (c.Size() >= 3) {
-      form = dynamic_cast<TForm*>(&Control(c, c.StringAt(1)));
-      if (!form) c.Fail("'" + c.StringAt(1) + "' is not a window");
+      form = c.Is(1, "dialog") ? Dialog() : dynamic_cast<TForm*>(&Control(c, c.StringAt(1)));
+      if (!form) c.Fail(c.Is(1, "dialog") ? "no dialog is up" : "'" + c.StringAt(1) + "' is not a window");
       file = 2;
     }
     if (!form->Surface()) Fail(c, c.StringAt(file) + " of a window that shows", "a window never shown");

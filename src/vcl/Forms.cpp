@@ -49,6 +49,7 @@ char TranslatedChar(WORD key, TShiftState shift) {
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), nonClient_(std::make_unique<TNonClient>(*this)) {
+  if (Screen) framePpi_ = Screen->PixelsPerInch();
   SetVisible(false);
   SetColor(clBtnFace);
   TControl::SetBounds(0, 0, 320, 240);
@@ -66,6 +67,7 @@ TForm::~TForm() {
   if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
 }
 
+int TForm::FrameScale() const { return TScreen::PictureScaleFor(framePpi_); }
 int TForm::FrameWidth() const { return nonClient_->FrameWidth(); }
 int TForm::CaptionHeight() const { return nonClient_->CaptionHeight(); }
 int TForm::MenuBarHeight() const { return nonClient_->MenuBarHeight(); }
@@ -219,7 +221,7 @@ void TForm::CreateSurface() {
   surface_ = CurrentBackend().CreateSurface(Width(), Height());
   surface_->SetTitle(Caption());
   surface_->SetResizable(borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin);
-  surface_->SetMinimumSize(112 * frameScale_, ClientOffset().y + FrameWidth());
+  surface_->SetMinimumSize(112 * FrameScale(), ClientOffset().y + FrameWidth());
   surface_->SetHitTest([this](int x, int y) { return nonClient_->HitTest(x, y); });
   if (Application && !Application->Icon().Empty()) surface_->SetIcon(Application->Icon().WithAlpha());
   dirty_ = TRect{0, 0, Width(), Height()};
@@ -325,23 +327,20 @@ void TForm::TextChanged() {
 
 void TForm::Loaded() {
   TWinControl::Loaded();
-  if (pendingClientWidth_ >= 0) SetClientWidth(pendingClientWidth_);
-  if (pendingClientHeight_ >= 0) SetClientHeight(pendingClientHeight_);
+  // A description's outer size holds the frame of the display it was laid out on, and its
+  // client area is what it describes: that is kept while the frame becomes this display's.
+  const int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  framePpi_ = pixelsPerInch_ > 0 ? pixelsPerInch_ : 96;
+  const int clientW = pendingClientWidth_ >= 0 ? pendingClientWidth_ : ClientWidth();
+  const int clientH = pendingClientHeight_ >= 0 ? pendingClientHeight_ : ClientHeight();
   pendingClientWidth_ = pendingClientHeight_ = -1;
-  // Descriptions are laid out at 96 dpi; another display scales the form once.
-  int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  framePpi_ = ppi;
+  TPoint off = ClientOffset();
+  TControl::SetBounds(Left(), Top(), clientW + 2 * off.x, clientH + off.y + FrameWidth());
+  // Descriptions are laid out at 96 dpi; another display scales the client area once.
   if (scaled_ && pixelsPerInch_ > 0 && ppi != pixelsPerInch_) {
     int D = textHeight_ > 0 ? textHeight_ : 16;
     int M = (D * ppi + pixelsPerInch_ / 2) / pixelsPerInch_;
-    // The frame grows only by whole multiples, so its lines and boxes stay crisp; the
-    // client area keeps its size while the frame changes, then scales.
-    int frame = std::max(1, TScreen::PictureScaleFor(ppi) / TScreen::PictureScaleFor(pixelsPerInch_));
-    if (frame != frameScale_) {
-      int clientW = ClientWidth(), clientH = ClientHeight();
-      frameScale_ = frame;
-      TPoint off = ClientOffset();
-      TControl::SetBounds(Left(), Top(), clientW + 2 * off.x, clientH + off.y + FrameWidth());
-    }
     if (M != D) ScaleBy(M, D);
     pixelsPerInch_ = ppi;
   }

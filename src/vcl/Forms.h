@@ -29,12 +29,15 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-// Frame figures of the era's window manager, in pixels.
+// Frame figures of the era's window manager, in pixels at 96 dpi. Elsewhere the borders
+// are pictures (whole multiples, TScreen::PictureScale) and the caption and menu bar grow
+// with the text they hold (TScreen::TextScale), their bottom lines pictures again.
 struct TFrameMetrics {
   static constexpr int kSizeFrame = 4;    // sizeable border, each side
   static constexpr int kDialogFrame = 3;  // fixed dialog border, each side
   static constexpr int kCaption = 19;     // caption bar with its bottom line
   static constexpr int kMenuBar = 19;     // one-line menu bar with its bottom line
+  static constexpr int kCaptionFont = 11; // the caption's bold text, in pixels
 };
 
 class TForm : public TWinControl {
@@ -49,8 +52,11 @@ class TForm : public TWinControl {
   void SetClientHeight(int v) override;
   // The non-client area's figures (see TNonClient).
   int FrameWidth() const;
-  // The frame's whole multiple: 2 when a form laid out at 96 dpi opens at 192.
-  int FrameScale() const { return frameScale_; }
+  // The frame is the display's, whatever density the form was laid out at: its pictures'
+  // whole multiple (2 at 192 dpi) and its caption and menu bar as tall as their text.
+  int FrameScale() const;
+  // The density the frame is drawn for.
+  int FramePixelsPerInch() const { return framePpi_; }
   int CaptionHeight() const;
   int MenuBarHeight() const;
   bool HasCaption() const { return borderStyle_ != bsNone; }
@@ -181,7 +187,7 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   bool scaled_ = true;
   int pixelsPerInch_ = 96;
-  int frameScale_ = 1;
+  int framePpi_ = 96;  // the density the frame is drawn for: the screen's, once loaded
   int textHeight_ = 0;
   TModalResult modalResult_ = mrNone;
   bool inModal_ = false;

@@ -7,6 +7,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Forms.h"
 #include "vcl/PaintContext.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -20,7 +21,8 @@ constexpr int kPadX = 4, kPadY = 2;  // text inside the tip's line
 
 THintWindow::THintWindow(TForm& owner) : popup_(owner, TPopupKind::Tip, [this](TCanvas& c) { Paint(c); }) {
   font_.SetName("MS Sans Serif");
-  font_.SetHeight(-11);
+  // The system's tip font: it grows with the display as the platform's does.
+  font_.SetHeight(-UiTextScale(11));
   font_.SetColor(clInfoText);
 }
 
@@ -31,7 +33,7 @@ TRect THintWindow::CalcHintRect(const std::string& text) const {
   TCanvas canvas(&scratch);
   canvas.SetFont(font_);
   SIZE ext = canvas.TextExtent(text);
-  return {0, 0, ext.cx + 2 * kPadX, ext.cy + 2 * kPadY};
+  return {0, 0, ext.cx + 2 * UiTextScale(kPadX), ext.cy + 2 * UiTextScale(kPadY)};
 }
 
 void THintWindow::ActivateHint(TPoint pointer, const std::string& text) {
@@ -42,11 +44,12 @@ void THintWindow::ActivateHint(TPoint pointer, const std::string& text) {
 
 void THintWindow::Paint(TCanvas& c) {
   TRect r = CalcHintRect(text_);
-  Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
+  // Its line is a picture: a whole multiple thick.
+  BlockFrame3D(c, r, clWindowFrame, clWindowFrame, UiPictureScale());
   FillSolid(c, r, clInfoBk);
   c.SetFont(font_);
   c.Brush().SetStyle(bsClear);
-  c.TextOut(kPadX, kPadY, text_);
+  c.TextOut(UiTextScale(kPadX), UiTextScale(kPadY), text_);
   c.Brush().SetStyle(bsSolid);
 }
 

@@ -10,8 +10,9 @@ namespace vcl {
 
 namespace {
 
-// Menus grow by the same whole multiple as the frame, so a 96-dpi layout is the 1x case.
-int Px(int metric) { return metric * UiPictureScale(); }
+// A menu's measures grow with its text, as the platform's menu metrics do; its pictures
+// (bevels, lines, the tick) by the whole multiple. At 192 dpi both are twice the 96-dpi ones.
+int Px(int metric) { return UiTextScale(metric); }
 
 // A line of s pixels: each pixel of the 96-dpi line as a block.
 void ThickLine(TCanvas& canvas, int left, int top, int right, TColor color) {
@@ -77,7 +78,7 @@ TPopupLayout TMenuPainter::PopupLayout(TCanvas& canvas, const TMenuItem& menu) {
     captionWidth = std::max(captionWidth, textWidth);
     shortCutWidth = std::max(shortCutWidth, canvas.TextWidth(ShortCutToText(item.ShortCut())));
   }
-  const int b = Px(TMenuMetrics::kBorder);
+  const int b = TMenuMetrics::kBorder * UiPictureScale();
   int width = 2 * b + Px(TMenuMetrics::kCheckColumn) + captionWidth + Px(TMenuMetrics::kRightMargin);
   if (shortCutWidth > 0) width += Px(TMenuMetrics::kShortCutGap) + shortCutWidth;
   TPopupLayout layout;

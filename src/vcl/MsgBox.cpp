@@ -25,9 +25,9 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 
-// The box is laid out at 96 dpi; a dense display multiplies every measure, font and
-// picture by the screen's whole picture scale.
-int Px(int v) { return v * UiPictureScale(); }
+// The box is laid out at 96 dpi; another display scales its measures and font with the
+// text (the platform lays it out in units of its font), its pictures by whole multiples.
+int Px(int v) { return UiTextScale(v); }
 
 void SetDialogFont(TFont& font) {
   font.SetName("MS Sans Serif");
@@ -335,7 +335,9 @@ void DrawStopIcon(TCanvas& canvas, int x, int y) {
 void TMessageForm::Paint() {
   TCanvas& c = Canvas();
   if (icon_ == TBoxIcon::Stop && StopIcon()) {
-    DrawStopIcon(c, Px(kMargin), Px(kMargin));
+    // The sign keeps to a whole multiple, in the middle of the room the layout gives it.
+    const int inset = (Px(kIconSize) - kIconSize * UiPictureScale()) / 2;
+    DrawStopIcon(c, Px(kMargin) + inset, Px(kMargin) + inset);
   } else if (icon_ == TBoxIcon::Stop) {
     c.Pen().SetColor(clBlack);
     c.Brush().SetColor(clRed);

@@ -8,6 +8,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Icon.h"
 #include "vcl/MenusMain.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -51,7 +52,15 @@ int TNonClient::FrameWidth() const {
   }
 }
 
-int TNonClient::CaptionHeight() const { return TFrameMetrics::kCaption * form_.FrameScale(); }
+// The caption and each line of the menu bar are as tall as their text (TScreen::TextScale),
+// their bottom lines pictures again.
+int TNonClient::CaptionHeight() const {
+  return TScreen::TextScaleFor(TFrameMetrics::kCaption - 1, form_.FramePixelsPerInch()) + form_.FrameScale();
+}
+
+int TNonClient::BarLineHeight() const {
+  return TScreen::TextScaleFor(TFrameMetrics::kMenuBar - 1, form_.FramePixelsPerInch()) + form_.FrameScale() - 1;
+}
 
 TRect TNonClient::CaptionRect() const {
   if (!form_.HasCaption()) return {};
@@ -65,24 +74,30 @@ TRect TNonClient::IconRect() const {
   if (!HasSystemMenu() || form_.BorderStyle() == bsDialog || !Application || Application->Icon().Empty()) return {};
   TRect cap = CaptionRect();
   const int s = form_.FrameScale();
-  return {cap.left + s, cap.top + s, cap.left + 17 * s, cap.top + 17 * s};
+  // The small icon keeps its size in a taller caption: in the middle of it.
+  const int top = cap.top + (cap.Height() - 16 * s) / 2;
+  return {cap.left + s, top, cap.left + 17 * s, top + 16 * s};
 }
 
 TRect TNonClient::CaptionButtonRect(TCaptionButton which) const {
   if (which == cbNone || !HasSystemMenu()) return {};
   TRect cap = CaptionRect();
   const int s = form_.FrameScale();
+  // The boxes grow with the caption; what grows beyond the whole multiple is face round
+  // their pictures, which stay crisp.
+  const int grown = cap.Height() - (TFrameMetrics::kCaption - 1) * s;
+  const int w = kCaptionButtonWidth * s + grown, h = kCaptionButtonHeight * s + grown;
   int top = cap.top + 2 * s;
   int closeRight = cap.right - 2 * s;
-  TRect close{closeRight - kCaptionButtonWidth * s, top, closeRight, top + kCaptionButtonHeight * s};
+  TRect close{closeRight - w, top, closeRight, top + h};
   if (which == cbClose) return close;
   TFormBorderStyle style = form_.BorderStyle();
   bool boxes = style != bsDialog && style != bsToolWindow && style != bsSizeToolWin &&
                (form_.BorderIcons().Contains(biMinimize) || form_.BorderIcons().Contains(biMaximize));
   if (!boxes) return {};
-  TRect max = close.Offset(-(kCaptionButtonWidth + 2) * s, 0);
+  TRect max = close.Offset(-(w + 2 * s), 0);
   if (which == cbMaximize) return max;
-  return max.Offset(-kCaptionButtonWidth * s, 0);
+  return max.Offset(-w, 0);
 }
 
 TNonClient::TCaptionButton TNonClient::CaptionButtonAt(int x, int y) const {
@@ -94,15 +109,14 @@ TNonClient::TCaptionButton TNonClient::CaptionButtonAt(int x, int y) const {
 std::vector<TRect> TNonClient::BarItemRects() const {
   TMainMenu* menu = Menu();
   if (!menu) return {};
-  const int s = form_.FrameScale();
-  if (!barValid_ || barWidth_ != form_.Width() || barScale_ != s) {
+  const int line = BarLineHeight();
+  if (!barValid_ || barWidth_ != form_.Width() || barLine_ != line) {
     int f = FrameWidth();
     int top = f + (form_.HasCaption() ? CaptionHeight() : 0);
     TRect bar{f, top, form_.Width() - f, top};
-    barRects_ = TMenuPainter::BarLayout(const_cast<TCanvas&>(measure_), *menu->Items(), bar,
-                                        TFrameMetrics::kMenuBar * s - 1);
+    barRects_ = TMenuPainter::BarLayout(const_cast<TCanvas&>(measure_), *menu->Items(), bar, line);
     barWidth_ = form_.Width();
-    barScale_ = s;
+    barLine_ = line;
     barValid_ = true;
   }
   return barRects_;
@@ -110,7 +124,7 @@ std::vector<TRect> TNonClient::BarItemRects() const {
 
 int TNonClient::MenuBarHeight() const {
   if (!Menu()) return 0;
-  const int line = TFrameMetrics::kMenuBar * form_.FrameScale() - 1;
+  const int line = BarLineHeight();
   std::vector<TRect> rects = BarItemRects();
   int f = FrameWidth();
   TRect bar{f, f + (form_.HasCaption() ? CaptionHeight() : 0), 0, 0};

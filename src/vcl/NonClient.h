@@ -39,6 +39,8 @@ class TNonClient {
   // A maximised window has no frame to see: the platform puts it off the screen.
   int FrameWidth() const;
   int CaptionHeight() const;
+  // One line of the menu bar, its bottom line not counted.
+  int BarLineHeight() const;
   TRect CaptionRect() const;
   // The system menu's icon; empty without one (dialogs, no system menu).
   TRect IconRect() const;
@@ -121,7 +123,7 @@ class TNonClient {
   std::vector<std::unique_ptr<TMenuItem>> systemItems_;
   // The bar's layout for a width, kept until the menu or the width changes.
   mutable std::vector<TRect> barRects_;
-  mutable int barWidth_ = -1, barScale_ = -1;
+  mutable int barWidth_ = -1, barLine_ = -1;
   mutable bool barValid_ = false;
 
   TDrag drag_ = TDrag::None;

@@ -78,7 +78,7 @@ void TNonClient::PaintCaption(TCanvas& canvas) {
 void TNonClient::PaintCaptionTitle(TCanvas& canvas, const TRect& room) {
   const int s = form_.FrameScale();
   canvas.Font().SetName("MS Sans Serif");
-  canvas.Font().SetHeight(-11 * s);
+  canvas.Font().SetHeight(-TScreen::TextScaleFor(TFrameMetrics::kCaptionFont, form_.FramePixelsPerInch()));
   canvas.Font().SetStyle({});
   canvas.Font().SetColor(form_.Active() ? clCaptionText : clInactiveCaptionText);
   std::string title = form_.Caption();

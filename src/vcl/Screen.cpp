@@ -73,6 +73,15 @@ gdi::Dib ScaleUpPicture(const gdi::Dib& picture, int factor) {
 
 int UiPictureScale() { return Screen ? Screen->PictureScale() : 1; }
 
+int TScreen::TextScaleFor(int at96, int pixelsPerInch) {
+  // MulDiv's rounding, half away from zero; a bogus density is capped as PictureScaleFor caps it.
+  const long long ppi = std::clamp(pixelsPerInch > 0 ? pixelsPerInch : 96, 1, 96 * 8);
+  const long long n = static_cast<long long>(at96) * ppi;
+  return static_cast<int>(n >= 0 ? (n + 48) / 96 : -((-n + 48) / 96));
+}
+
+int UiTextScale(int at96) { return Screen ? Screen->TextScale(at96) : at96; }
+
 int TScreen::FormCount() const { return Application ? static_cast<int>(Application->Forms().size()) : 0; }
 
 TForm* TScreen::Forms(int index) const { return Application->Forms().at(static_cast<std::size_t>(index)); }

@@ -33,6 +33,12 @@ class TScreen : public TComponent {
   // 1 up to 191, so a glyph's pixels stay square blocks instead of blurring.
   int PictureScale() const { return PictureScaleFor(PixelsPerInch()); }
   static int PictureScaleFor(int pixelsPerInch);
+  // A length that text sets (a system font's height, a caption's or a menu row's, a
+  // dialog's layout) grows with the density itself, as the platform's system metrics do:
+  // 11 at 96 dpi is 14 at 120, 17 at 144, 22 at 192. At whole multiples of 96 it is the
+  // picture scale's multiple, so a dense display's layout and pictures agree.
+  int TextScale(int at96) const { return TextScaleFor(at96, PixelsPerInch()); }
+  static int TextScaleFor(int at96, int pixelsPerInch);
   int FormCount() const;
   TForm* Forms(int index) const;
 
@@ -50,5 +56,7 @@ gdi::Dib ScaleUpPicture(const gdi::Dib& picture, int factor);
 
 // Screen's PictureScale, 1 without a screen.
 int UiPictureScale();
+// Screen's TextScale, the length itself without a screen.
+int UiTextScale(int at96);
 
 }  // namespace vcl

@@ -15,6 +15,7 @@ namespace {
 struct TShownBox {
   std::vector<std::uint32_t> icon;  // one sample per s x s block of the 32 x 32 sign
   int clientWidth = 0, clientHeight = 0, buttonHeight = 0;
+  int caption = 0, frame = 0;
   bool blocksUniform = true;
 };
 
@@ -31,7 +32,8 @@ TShownBox ShowBox(int ppi) {
   auto* surface = backend->FindSurface(box->Surface()->Id());
   TPoint o = box->ClientOffset();
   TShownBox shown;
-  const int left = 12 * s, top = 12 * s;
+  // The sign at a whole multiple, in the middle of the room the text-scaled layout gives it.
+  const int left = TScreen::TextScaleFor(12, ppi) + (TScreen::TextScaleFor(32, ppi) - 32 * s) / 2, top = left;
   for (int y = 0; y < 32 * s; y += s)
     for (int x = 0; x < 32 * s; x += s) {
       std::uint32_t v = surface->PixelAt(o.x + left + x, o.y + top + y);
@@ -41,6 +43,8 @@ TShownBox ShowBox(int ppi) {
     }
   shown.clientWidth = box->ClientWidth();
   shown.clientHeight = box->ClientHeight();
+  shown.caption = box->CaptionHeight();
+  shown.frame = box->FrameWidth();
   EndApplication();
   return shown;
 }
@@ -56,6 +60,30 @@ TEST(HiDpiDialogs, MessageBoxStopSignAndLayoutDoubleAt192) {
   EXPECT_EQ(high.icon, low.icon);
   EXPECT_NEAR(double(high.clientWidth) / low.clientWidth, 2.0, 0.2);
   EXPECT_NEAR(double(high.clientHeight) / low.clientHeight, 2.0, 0.2);
+  // A box is made by code, not from a description, and still has the display's frame.
+  EXPECT_EQ(low.caption, 19);
+  EXPECT_EQ(high.caption, 38);
+  EXPECT_EQ(high.frame, 2 * low.frame);
+}
+
+// With large fonts the box's layout and text grow with the message font (11 pixels is 14 at
+// 120 dpi, 17 at 144), its caption with the caption's font; the sign keeps its stored pixels.
+TEST(HiDpiDialogs, MessageBoxGrowsItsTextNotItsSignWithLargeFonts) {
+  TShownBox low = ShowBox(96);
+  struct Case {
+    int ppi, caption;
+    double ratio;
+  } cases[] = {{120, 24, 14.0 / 11}, {144, 28, 17.0 / 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    TShownBox shown = ShowBox(c.ppi);
+    EXPECT_TRUE(shown.blocksUniform);
+    EXPECT_EQ(shown.icon, low.icon);
+    EXPECT_EQ(shown.caption, c.caption);
+    EXPECT_EQ(shown.frame, low.frame);
+    EXPECT_NEAR(double(shown.clientWidth) / low.clientWidth, c.ratio, 0.12);
+    EXPECT_NEAR(double(shown.clientHeight) / low.clientHeight, c.ratio, 0.12);
+  }
 }
 
 namespace {

@@ -96,15 +96,16 @@ struct TShownMenu {
 TEST(HiDpiMenus, RowsColumnsAndFrameScaleWithTheDisplay) {
   struct Case {
     int ppi, s;
-  } cases[] = {{96, 1}, {144, 1}, {192, 2}};
+    int row, line;  // the rows grow with the menu's text, its frame and lines by whole multiples
+  } cases[] = {{96, 1, 17, 8}, {120, 1, 21, 10}, {144, 1, 26, 12}, {192, 2, 34, 16}};
   for (const Case& c : cases) {
     TShownMenu shown(c.ppi);
     const int s = c.s;
     ASSERT_FALSE(shown.menu->PopupRect().IsEmpty()) << c.ppi;
     TRect icons = shown.menu->PopupRowRect(0), sep = shown.menu->PopupRowRect(1),
           zoom = shown.menu->PopupRowRect(2), popup = shown.menu->PopupRect();
-    EXPECT_EQ(icons.Height(), TMenuMetrics::kRowHeight * s) << c.ppi;
-    EXPECT_EQ(sep.Height(), TMenuMetrics::kLineHeight * s) << c.ppi;
+    EXPECT_EQ(icons.Height(), c.row) << c.ppi;
+    EXPECT_EQ(sep.Height(), c.line) << c.ppi;
     EXPECT_EQ(zoom.top, sep.bottom) << c.ppi;
     EXPECT_EQ(icons.left - popup.left, TMenuMetrics::kBorder * s) << c.ppi;
     EXPECT_EQ(popup.bottom - zoom.bottom, TMenuMetrics::kBorder * s) << c.ppi;
@@ -139,7 +140,7 @@ TMeasured Measure(int ppi) {
   const int s = TScreen::PictureScaleFor(ppi);
   auto checkBox = [&](int row) {
     TRect r = shown.menu->PopupRowRect(row);
-    return TRect{r.left, r.top, r.left + TMenuMetrics::kCheckColumn * s, r.bottom};
+    return TRect{r.left, r.top, r.left + TScreen::TextScaleFor(TMenuMetrics::kCheckColumn, ppi), r.bottom};
   };
   auto height = [](std::pair<int, int> rows) { return rows.second - rows.first; };
   TMeasured m;
@@ -171,4 +172,22 @@ TEST(HiDpiMenus, CheckMarkAndTextsGrowAt192) {
   ASSERT_GT(low.rowTextHeight, 4);
   EXPECT_NEAR(double(high.rowTextHeight) / low.rowTextHeight, 2.0, 0.35);
   EXPECT_NEAR(double(high.popupWidth) / low.popupWidth, 2.0, 0.35);
+}
+
+// With large fonts the menus grow with their text, as the menu font grows,
+// while the tick keeps its stored pixels.
+TEST(HiDpiMenus, LargeFontsGrowTheTextNotTheTick) {
+  TMeasured low = Measure(96);
+  ASSERT_GT(low.tick, 10);
+  struct Case {
+    int ppi;
+    double ratio;
+  } cases[] = {{120, 14.0 / 11}, {144, 17.0 / 11}};  // the menu font: 11 pixels becomes 14 and 17
+  for (const Case& c : cases) {
+    TMeasured m = Measure(c.ppi);
+    EXPECT_EQ(m.tick, low.tick) << c.ppi;
+    EXPECT_NEAR(double(m.barTextHeight) / low.barTextHeight, c.ratio, 0.15) << c.ppi;
+    EXPECT_NEAR(double(m.rowTextHeight) / low.rowTextHeight, c.ratio, 0.15) << c.ppi;
+    EXPECT_NEAR(double(m.popupWidth) / low.popupWidth, c.ratio, 0.15) << c.ppi;
+  }
 }

@@ -1,6 +1,9 @@
 // Pictures of the user interface on a dense display: whole multiples, nearest neighbour.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "backend/headless/HeadlessBackend.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
@@ -101,6 +104,8 @@ namespace {
 struct TShownFrame {
   int width = 0, height = 0, frame = 0, caption = 0;
   gdi::Dib closeBox;
+  int captionTextHeight = 0;       // rows of the caption's text
+  std::vector<std::string> cross;  // the close box's ink, cut to its bounds: "X" ink, "." not
 };
 
 TShownFrame ShowFrame(int ppi) {
@@ -113,21 +118,51 @@ TShownFrame ShowFrame(int ppi) {
   form->Show();
   Application->ProcessMessages();
   TShownFrame shown{form->Width(), form->Height(), form->FrameWidth(), form->CaptionHeight(), {}};
-  // The close box sits two (scaled) pixels inside the caption's top right corner.
+  // The close box sits two (scaled) pixels inside the caption's top right corner; it is
+  // 16 x 14 stored pixels and grows by what the caption grows beyond the whole multiple.
   const int s = form->FrameScale(), f = form->FrameWidth();
-  TRect box{form->Width() - f - 2 * s - 16 * s, f + 2 * s, form->Width() - f - 2 * s, f + 2 * s + 14 * s};
+  const int grown = form->CaptionHeight() - 19 * s;
+  TRect box{form->Width() - f - 2 * s - 16 * s - grown, f + 2 * s, form->Width() - f - 2 * s, f + 2 * s + 14 * s + grown};
   const gdi::Dib& pixels = form->Surface()->Pixels();
   shown.closeBox = gdi::Dib(box.Width(), box.Height());
   for (int y = 0; y < box.Height(); ++y)
     for (int x = 0; x < box.Width(); ++x) shown.closeBox.Row(y)[x] = pixels.Row(box.top + y)[box.left + x];
+  auto rgb = [](TColor c) {
+    COLORREF ref = ColorToRGB(c);
+    return static_cast<std::uint32_t>((GetRValue(ref) << 16) | (GetGValue(ref) << 8) | GetBValue(ref));
+  };
+  // The cross: the box's text-coloured pixels inside its edges, cut to their bounds.
+  int top = box.Height(), bottom = 0, left = box.Width(), right = 0;
+  for (int y = 2 * s; y < box.Height() - 2 * s; ++y)
+    for (int x = 2 * s; x < box.Width() - 2 * s; ++x)
+      if ((shown.closeBox.Row(y)[x] & 0xFFFFFF) == rgb(clBtnText)) {
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        left = std::min(left, x), right = std::max(right, x + 1);
+      }
+  for (int y = top; y < bottom; ++y) {
+    std::string row;
+    for (int x = left; x < right; ++x) row += (shown.closeBox.Row(y)[x] & 0xFFFFFF) == rgb(clBtnText) ? 'X' : '.';
+    shown.cross.push_back(row);
+  }
+  // The caption's text rows, left of the boxes.
+  TRect cap = form->CaptionRect();
+  int first = -1, last = -1;
+  for (int y = cap.top; y < cap.bottom; ++y)
+    for (int x = cap.left; x < box.left - 60 * s; ++x)
+      if ((pixels.Row(y)[x] & 0xFFFFFF) == rgb(clCaptionText)) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  shown.captionTextHeight = first < 0 ? 0 : last - first + 1;
   EndApplication();
   return shown;
 }
 
 }  // namespace
 
-// The frame grows by whole multiples only: at 120 dpi it stays as stored, at 192 every
-// part doubles and the close box is the stored one with each pixel a 2 x 2 block.
+// At 192 dpi every part of the frame doubles and the close box is the stored one with each
+// pixel a 2 x 2 block.
 TEST(HiDpiPictures, FrameAndCaptionBoxesDoubleAt192) {
   TShownFrame at96 = ShowFrame(96), at120 = ShowFrame(120), at192 = ShowFrame(192);
   EXPECT_EQ(at96.width, 308);
@@ -135,6 +170,7 @@ TEST(HiDpiPictures, FrameAndCaptionBoxesDoubleAt192) {
   EXPECT_EQ(at96.caption, 19);
   EXPECT_EQ(at120.width, 375 + 8);
   EXPECT_EQ(at120.frame, 4);
+  EXPECT_EQ(at192.cross.size(), 2 * at96.cross.size());
   EXPECT_EQ(at192.width, 2 * at96.width);
   EXPECT_EQ(at192.height, 2 * at96.height);
   EXPECT_EQ(at192.frame, 8);
@@ -198,5 +234,31 @@ TEST(HiDpiPictures, SpeedButtonEdgesDoubleAt192) {
     EXPECT_EQ(differing, 0);
     // The edges are there to compare: the far corner differs from the middle.
     EXPECT_NE(low.Row(24)[24], low.Row(12)[12]);
+  }
+}
+
+// With large fonts the caption grows with its text, as the platform's system metrics do
+// (24 pixels at 120 dpi, 28 at 144), and its boxes with it; the borders and the boxes'
+// crosses are pictures and keep their stored pixels. The client area keeps what the
+// description says, scaled by the form's rule.
+TEST(HiDpiPictures, LargeFontsGrowTheCaptionNotItsPictures) {
+  TShownFrame at96 = ShowFrame(96);
+  ASSERT_GE(at96.cross.size(), 5u);
+  ASSERT_GT(at96.captionTextHeight, 5);
+  struct Case {
+    int ppi, caption, boxWidth, boxHeight, width, height;
+    double font;  // the caption font's growth: 11 pixels becomes 14 and 17
+  } cases[] = {{120, 24, 21, 19, 375 + 8, 250 + 32, 14.0 / 11}, {144, 28, 25, 23, 450 + 8, 300 + 36, 17.0 / 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    TShownFrame shown = ShowFrame(c.ppi);
+    EXPECT_EQ(shown.frame, 4);
+    EXPECT_EQ(shown.caption, c.caption);
+    EXPECT_EQ(shown.width, c.width);
+    EXPECT_EQ(shown.height, c.height);
+    EXPECT_EQ(shown.closeBox.Width(), c.boxWidth);
+    EXPECT_EQ(shown.closeBox.Height(), c.boxHeight);
+    EXPECT_EQ(shown.cross, at96.cross);
+    EXPECT_NEAR(double(shown.captionTextHeight) / at96.captionTextHeight, c.font, 0.15);
   }
 }

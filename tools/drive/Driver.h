@@ -84,6 +84,7 @@ class Driver {
   std::vector<win::Drive> drives_;
   bool drivesGiven_ = false;
   int showCommand_ = 1;
+  int pixelsPerInch_ = 0;  // 0: the backend's own (96)
   bool started_ = false, ended_ = false;
   std::optional<int> exitCode_;
   std::string endFailure_;
