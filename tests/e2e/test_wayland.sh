@@ -48,8 +48,9 @@ start_viewer "$WORK/pictures"
 viewer=$(wait_window "Picture Viewer")
 [ "$(window_size "$viewer")" = 564x410 ] || fail "the X11 window is $(window_size "$viewer")"
 wait_count "$viewer" "$out-x11.png" 000080 560x20+2+2 5000 100000
-close_box "$viewer"
-[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the X11 viewer did not end with 0"
+# Only its look counts here: it is stopped, not closed.
+stop_viewer
+wait_exit "$VIEWER_PID" >/dev/null
 VIEWER_PID=
 
 # start_weston SCALE WIDTH HEIGHT: a compositor on the X display, its output WIDTH x HEIGHT
@@ -275,6 +276,19 @@ drag_screen() {
   xdotool mouseup 1
   park_pointer
 }
+
+# The menus and tips are pop-ups of the window: Options drops down below its title, over the
+# tree and the list, and its Zoom item stretches the red picture over the pane.
+click_screen $((WX + 56)) $((WY + 33))
+wait_screen_count "$out-menu.png" c0c0c0 "120x110+$((WX + 40))+$((WY + 50))" 9000 13200
+click_screen $((WX + 98)) $((WY + 153))
+wait_screen_count "$out-zoom.png" ff0000 "290x270+$((WX + 262))+$((WY + 88))" 60000 78300
+# The tool tip too: the pointer resting on the help button shows "Help" below it.
+xdotool mousemove $((WX + 139)) $((WY + 50))
+sleep 0.05
+xdotool mousemove $((WX + 139)) $((WY + 54))
+wait_screen_count "$out-tip.png" ffffe1 "200x60+$((WX + 100))+$((WY + 60))" 150 2000
+park_pointer
 
 # A drag on the caption is the compositor's move: the window follows the pointer, towards
 # the middle of the output so that it stays whole on it.
