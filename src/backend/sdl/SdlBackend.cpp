@@ -239,6 +239,7 @@ class TSdlBackend : public vcl::TBackend {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "wayland") OpenWayland();
+    if (driver && std::string_view(driver) == "x11") x11::PassLostWakeups();
     wakeEvent_ = SDL_RegisterEvents(1);
     loopThread_ = std::this_thread::get_id();
   }

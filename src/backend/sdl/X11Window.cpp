@@ -7,6 +7,7 @@
 #if defined(LUMORA_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #define LUMORA_X11_CALLS 1
 #endif
@@ -194,8 +195,29 @@ void WatchEvent(const SDL_Event& event) {
   }
 }
 
+namespace {
+
+XErrorHandler previousHandler = nullptr;
+
+// SDL wakes its waiting loop with a client message sent over a second connection to the
+// window it waits on, often a pop-up that is closed a moment later. The server takes the
+// two connections in no set order, so the message may reach a window already gone; Xlib
+// then ends the program over a wake-up nobody needs. Only that error is let pass.
+int FilterError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void PassLostWakeups() {
+  if (previousHandler) return;
+  previousHandler = XSetErrorHandler(&FilterError);
+}
+
 #else
 
+void PassLostWakeups() {}
 bool OnX11(SDL_Window*) { return false; }
 void LeaveToWindowManager(SDL_Window*) {}
 bool MapPopup(SDL_Window*, bool) { return false; }

@@ -33,6 +33,11 @@ bool ScreenOrigin(SDL_Window* window, int& x, int& y);
 // pressed at x, y on the screen. False when none runs or it has no such move.
 bool StartMoveResize(SDL_Window* window, TMoveResize direction, int x, int y);
 
+// Lets pass the one X error that a wake-up of SDL's event loop makes when the window it
+// is sent to has just been destroyed; every other error goes on as before. Once SDL's X11
+// video has started.
+void PassLostWakeups();
+
 // Raw X events, while a move handed over waits to be taken: a release of the button that
 // reaches us means the window manager never saw it, and is told to stop.
 void WatchEvent(const SDL_Event& event);
