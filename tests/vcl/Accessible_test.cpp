@@ -385,10 +385,10 @@ TEST_F(AccessibleTest, FolderTreeRowsTellLevelAndExpansion) {
   EXPECT_TRUE(root.States().Contains(asCollapsed));
   EXPECT_TRUE(root.States().Contains(asSelected));
 
-  // Rebuilt on another drive, every row is another node.
+  // Rebuilt on another drive, every row is another node: the old ones are gone (the new
+  // one may well reuse an old one's address, so addresses prove nothing).
   TAccessible* before = node.Child(0);
   tree.SetDrive('c');
-  EXPECT_NE(node.Child(0), before);
   EXPECT_TRUE(gone_.gone.contains(before));
   EXPECT_EQ(node.Child(0)->Name(), "c:\\");
 }
