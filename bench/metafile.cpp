@@ -38,7 +38,8 @@ std::vector<std::uint8_t> SyntheticEmf(int records) {
   int n = 0;
   for (int i = 0; n < records; ++i) {
     std::uint32_t x = (i * 37) % 900, y = (i * 53) % 900, c = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-    Put(b, {38, 28, 1, 0, 1 + (i % 3), 0, c});                          // EMR_CREATEPEN
+    std::uint32_t penWidth = 1 + i % 3;
+    Put(b, {38, 28, 1, 0, penWidth, 0, c});                             // EMR_CREATEPEN
     Put(b, {37, 12, 1});                                                // EMR_SELECTOBJECT
     Put(b, {39, 24, 2, 0, c ^ 0xFFFFFF, 0});                            // EMR_CREATEBRUSHINDIRECT
     Put(b, {37, 12, 2});

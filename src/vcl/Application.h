@@ -145,7 +145,6 @@ class TApplication : public TComponent {
   std::vector<std::function<void()>> queued_;
   void RunQueued();
   int nextTimerId_ = 1;
-  bool inException_ = false;
   TLoopSource* loopSource_ = nullptr;
   std::function<bool(const TBackendEvent& event)> keySnooper_;
   bool dropChar_ = false;  // the key before was kept by the snooper

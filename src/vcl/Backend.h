@@ -32,7 +32,7 @@ struct TBackendEvent {
   unsigned modifiers = 0;     // km* bits
   int key = 0;                // Win32 virtual-key code (VK_RETURN, 'A', VK_F1 ...)
   bool repeat = false;
-  std::string text;           // UTF-8 characters typed
+  std::string text{};         // UTF-8 characters typed
   int width = 0, height = 0;  // new outer size for Resize
   // The key as the window system names it, for assistive technology: X keysym, key code
   // and modifier mask, and the keysym's name for a key that is no character ("" else).

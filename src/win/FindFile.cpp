@@ -94,19 +94,11 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findFileData) {
     return INVALID_HANDLE_VALUE;
   }
   std::string_view path(fileName);
+  // The folder ends after the last separator or a drive's colon; none is the current folder.
   auto sep = path.find_last_of("\\/");
-  std::string folder;
-  std::string_view pattern;
-  if (sep != std::string_view::npos) {
-    folder = path.substr(0, sep + 1);
-    pattern = path.substr(sep + 1);
-  } else if (path.size() >= 2 && path[1] == ':') {
-    folder = path.substr(0, 2);
-    pattern = path.substr(2);
-  } else {
-    folder = ".";
-    pattern = path;
-  }
+  std::size_t split = sep != std::string_view::npos ? sep + 1 : path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  std::string folder = split > 0 ? std::string(path.substr(0, split)) : std::string(".");
+  std::string_view pattern = path.substr(split);
   win::FullPath full;
   DWORD error = 0;
   std::string unixFolder;

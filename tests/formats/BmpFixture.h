@@ -43,6 +43,7 @@ inline Bytes InfoHeader(std::int32_t width, std::int32_t height, unsigned bitCou
 // "BM", the file size, and the bits' offset (by default right after `info`).
 inline Bytes BmpFile(const Bytes& info, const Bytes& bits, long offBits = -1, long fileSize = -1) {
   Bytes b(14, 0);
+  b.reserve(14 + info.size() + bits.size());
   b[0] = 'B';
   b[1] = 'M';
   b.insert(b.end(), info.begin(), info.end());

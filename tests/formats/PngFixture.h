@@ -41,6 +41,7 @@ inline Bytes Stored(const Bytes& raw) {
 
 inline Bytes Chunk(const char* type, const Bytes& data) {
   Bytes c(4, 0);
+  c.reserve(12 + data.size());
   for (int i = 0; i < 4; ++i) c[i] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
   c.insert(c.end(), type, type + 4);
   c.insert(c.end(), data.begin(), data.end());

@@ -86,7 +86,9 @@ TEST(GdiRectangles, InsideFramePenStaysInsideTheBox) {
   Rectangle(c.dc(), 2, 2, 8, 8);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
-      if (x < 2 || y < 2 || x >= 8 || y >= 8) EXPECT_EQ(c.At(x, y), 0xFFFFFFu) << x << "," << y;
+      if (x < 2 || y < 2 || x >= 8 || y >= 8) {
+        EXPECT_EQ(c.At(x, y), 0xFFFFFFu) << x << "," << y;
+      }
   // The edges reach the box; its round joins leave the corner pixels out, as the
   // platform's do.
   EXPECT_EQ(c.At(3, 2), 0u);
@@ -197,7 +199,9 @@ TEST(GdiEllipses, EllipseIsSymmetricAndInsideItsBox) {
   Ellipse(c.dc(), 1, 1, 11, 11);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
-      if (x < 1 || y < 1 || x > 10 || y > 10) EXPECT_EQ(c.At(x, y), 0xFFFFFFu) << x << "," << y;
+      if (x < 1 || y < 1 || x > 10 || y > 10) {
+        EXPECT_EQ(c.At(x, y), 0xFFFFFFu) << x << "," << y;
+      }
       EXPECT_EQ(c.At(x, y), c.At(11 - x, y)) << x << "," << y;
       EXPECT_EQ(c.At(x, y), c.At(x, 11 - y)) << x << "," << y;
     }

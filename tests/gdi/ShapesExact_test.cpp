@@ -17,8 +17,8 @@ namespace {
 // One drawing and what it must give: rows verbatim, or only their hash for big sweeps.
 struct ShapeCase {
   char mode = 'o';  // o: pen only, f: brush only, b: both
-  std::string call;
-  std::string rows;
+  std::string call{};
+  std::string rows{};
   bool hashed = false;
   std::uint64_t hash = 0;
 };

@@ -91,6 +91,8 @@ TEST(HiDpiFrames, SunkenFramesAreTheStoredOnesDoubled) {
     ASSERT_EQ(low.size(), c.ctl3d ? 8u : 4u);
     EXPECT_EQ(high, low);
     // The sunken edge's shadow on the left, its highlight on the right: rings differ.
-    if (c.ctl3d) EXPECT_NE(low[0], low[4]);
+    if (c.ctl3d) {
+      EXPECT_NE(low[0], low[4]);
+    }
   }
 }

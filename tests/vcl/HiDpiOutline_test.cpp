@@ -53,14 +53,6 @@ struct TShownTree {
   int RowTop(int row) const { return row * tree->ItemHeight(); }
 };
 
-// The pixels of a w x h piece of the tree at 96 dpi.
-std::vector<std::uint32_t> Piece(TShownTree& t, int left, int top, int w, int h) {
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.push_back(t.At(left + x, top + y));
-  return out;
-}
-
 }  // namespace
 
 TEST(HiDpiOutline, StaticPositionsKeepTheirNinetySixDpiValues) {

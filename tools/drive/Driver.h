@@ -61,7 +61,7 @@ class Driver {
   void TraceHandlers();
   void CollectRequests();
   void NameWindows();
-  void Fail(const Command& c, const std::string& expected, const std::string& found);
+  [[noreturn]] void Fail(const Command& c, const std::string& expected, const std::string& found);
   void ReportScriptError(const std::string& message);
   void RunShell(const Command& c);
   std::string Resolve(const std::string& path, const std::string& base) const;
