@@ -1,4 +1,5 @@
-// The browsing controls on big folders: the file list's re-read and filter click, the tree's expansion and drive switch.
+// The browsing controls on big folders: the file list's re-read and filter click, the tree's expansion and drive
+// switch.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,10 +20,10 @@
 
 namespace {
 
-std::string files;     // 100,000 files, 3,000 pictures among them: drive d:
-std::string folders;   // a folder with 10,000 subfolders (d:'s neighbour as drive e:)
-std::string rootE;     // drive e: with 10,000 entries in its root
-std::string rootF;     // drive f: likewise, to switch back and forth
+std::string files;    // 100,000 files, 3,000 pictures among them: drive d:
+std::string folders;  // a folder with 10,000 subfolders (d:'s neighbour as drive e:)
+std::string rootE;    // drive e: with 10,000 entries in its root
+std::string rootF;    // drive f: likewise, to switch back and forth
 
 void Touch(const std::string& path) {
   int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);

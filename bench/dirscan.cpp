@@ -30,8 +30,8 @@ const std::string& Folder(int count, int percent) {
   static std::map<std::pair<int, int>, std::string> made;
   auto it = made.find({count, percent});
   if (it != made.end()) return it->second;
-  const fs::path dir = fs::temp_directory_path() / "lumora-bench-folders" /
-                       (std::to_string(count) + "-" + std::to_string(percent));
+  const fs::path dir =
+      fs::temp_directory_path() / "lumora-bench-folders" / (std::to_string(count) + "-" + std::to_string(percent));
   if (!fs::exists(dir / ".done")) {
     fs::remove_all(dir);
     fs::create_directories(dir);

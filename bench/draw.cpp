@@ -25,7 +25,8 @@ const gdi::Dib& Picture(int index) {
     p = std::make_unique<gdi::Dib>(s.w, s.h, gdi::Dib::Fill::Uninitialized);
     for (int y = 0; y < s.h; ++y) {
       std::uint32_t* row = p->Row(y);
-      for (int x = 0; x < s.w; ++x) row[x] = 0xFF000000u | ((static_cast<std::uint32_t>(x * 7) << 8) ^ static_cast<std::uint32_t>(y * 13));
+      for (int x = 0; x < s.w; ++x)
+        row[x] = 0xFF000000u | ((static_cast<std::uint32_t>(x * 7) << 8) ^ static_cast<std::uint32_t>(y * 13));
     }
   }
   return *p;
@@ -57,8 +58,8 @@ void BM_PixmanNearest(benchmark::State& state) {
   const gdi::Dib& picture = Picture(index);
   const Size s = kSources[index], t = kTargets[index];
   gdi::Dib target(t.w, t.h);
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.w, s.h,
-                                                 const_cast<std::uint32_t*>(picture.Bits()), s.w * 4);
+  pixman_image_t* src =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, s.w, s.h, const_cast<std::uint32_t*>(picture.Bits()), s.w * 4);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, t.w, t.h, target.Bits(), t.w * 4);
   pixman_transform_t transform;
   pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(s.w) / t.w),
@@ -173,7 +174,8 @@ void BM_BlitKinds(benchmark::State& state) {
   auto colour = std::make_shared<gdi::Dib>(kW, kH, gdi::Dib::Fill::Uninitialized);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      colour->Row(y)[x] = (static_cast<std::uint32_t>((x * 3 + y) & 0xFF) << 24) | static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
+      colour->Row(y)[x] = (static_cast<std::uint32_t>((x * 3 + y) & 0xFF) << 24) |
+                          static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u);
   std::vector<std::uint8_t> monoBits(static_cast<std::size_t>((kW + 15) / 16 * 2) * kH);
   for (std::size_t i = 0; i < monoBits.size(); ++i) monoBits[i] = static_cast<std::uint8_t>(i * 37 ^ (i >> 7));
   HBITMAP source = kind == 0 ? CreateBitmap(kW, kH, 1, 1, monoBits.data()) : gdi::CreateBitmapFromDib(colour);

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "formats/Bmp.h"
-#include "win/gdi/Dib.h"
 #include "rtl/SysUtils.h"
+#include "win/gdi/Dib.h"
 
 #if __has_include(<stb/stb_image.h>)  // libstb-dev
 #define STB_IMAGE_IMPLEMENTATION
@@ -158,7 +158,8 @@ fs::path FileFor(const Variant& v) {
 }
 
 void SetBytes(benchmark::State& state, const fs::path& path) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(path)));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs::file_size(path)));
 }
 
 // As the viewer loads one picture after another: the store of the picture before is
@@ -228,8 +229,8 @@ void Pillow(benchmark::State& state, const Variant* v) {
       "  except Exception as e:\n"
       "    print('error',e); sys.exit(0)\n"
       "  print(time.perf_counter()-t, flush=True)\n";
-  const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + path.string() + " " +
-                              std::to_string(state.max_iterations) + " 2>&1";
+  const std::string command =
+      "/usr/bin/python3 -c \"" + script + "\" " + path.string() + " " + std::to_string(state.max_iterations) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     state.SkipWithError("cannot start python3");
@@ -385,7 +386,8 @@ int Register() {
     const int iterations = big ? 8 : 200;
     auto add = [&](const char* who, void (*run)(benchmark::State&, const Variant*)) {
       return benchmark::RegisterBenchmark((std::string(who) + "/" + v.name).c_str(), run, &v)
-          ->Unit(benchmark::kMillisecond)->Iterations(iterations);
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(iterations);
     };
     add("Lumora", Lumora);
     add("LumoraFresh", LumoraFresh);

@@ -32,23 +32,22 @@ void Put(std::vector<std::uint8_t>& b, std::initializer_list<std::uint32_t> valu
 // selected and deleted, polygons, poly-lines, rectangles, ellipses and text.
 std::vector<std::uint8_t> SyntheticEmf(int records) {
   std::vector<std::uint8_t> b;
-  Put(b, {1, 88, 0, 0, 1000, 1000, 0, 0, 26458, 26458, 0x464D4520, 0x10000, 0, 0, 0x4, 0, 0, 0, 1000, 1000,
-          265, 265});
+  Put(b, {1, 88, 0, 0, 1000, 1000, 0, 0, 26458, 26458, 0x464D4520, 0x10000, 0, 0, 0x4, 0, 0, 0, 1000, 1000, 265, 265});
   b.resize(88, 0);
   int n = 0;
   for (int i = 0; n < records; ++i) {
     std::uint32_t x = (i * 37) % 900, y = (i * 53) % 900, c = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     std::uint32_t penWidth = 1 + i % 3;
-    Put(b, {38, 28, 1, 0, penWidth, 0, c});                             // EMR_CREATEPEN
-    Put(b, {37, 12, 1});                                                // EMR_SELECTOBJECT
-    Put(b, {39, 24, 2, 0, c ^ 0xFFFFFF, 0});                            // EMR_CREATEBRUSHINDIRECT
+    Put(b, {38, 28, 1, 0, penWidth, 0, c});   // EMR_CREATEPEN
+    Put(b, {37, 12, 1});                      // EMR_SELECTOBJECT
+    Put(b, {39, 24, 2, 0, c ^ 0xFFFFFF, 0});  // EMR_CREATEBRUSHINDIRECT
     Put(b, {37, 12, 2});
     Put(b, {86, 40, x, y, x + 90, y + 90, 3, (y << 16) | x, ((y + 90) << 16) | (x + 40), (y << 16) | (x + 90)});
-    Put(b, {42, 24, x, y, x + 60, y + 40});                             // EMR_ELLIPSE
-    Put(b, {43, 24, x + 10, y + 10, x + 50, y + 30});                   // EMR_RECTANGLE
+    Put(b, {42, 24, x, y, x + 60, y + 40});            // EMR_ELLIPSE
+    Put(b, {43, 24, x + 10, y + 10, x + 50, y + 30});  // EMR_RECTANGLE
     Put(b, {87, 40, x, y, x + 90, y + 90, 3, (y << 16) | x, ((y + 20) << 16) | (x + 90), ((y + 90) << 16) | x});
-    Put(b, {37, 12, 0x80000000 | 7});                                   // stock black pen
-    Put(b, {40, 12, 1});                                                // EMR_DELETEOBJECT
+    Put(b, {37, 12, 0x80000000 | 7});  // stock black pen
+    Put(b, {40, 12, 1});               // EMR_DELETEOBJECT
     n += 10;
   }
   Put(b, {14, 20, 0, 16, 20});
@@ -107,8 +106,8 @@ void BM_PlayEmf(benchmark::State& state) {
     picture->Play(dc, RECT{0, 0, w, h});
   }
   DeleteDC(dc);
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(RecordCount(*picture)),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(RecordCount(*picture)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Zoom mode: each repaint after a resize plays the held picture into a new size.

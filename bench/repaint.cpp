@@ -37,9 +37,28 @@ class EmfWriter {
     Record(14, {0, 0, 20});  // EMR_EOF
     EmfWriter head;
     const std::uint32_t w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
-    for (std::uint32_t v : {1u, 88u, 0u, 0u, w - 1, h - 1, 0u, 0u, w * 100, h * 100, 0x464D4520u, 0x10000u,
-                            static_cast<std::uint32_t>(88 + body_.size()), records_ + 1, handles, 0u, 0u, 0u, 1000u,
-                            1000u, 1000u, 1000u})
+    for (std::uint32_t v : {1u,
+                            88u,
+                            0u,
+                            0u,
+                            w - 1,
+                            h - 1,
+                            0u,
+                            0u,
+                            w * 100,
+                            h * 100,
+                            0x464D4520u,
+                            0x10000u,
+                            static_cast<std::uint32_t>(88 + body_.size()),
+                            records_ + 1,
+                            handles,
+                            0u,
+                            0u,
+                            0u,
+                            1000u,
+                            1000u,
+                            1000u,
+                            1000u})
       head.Put(v);
     head.body_.insert(head.body_.end(), body_.begin(), body_.end());
     return head.body_;
@@ -68,8 +87,8 @@ std::vector<std::uint8_t> ClipCells(int cols, int rows) {
       w.Record(29, {x, y, x + kCell - kGap, y + kCell - kGap});  // EMR_EXCLUDECLIPRECT
     }
   const int width = cols * kCell + kGap, height = rows * kCell + kGap;
-  w.Record(37, {kStock | 2});  // GRAY_BRUSH
-  w.Record(37, {kStock | 8});  // NULL_PEN
+  w.Record(37, {kStock | 2});                                                                   // GRAY_BRUSH
+  w.Record(37, {kStock | 8});                                                                   // NULL_PEN
   w.Record(43, {0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});  // EMR_RECTANGLE
   return w.Finish(width, height);
 }
@@ -109,8 +128,8 @@ const Case kCases[] = {
 std::string WriteCase(const Case& c, const std::string& folder) {
   const std::string path = folder + "/" + c.name + ".emf";
   const std::vector<std::uint8_t> bytes = c.make();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

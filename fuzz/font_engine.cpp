@@ -27,8 +27,9 @@ struct Reader {
   }
 };
 
-const char* const kFaces[] = {"Arial", "System", "MS Sans Serif", "Times New Roman", "Courier New",
-                              "Symbol", "Wingdings", "Terminal", "", "DejaVu Math TeX Gyre"};
+const char* const kFaces[] = {
+    "Arial",    "System", "MS Sans Serif",       "Times New Roman", "Courier New", "Symbol", "Wingdings",
+    "Terminal", "",       "DejaVu Math TeX Gyre"};
 
 }  // namespace
 
@@ -69,21 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint16_t> glyphs;
   std::vector<int> dx;
   while (in.n > 0) {
-    if (byIndex)
-      glyphs.push_back(in.Take<std::uint16_t>());
-    else
-      text.push_back(static_cast<char>(in.Take<std::uint8_t>()));
+    if (byIndex) glyphs.push_back(in.Take<std::uint16_t>());
+    else text.push_back(static_cast<char>(in.Take<std::uint8_t>()));
     if (mode & 1) dx.push_back(in.Take<std::int16_t>());
   }
   auto font = gdi::RealizeFont(r);
   gdi::GlyphMask mask;
   const int* dxArg = (mode & 1) ? dx.data() : nullptr;
   const RECT* clipArg = (mode & 2) ? &clip : nullptr;
-  if (byIndex)
-    font->RenderGlyphs(glyphs, dxArg, extra, mask, clipArg);
-  else
-    font->Render(text, dxArg, extra, mask, clipArg);
-  if (static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height) != mask.coverage.size()) __builtin_trap();
+  if (byIndex) font->RenderGlyphs(glyphs, dxArg, extra, mask, clipArg);
+  else font->Render(text, dxArg, extra, mask, clipArg);
+  if (static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height) != mask.coverage.size())
+    __builtin_trap();
   if (static_cast<std::int64_t>(mask.width) * mask.height > gdi::kMaxMaskPixels) __builtin_trap();
   if (byIndex) {
     // The run's length is the sum of its advances, and an index past the face's end

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 21: {
         SetGraphicsMode(dc, GM_ADVANCED);
         XFORM x{static_cast<FLOAT>(in.Int()) / 16, static_cast<FLOAT>(in.Int()) / 16, static_cast<FLOAT>(in.Int()) / 16,
-                static_cast<FLOAT>(in.Int()) / 16, static_cast<FLOAT>(in.Int()), static_cast<FLOAT>(in.Int())};
+                static_cast<FLOAT>(in.Int()) / 16, static_cast<FLOAT>(in.Int()),      static_cast<FLOAT>(in.Int())};
         SetWorldTransform(dc, &x);
         break;
       }

@@ -25,10 +25,11 @@ namespace {
 
 // Handlers of the two forms as the trace names them. Those the tab set calls at every
 // paint (DriveTabsMeasureTab, DriveTabsDrawTab) stay out of it.
-const char* const kTracedHandlers[] = {"FormCreate", "FormDestroy", "MnuFileExitClick", "MnuHelpAboutClick",
-                                       "MnuOptToolbarClick", "MnuOptSizebarClick", "SetFileType", "MnuOptZoomClick",
-                                       "FileListChange", "DirListChange", "SizeBarSized", "DriveTabsChange",
-                                       "FileListDblClick", "FileListKeyPress", "MnuHelpClick", "EmailClick", "URLClick"};
+const char* const kTracedHandlers[] = {
+    "FormCreate",         "FormDestroy",     "MnuFileExitClick", "MnuHelpAboutClick", "MnuOptToolbarClick",
+    "MnuOptSizebarClick", "SetFileType",     "MnuOptZoomClick",  "FileListChange",    "DirListChange",
+    "SizeBarSized",       "DriveTabsChange", "FileListDblClick", "FileListKeyPress",  "MnuHelpClick",
+    "EmailClick",         "URLClick"};
 
 // Whether a handler starts under the hourglass: the screen's, or a window's own.
 bool Busy() {
@@ -39,7 +40,8 @@ bool Busy() {
 }
 
 template <class... Args>
-bool WrapAs(std::any& handler, std::vector<std::string>& trace, std::vector<std::string>& busy, const std::string& name) {
+bool WrapAs(std::any& handler, std::vector<std::string>& trace, std::vector<std::string>& busy,
+            const std::string& name) {
   auto* f = std::any_cast<std::function<void(Args...)>>(&handler);
   if (!f) return false;
   std::function<void(Args...)> inner = *f;
@@ -74,7 +76,8 @@ UINT DriveType(const Command& c, const std::string& word) {
     const char* name;
     UINT type;
   } types[] = {{"unknown", DRIVE_UNKNOWN}, {"noroot", DRIVE_NO_ROOT_DIR}, {"removable", DRIVE_REMOVABLE},
-               {"fixed", DRIVE_FIXED}, {"remote", DRIVE_REMOTE}, {"cdrom", DRIVE_CDROM}, {"ramdisk", DRIVE_RAMDISK}};
+               {"fixed", DRIVE_FIXED},     {"remote", DRIVE_REMOTE},      {"cdrom", DRIVE_CDROM},
+               {"ramdisk", DRIVE_RAMDISK}};
   for (const auto& t : types)
     if (Lower(word) == t.name) return t.type;
   try {
@@ -86,8 +89,11 @@ UINT DriveType(const Command& c, const std::string& word) {
 
 }  // namespace
 
-Driver::Driver(std::string scriptPath, std::vector<Command> commands, std::string startFolder, std::string snapshotFolder)
-    : script_(std::move(scriptPath)), commands_(std::move(commands)), startFolder_(std::move(startFolder)),
+Driver::Driver(std::string scriptPath, std::vector<Command> commands, std::string startFolder,
+               std::string snapshotFolder)
+    : script_(std::move(scriptPath)),
+      commands_(std::move(commands)),
+      startFolder_(std::move(startFolder)),
       snapshotFolder_(std::move(snapshotFolder)) {}
 
 int Driver::Run() {
@@ -133,7 +139,8 @@ void Driver::RunShell(const Command& c) {
   quotedFolder += "'";
   std::string command = "cd " + quotedFolder + " && " + c.StringAt(1);
   int status = std::system(command.c_str());
-  if (status != 0) c.Fail("the command ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status));
+  if (status != 0)
+    c.Fail("the command ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status));
 }
 
 namespace {
@@ -162,8 +169,7 @@ void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
   } else if (verb == "expect" && c.Is(1, "open-files") && c.Is(2, "unchanged")) {
     if (markedOpenFiles_ < 0) c.Fail("mark open-files first");
     const long now = OpenFileCount();
-    if (now != markedOpenFiles_)
-      Fail(c, std::to_string(markedOpenFiles_) + " open files", std::to_string(now));
+    if (now != markedOpenFiles_) Fail(c, std::to_string(markedOpenFiles_) + " open files", std::to_string(now));
   } else if (verb == "shell-result") {
     shell_.result = c.IntAt(1);
   } else if (verb == "expect" && c.Is(1, "request")) {
@@ -187,7 +193,8 @@ void Driver::ExecuteAnywhere(const Command& c, bool& handled) {
     if (!helpHost_) c.Fail("no help engine (help-engine before start)");
     std::string got = !helpHost_->Started() ? "not started" : helpHost_->Ended() ? "ended" : "running";
     std::string want = c.StringAt(2);
-    if (want != "running" && want != "ended" && want != "not started") c.Fail("running, ended or 'not started' expected");
+    if (want != "running" && want != "ended" && want != "not started")
+      c.Fail("running, ended or 'not started' expected");
     if (got != want) Fail(c, "the help engine " + want, got);
   } else if (verb == "expect" && c.Is(1, "busy")) {
     std::string got = Join(busy_);
@@ -428,12 +435,14 @@ void Driver::Expect(const Command& c) {
     std::string want = Value::Quote(c.StringAt(2)) + " " + Value::Quote(c.StringAt(3));
     if (!box) Fail(c, "a dialog " + want, "no dialog");
     auto* message = dynamic_cast<TMessageForm*>(box);
-    std::string got = Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : std::string());
+    std::string got =
+        Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : std::string());
     if (got != want) Fail(c, "the dialog " + want, "the dialog " + got);
   } else if (c.Is(1, "no") && c.Is(2, "dialog")) {
     if (TForm* box = Dialog()) {
       auto* message = dynamic_cast<TMessageForm*>(box);
-      Fail(c, "no dialog", "the dialog " + Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : ""));
+      Fail(c, "no dialog",
+           "the dialog " + Value::Quote(box->Caption()) + " " + Value::Quote(message ? message->MessageText() : ""));
     }
   } else if (c.Is(1, "focus")) {
     TForm& form = ActiveForm();
@@ -471,7 +480,10 @@ void Driver::Expect(const Command& c) {
       if (got != TScreen::Cursors(want)) {
         std::string name = "shape " + std::to_string(static_cast<int>(got));
         for (int cr = 0; cr >= -21; --cr)
-          if (TScreen::Cursors(cr) == got) { name = CursorName(cr); break; }
+          if (TScreen::Cursors(cr) == got) {
+            name = CursorName(cr);
+            break;
+          }
         Fail(c, "the pointer " + CursorName(want), "the pointer " + name);
       }
     };
@@ -488,11 +500,14 @@ void Driver::ExpectProperty(const Command& c) {
   if (c.Size() > 4) c.Fail("one value after " + op);
   Value got = Read(c, path);
   if (op == "contains") {
-    if (got.text.find(want.text) == std::string::npos) Fail(c, path + " containing " + Value::Quote(want.text), got.Describe());
+    if (got.text.find(want.text) == std::string::npos)
+      Fail(c, path + " containing " + Value::Quote(want.text), got.Describe());
     return;
   }
   bool same = Matches(got, want);
-  std::string wantText = want.kind == Token::String ? Value::Quote(want.text) : want.kind == Token::Set ? Value::OfSet(want.items).Describe() : want.text;
+  std::string wantText = want.kind == Token::String ? Value::Quote(want.text)
+                         : want.kind == Token::Set  ? Value::OfSet(want.items).Describe()
+                                                    : want.text;
   if (op == "==" && !same) Fail(c, path + " == " + wantText, got.Describe());
   if (op == "!=" && same) Fail(c, path + " != " + wantText, got.Describe());
 }
@@ -505,7 +520,8 @@ Value Driver::Read(const Command& c, const std::string& path) const {
     std::string prop = Lower(path.substr(7));
     if (prop == "cursor") return Value::OfIdent(CursorName(Screen->Cursor()));
     if (prop == "activeform") return Value::OfIdent(Screen->ActiveForm() ? Screen->ActiveForm()->Name() : "nil");
-    if (prop == "activecontrol") return Value::OfIdent(Screen->ActiveControl() ? Screen->ActiveControl()->Name() : "nil");
+    if (prop == "activecontrol")
+      return Value::OfIdent(Screen->ActiveControl() ? Screen->ActiveControl()->Name() : "nil");
     if (prop == "width") return Value::Of(Screen->Width());
     if (prop == "height") return Value::Of(Screen->Height());
     if (prop == "formcount") return Value::Of(Screen->FormCount());
@@ -625,8 +641,9 @@ void Driver::NameWindows() {
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: lumora-drive [--fresh] SCRIPT\n"
-                       "  --fresh  run in a new empty folder under $TMPDIR, removed when all expectations hold\n");
+  std::fprintf(stderr,
+               "usage: lumora-drive [--fresh] SCRIPT\n"
+               "  --fresh  run in a new empty folder under $TMPDIR, removed when all expectations hold\n");
   return 2;
 }
 

@@ -100,7 +100,8 @@ int main() {
       case vcl::TEventKind::Expose:
         if (e.surface == owner->Id()) owner->Present({0, 0, owner->Pixels().Width(), owner->Pixels().Height()});
         for (auto& [name, s] : shown)
-          if (s.popup->Id() == e.surface) s.popup->Present({0, 0, s.popup->Pixels().Width(), s.popup->Pixels().Height()});
+          if (s.popup->Id() == e.surface)
+            s.popup->Present({0, 0, s.popup->Pixels().Width(), s.popup->Pixels().Height()});
         break;
       default: break;
     }

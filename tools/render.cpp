@@ -38,9 +38,10 @@ struct Options {
 };
 
 int Usage() {
-  std::fputs("usage: lumora-render IN OUT.png [--size WxH] [--repeat N]\n"
-             "       lumora-render --info IN\n",
-             stderr);
+  std::fputs(
+      "usage: lumora-render IN OUT.png [--size WxH] [--repeat N]\n"
+      "       lumora-render --info IN\n",
+      stderr);
   return 2;
 }
 

@@ -22,7 +22,10 @@
 #include <time.h>
 #include <unistd.h>
 
-typedef struct { int x, y; unsigned long rgb; } Probe;
+typedef struct {
+  int x, y;
+  unsigned long rgb;
+} Probe;
 typedef struct {
   const char* title;
   Probe probes[16];
@@ -85,8 +88,10 @@ static int SendKeys(Display* d, const char* keys) {
     int n = 0;
     char* inner = NULL;
     for (char* name = strtok_r(chord, "+", &inner); name && n < 8; name = strtok_r(NULL, "+", &inner)) {
-      const char* sym = strcmp(name, "alt") == 0 ? "Alt_L" : strcmp(name, "ctrl") == 0 ? "Control_L"
-                      : strcmp(name, "shift") == 0 ? "Shift_L" : name;
+      const char* sym = strcmp(name, "alt") == 0     ? "Alt_L"
+                        : strcmp(name, "ctrl") == 0  ? "Control_L"
+                        : strcmp(name, "shift") == 0 ? "Shift_L"
+                                                     : name;
       KeySym ks = XStringToKeysym(sym);
       KeyCode code = ks == NoSymbol ? 0 : XKeysymToKeycode(d, ks);
       if (!code) {
@@ -124,7 +129,10 @@ static int Focused(Display* d, Window w) {
 int main(int argc, char** argv) {
   int cmd = 0, keysAt = 0, exitAt = 0, windowAt = 0;
   for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--") == 0) { cmd = i + 1; break; }
+    if (strcmp(argv[i], "--") == 0) {
+      cmd = i + 1;
+      break;
+    }
     if (strcmp(argv[i], "--keys") == 0) keysAt = i;
     if (strcmp(argv[i], "--exit") == 0) exitAt = i;
     if (strcmp(argv[i], "--window") == 0) windowAt = i;
@@ -133,13 +141,18 @@ int main(int argc, char** argv) {
   const int firstEnd = keysAt ? keysAt : cmd - 1;
   if (argc < 4 || cmd == 0 || cmd >= argc || firstEnd < 3 || (keysAt && !exitAt && !windowAt) ||
       !ParseTarget(argv, 1, firstEnd, &first) || (windowAt && !ParseTarget(argv, windowAt + 1, cmd - 1, &then))) {
-    fprintf(stderr, "usage: uitime TITLE X,Y=RRGGBB... [--keys KEYS (--exit | --window TITLE X,Y=RRGGBB...)] -- PROGRAM [ARG...]\n");
+    fprintf(stderr,
+            "usage: uitime TITLE X,Y=RRGGBB... [--keys KEYS (--exit | --window TITLE X,Y=RRGGBB...)] -- PROGRAM "
+            "[ARG...]\n");
     return 2;
   }
   /* A server busy with the rounds before may refuse a connection for a moment. */
   Display* d = NULL;
   for (int i = 0; i < 100 && !(d = XOpenDisplay(NULL)); i++) usleep(10000);
-  if (!d) { fprintf(stderr, "uitime: no display\n"); return 2; }
+  if (!d) {
+    fprintf(stderr, "uitime: no display\n");
+    return 2;
+  }
   const char* limitText = getenv("UITIME_LIMIT_MS");
   const double limit = limitText && atoi(limitText) > 0 ? atoi(limitText) : 10000;
   XSetErrorHandler(IgnoreErrors);
@@ -181,7 +194,10 @@ int main(int argc, char** argv) {
     waitpid(child, NULL, 0);
   }
   XCloseDisplay(d);
-  if (!ok) { fprintf(stderr, "uitime: nothing came within %.0f ms (%s)\n", limit, main ? "after the keys" : first.title); return 1; }
+  if (!ok) {
+    fprintf(stderr, "uitime: nothing came within %.0f ms (%s)\n", limit, main ? "after the keys" : first.title);
+    return 1;
+  }
   if (keysAt) printf("%.1f %.1f\n", firstMs, thenMs);
   else printf("%.1f\n", firstMs);
   return 0;

@@ -38,7 +38,8 @@ void Open() {
   if (module) return;
   // Beside the program in a build tree; where the installation puts it otherwise.
   const std::string folder = ProgramFolder();
-  for (const std::string& path : {folder + "/lumora-a11y.so", folder + "/../" LUMORA_A11Y_MODULE_DIR "/lumora-a11y.so"}) {
+  for (const std::string& path :
+       {folder + "/lumora-a11y.so", folder + "/../" LUMORA_A11Y_MODULE_DIR "/lumora-a11y.so"}) {
     module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module) break;
   }

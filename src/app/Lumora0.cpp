@@ -201,7 +201,8 @@ void TMainWnd::UpdateStatusBar() {
     if (rtl::FindFirst(path, rtl::faReadOnly | rtl::faArchive, found) != 0)
       text = rtl::LowerCase(path) + " (not found)";
     else
-      text = rtl::Format("%s %s %d bytes", {rtl::LowerCase(path), rtl::FileDateText(found.FindData.ftLastWriteTime), found.Size});
+      text = rtl::Format("%s %s %d bytes",
+                         {rtl::LowerCase(path), rtl::FileDateText(found.FindData.ftLastWriteTime), found.Size});
   }
   StatusBar->SetCaption(text);
 }

@@ -28,13 +28,15 @@ void TAboutBox::FormCreate(TObject* Sender) {
 
 void TAboutBox::EmailClick(TObject* Sender) {
   const std::string address = "mailto:" + Email->Caption() + "?subject=About Lumora v2.1";
-  if (reinterpret_cast<INT_PTR>(ShellExecuteA(GetDesktopWindow(), nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+  if (reinterpret_cast<INT_PTR>(
+          ShellExecuteA(GetDesktopWindow(), nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
     vcl::MessageBox("failed to create e-mail", Application->Title(), MB_OK);
 }
 
 void TAboutBox::URLClick(TObject* Sender) {
   const std::string url = URL->Caption();
-  if (reinterpret_cast<INT_PTR>(ShellExecuteA(GetDesktopWindow(), nullptr, url.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+  if (reinterpret_cast<INT_PTR>(
+          ShellExecuteA(GetDesktopWindow(), nullptr, url.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
     vcl::MessageBox("failed to launch web browser", Application->Title(), MB_OK);
 }
 

@@ -5,8 +5,8 @@
 #include "a11y/Accessibility.h"
 #include "app/Lumora.h"
 #include "backend/sdl/SdlBackend.h"
-#include "vcl/Application.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Application.h"
 #include "win/DriveTable.h"
 #include "win/WinShell.h"
 

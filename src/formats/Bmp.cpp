@@ -66,7 +66,8 @@ gdi::Dib ReadBmp(int fd) {
   if (fileHeader.bfType != BFT_BITMAP) throw rtl::EInvalidGraphic(kInvalid);
 
   const std::uint64_t rest = file.Size() - BITMAPFILEHEADER_SIZE;
-  std::vector<BYTE> info = file.Read(BITMAPFILEHEADER_SIZE, static_cast<std::size_t>(std::min<std::uint64_t>(rest, gdi::kMaxDibInfoBytes)));
+  std::vector<BYTE> info =
+      file.Read(BITMAPFILEHEADER_SIZE, static_cast<std::size_t>(std::min<std::uint64_t>(rest, gdi::kMaxDibInfoBytes)));
   gdi::DibInfo dib;
   gdi::DibStatus status = gdi::ParseDibInfo(info.data(), info.size(), DIB_RGB_COLORS, {}, dib);
   if (status == gdi::DibStatus::Truncated && fileHeader.bfOffBits > BITMAPFILEHEADER_SIZE &&

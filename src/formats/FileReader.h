@@ -16,9 +16,7 @@ class FileReader {
   explicit FileReader(int fd);
 
   std::uint64_t Size() const { return size_; }
-  bool Has(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
+  bool Has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
   void Read(std::uint64_t offset, void* buffer, std::size_t count) const;
   std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const;
   // The whole file; callers check Size() against their memory limit first.

@@ -75,7 +75,8 @@ void ParsePng(const FileReader& file, Entry& e) {
 }
 
 void ParseDib(const FileReader& file, Entry& e) {
-  std::vector<BYTE> head = file.Read(e.offset, static_cast<std::size_t>(std::min<std::uint64_t>(e.bytes, gdi::kMaxDibInfoBytes)));
+  std::vector<BYTE> head =
+      file.Read(e.offset, static_cast<std::size_t>(std::min<std::uint64_t>(e.bytes, gdi::kMaxDibInfoBytes)));
   if (head.size() < 4) Invalid();
   const DWORD hs = ReadLeDword(head.data());
   if (hs != BITMAPINFOHEADER_SIZE && hs != BITMAPCOREHEADER_SIZE) Invalid();
@@ -118,10 +119,8 @@ Entry ParseEntry(const FileReader& file, const BYTE* rec, std::uint64_t director
   CheckSize(e.bytes);
   BYTE signature[8] = {};
   file.Read(e.offset, signature, std::min<std::uint64_t>(e.bytes, sizeof signature));
-  if (IsPng(signature))
-    ParsePng(file, e);
-  else
-    ParseDib(file, e);
+  if (IsPng(signature)) ParsePng(file, e);
+  else ParseDib(file, e);
   return e;
 }
 
@@ -132,7 +131,8 @@ std::size_t ChooseEntry(const std::vector<Entry>& entries) {
   int bestDepth = std::numeric_limits<int>::max();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    const std::int64_t size = std::llabs(std::int64_t{e.width} - kIconSize) + std::llabs(std::int64_t{e.height} - kIconSize);
+    const std::int64_t size =
+        std::llabs(std::int64_t{e.width} - kIconSize) + std::llabs(std::int64_t{e.height} - kIconSize);
     const int depth = std::abs(e.bitCount - 32);
     if (size < bestSize || (size == bestSize && depth < bestDepth)) {
       best = i;
@@ -148,8 +148,8 @@ void DecodeDibEntry(const FileReader& file, const Entry& e, gdi::Dib& image, std
   gdi::DibInfo dib = e.dib;
   if (dib.bitCount == 32) dib.alphaMask = 0xFF000000u;  // icons carry alpha in BI_RGB
   const std::span<const BYTE> all(data);
-  gdi::DibMemorySource bits(all.subspan(static_cast<std::size_t>(dib.infoBytes),
-                                        static_cast<std::size_t>(e.maskOffset - dib.infoBytes)));
+  gdi::DibMemorySource bits(
+      all.subspan(static_cast<std::size_t>(dib.infoBytes), static_cast<std::size_t>(e.maskOffset - dib.infoBytes)));
   const gdi::DibStatus status = gdi::DecodeDibBits(dib, bits, image);
   if (status == gdi::DibStatus::TooLarge) throw rtl::EOutOfMemory();
   if (status != gdi::DibStatus::Ok) Invalid();
@@ -223,7 +223,8 @@ IconPicture ReadIco(int fd) {
 
   std::vector<Entry> entries;
   entries.reserve(count);
-  for (WORD i = 0; i < count; ++i) entries.push_back(ParseEntry(file, records.data() + i * kIconDirEntrySize, directoryEnd));
+  for (WORD i = 0; i < count; ++i)
+    entries.push_back(ParseEntry(file, records.data() + i * kIconDirEntrySize, directoryEnd));
   const Entry& chosen = entries[ChooseEntry(entries)];
 
   IconPicture icon;

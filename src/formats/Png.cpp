@@ -29,7 +29,8 @@ gdi::DibStatus DecodePng(std::span<const std::uint8_t> data, gdi::Dib& out) {
   // No chunk can be longer than the stream; what libspng keeps of ancillary chunks
   // (text, profiles) is bounded too, so a small file cannot make it buffer much.
   constexpr std::size_t kCacheFloor = std::size_t{16} << 20;
-  const std::uint64_t cache = std::min<std::uint64_t>(gdi::PictureMemoryAvailable(), std::max(kCacheFloor, data.size()));
+  const std::uint64_t cache =
+      std::min<std::uint64_t>(gdi::PictureMemoryAvailable(), std::max(kCacheFloor, data.size()));
   spng_set_chunk_limits(ctx.get(), data.size(), static_cast<std::size_t>(cache));
   spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
   if (spng_set_png_buffer(ctx.get(), data.data(), data.size()) != 0) return gdi::DibStatus::Invalid;

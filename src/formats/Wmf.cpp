@@ -50,11 +50,9 @@ std::shared_ptr<const gdi::Metafile> ReadWmf(int fd) {
       RECT box{placeable.left, placeable.top, placeable.right, placeable.bottom};
       return std::make_shared<const gdi::Metafile>(std::move(wmf), box, placeable.inch);
     }
-    case gdi::MetafileStatus::TooLarge:
-      throw rtl::EOutOfMemory();
+    case gdi::MetafileStatus::TooLarge: throw rtl::EOutOfMemory();
     case gdi::MetafileStatus::Truncated:
-    case gdi::MetafileStatus::Invalid:
-      break;
+    case gdi::MetafileStatus::Invalid: break;
   }
   throw rtl::EInvalidGraphic(kInvalid);
 }

@@ -22,11 +22,12 @@ bool THelpEngine::Open(const win::HelpRequest& request) {
   if (!found) {
     path_.clear();
     window_.SetHelpFile(nullptr, request.file);
-    window_.ShowMessage({"Cannot find the help file " + (request.file.empty() ? std::string("(no name)") : request.file) + ".",
-                         "The help engine looks for it where the program is installed."});
+    window_.ShowMessage(
+        {"Cannot find the help file " + (request.file.empty() ? std::string("(no name)") : request.file) + ".",
+         "The help engine looks for it where the program is installed."});
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   lstat(found->c_str(), &st);
   if (*found == path_ && request.file == name_ && st.st_size == size_ && st.st_mtim.tv_sec == mtime_.tv_sec &&
       st.st_mtim.tv_nsec == mtime_.tv_nsec)
@@ -55,8 +56,7 @@ bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request, pid_t p
       return false;
     }
     switch (request->command) {
-      case HELP_QUIT:
-        return requesters_.Apply(*request, peer);
+      case HELP_QUIT: return requesters_.Apply(*request, peer);
       case HELP_CONTEXT:
       case HELP_CONTEXTPOPUP:
       case HELP_CONTENTS:
@@ -74,7 +74,8 @@ bool THelpEngine::Handle(const std::optional<win::HelpRequest>& request, pid_t p
         Bring(&*request);
         return false;
       default:
-        window_.ShowMessage({"The help engine cannot carry out the request " + win::HelpCommandName(request->command) + "."});
+        window_.ShowMessage(
+            {"The help engine cannot carry out the request " + win::HelpCommandName(request->command) + "."});
         Bring(&*request);
         return false;
     }

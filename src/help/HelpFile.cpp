@@ -59,13 +59,18 @@ std::string_view Trim(std::string_view s) {
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = byte(i);
-  std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+  std::size_t n = c < 0x80                   ? 1
+                  : (c >= 0xC2 && c <= 0xDF) ? 2
+                  : (c >= 0xE0 && c <= 0xEF) ? 3
+                  : (c >= 0xF0 && c <= 0xF4) ? 4
+                                             : 0;
   if (n == 0 || i + n > s.size()) return 0;
   if (n == 1) return 1;
   for (std::size_t k = 1; k < n; ++k)
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
   unsigned char d = byte(i + 1);
-  if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F)) return 0;
+  if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+    return 0;
   return n;
 }
 
@@ -318,7 +323,8 @@ class HelpFileParser {
       for (const Group& g : groups)
         if (g.kind == 'l') Fail(piece.line, "a link inside a link");
       std::size_t targetEnd = s.find(' ', nameEnd + 1);
-      if (targetEnd == std::string::npos || targetEnd == nameEnd + 1) Fail(piece.line, "{link needs a target and a text");
+      if (targetEnd == std::string::npos || targetEnd == nameEnd + 1)
+        Fail(piece.line, "{link needs a target and a text");
       group.kind = 'l';
       group.target = s.substr(nameEnd + 1, targetEnd - nameEnd - 1);
       nameEnd = targetEnd;
@@ -371,7 +377,8 @@ HelpFile HelpFile::Load(const std::string& path) {
   } closer{fd};
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw rtl::EFOpenError(path);
-  if (static_cast<std::uint64_t>(st.st_size) > MaxFileSize) throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
+  if (static_cast<std::uint64_t>(st.st_size) > MaxFileSize)
+    throw EHelpFileError(name, 1, "the file is larger than 4 MiB");
   // Read to the end, not to the size seen: the file may be growing.
   std::string text;
   text.resize(static_cast<std::size_t>(st.st_size) + 1);

@@ -9,8 +9,7 @@
 
 namespace help {
 
-THelpRequesters::THelpRequesters()
-    : alive_([](pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }) {}
+THelpRequesters::THelpRequesters() : alive_([](pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }) {}
 
 bool THelpRequesters::Apply(const win::HelpRequest& request, pid_t pid) {
   const std::pair key{request.client, request.owner};

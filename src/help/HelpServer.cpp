@@ -113,8 +113,9 @@ bool THelpServer::ReadSome(TPending& pending, const THandler& handler) {
     pending.line.append(buffer, static_cast<std::size_t>(n));
     auto newline = pending.line.find('\n');
     if (newline != std::string::npos) {
-      handler(newline < win::HelpProtocol::kMaxLine ? win::HelpProtocol::Decode(std::string_view(pending.line).substr(0, newline + 1))
-                                                     : std::nullopt,
+      handler(newline < win::HelpProtocol::kMaxLine
+                  ? win::HelpProtocol::Decode(std::string_view(pending.line).substr(0, newline + 1))
+                  : std::nullopt,
               pending.peer);
       return true;
     }

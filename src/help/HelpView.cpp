@@ -95,7 +95,8 @@ int THelpView::LineHeight() const {
 }
 
 // Cuts each word wider than the column into pieces that fit, one character at least.
-std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tokens, bool heading, int height, int width) {
+std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tokens, bool heading, int height,
+                                                         int width) {
   std::vector<TToken> out;
   for (auto& token : tokens) {
     Measure(StyleOf(*token.run, heading), height);
@@ -119,7 +120,8 @@ std::vector<THelpView::TToken> THelpView::SplitLongWords(std::vector<TToken> tok
         used += charWidth[c];
         ++length;
       }
-      out.push_back({token.text.substr(start, length), token.run, first && token.spaceBefore, !first, used, token.anchor});
+      out.push_back(
+          {token.text.substr(start, length), token.run, first && token.spaceBefore, !first, used, token.anchor});
       first = false;
       start += length;
     }
@@ -169,7 +171,8 @@ void THelpView::LayoutParagraph(const HelpParagraph& paragraph, int left, int wi
         }
       }
       x += gap;
-      pieces_.push_back({TRect(x, y, x + w, y + lineHeight), tokens[k].text, style, height, run.link, tokens[k].anchor});
+      pieces_.push_back(
+          {TRect(x, y, x + w, y + lineHeight), tokens[k].text, style, height, run.link, tokens[k].anchor});
       x += w;
       lineStarted = true;
     }
@@ -208,7 +211,10 @@ void THelpView::Layout(int width) {
       Measure({}, Font().Height());
       const std::string bullet = "\x95";  // U+2022 in the canvas's code page
       pieces_.push_back({TRect(left + 4, y, left + 4 + measure_.TextWidth(bullet), y + measure_.TextHeight("Ag") + 2),
-                         bullet, {}, Font().Height(), {}});
+                         bullet,
+                         {},
+                         Font().Height(),
+                         {}});
       LayoutParagraph(paragraph, left + kItemIndent, textWidth - kItemIndent, y);
     } else {
       LayoutParagraph(paragraph, left, textWidth, y);
@@ -252,7 +258,8 @@ void THelpView::Paint() {
     canvas.Font().SetHeight(piece.height);
     canvas.Font().SetStyle(piece.style);
     canvas.Font().SetColor(piece.link.empty() ? Font().Color() : kLinkColor);
-    canvas.TextRect(TRect(piece.box.left, piece.box.top - scroll, std::min<int>(piece.box.right, textRight), piece.box.bottom - scroll),
+    canvas.TextRect(TRect(piece.box.left, piece.box.top - scroll, std::min<int>(piece.box.right, textRight),
+                          piece.box.bottom - scroll),
                     piece.box.left, piece.box.top - scroll, piece.text);
   }
   canvas.Brush().SetStyle(bsSolid);
@@ -261,7 +268,8 @@ void THelpView::Paint() {
     canvas.Font().SetColor(Font().Color());
     for (const TRect& box : FocusBoxes())
       if (box.left < textRight)
-        canvas.DrawFocusRect(TRect(box.left, box.top - scroll, std::min<int>(box.right, textRight), box.bottom - scroll));
+        canvas.DrawFocusRect(
+            TRect(box.left, box.top - scroll, std::min<int>(box.right, textRight), box.bottom - scroll));
   }
   if (bar_.Visible()) bar_.Paint(canvas);
 }

@@ -21,7 +21,8 @@ class THelpViewAccessible;
 
 class TLinkAccessible : public vcl::TAccessible {
  public:
-  TLinkAccessible(THelpViewAccessible& owner, int index, TLinkRun run) : owner_(owner), index_(index), run_(std::move(run)) {}
+  TLinkAccessible(THelpViewAccessible& owner, int index, TLinkRun run)
+      : owner_(owner), index_(index), run_(std::move(run)) {}
   vcl::TAccRole Role() const override { return vcl::TAccRole::Link; }
   std::string Name() const override { return run_.text; }
   vcl::TAccStates States() const override;
@@ -75,7 +76,8 @@ class THelpViewAccessible : public vcl::TControlAccessible {
   }
   bool Current(const TLinkAccessible& link, int index) const {
     std::vector<TLinkRun> links = Links(View().Topic());
-    return index < static_cast<int>(links.size()) && links[static_cast<std::size_t>(index)].target == link.Run().target &&
+    return index < static_cast<int>(links.size()) &&
+           links[static_cast<std::size_t>(index)].target == link.Run().target &&
            links[static_cast<std::size_t>(index)].text == link.Run().text;
   }
 

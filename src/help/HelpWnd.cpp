@@ -76,7 +76,8 @@ void THelpWnd::ShowContents() {
 
 bool THelpWnd::ShowContext(std::uint64_t context) {
   if (!file_) return false;
-  const HelpTopic* topic = context > 0 && context <= 2147483647u ? file_->FindContext(static_cast<int>(context)) : nullptr;
+  const HelpTopic* topic =
+      context > 0 && context <= 2147483647u ? file_->FindContext(static_cast<int>(context)) : nullptr;
   if (!topic) {
     ShowMessage({"There is no topic with the context number " + std::to_string(context) + " in " + name_ + "."});
     return false;

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     Report(reportFd, e.Message());
     return 1;
   }
-  if (server.Path().size() < sizeof socketPath) std::memcpy(socketPath, server.Path().c_str(), server.Path().size() + 1);
+  if (server.Path().size() < sizeof socketPath)
+    std::memcpy(socketPath, server.Path().c_str(), server.Path().size() + 1);
   Report(reportFd, std::string(win::HelpProtocol::kReady));
   std::unique_ptr<vcl::TBackend> backend;
   try {
@@ -139,12 +140,14 @@ int main(int argc, char** argv) {
 
     std::int64_t deadline = vcl::Application->Now() + kFirstRequestMs;
     while (!ending && engine.Requesters().Empty() && vcl::Application->Now() < deadline) {
-      if (server.Wait(static_cast<int>(deadline - vcl::Application->Now()))) server.Poll(vcl::Application->Now(), handle);
+      if (server.Wait(static_cast<int>(deadline - vcl::Application->Now())))
+        server.Poll(vcl::Application->Now(), handle);
     }
     const bool ran = !ending;
     if (ran) {
       // Started by hand, or the request never came: say so rather than show a blank page.
-      if (help::HelpWnd->Current().paragraphs.empty()) help::HelpWnd->ShowMessage({"No program has asked for help yet."});
+      if (help::HelpWnd->Current().paragraphs.empty())
+        help::HelpWnd->ShowMessage({"No program has asked for help yet."});
       vcl::Application->SetTimer(kPollMs, [&] {
         server.Poll(vcl::Application->Now(), handle);
         if (ending) vcl::Application->Terminate();

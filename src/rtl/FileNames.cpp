@@ -7,9 +7,7 @@
 namespace rtl {
 namespace {
 
-std::size_t LastDelimiter(std::string_view name, std::string_view delimiters) {
-  return name.find_last_of(delimiters);
-}
+std::size_t LastDelimiter(std::string_view name, std::string_view delimiters) { return name.find_last_of(delimiters); }
 
 }  // namespace
 

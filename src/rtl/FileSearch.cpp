@@ -18,8 +18,8 @@ int Matching(TSearchRec& f) {
     if (!FindNextFileA(f.FindHandle, &f.FindData)) return static_cast<int>(GetLastError());
   }
   f.Time = FileTimeToDosTime(f.FindData.ftLastWriteTime);
-  f.Size = static_cast<std::int64_t>((static_cast<std::uint64_t>(f.FindData.nFileSizeHigh) << 32) |
-                                     f.FindData.nFileSizeLow);
+  f.Size =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(f.FindData.nFileSizeHigh) << 32) | f.FindData.nFileSizeLow);
   f.Attr = static_cast<int>(f.FindData.dwFileAttributes);
   f.Name = f.FindData.cFileName;
   return 0;

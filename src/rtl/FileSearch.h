@@ -18,7 +18,7 @@ constexpr int faArchive = 0x20;
 constexpr int faAnyFile = 0x3F;
 
 struct TSearchRec {
-  int Time = 0;               // DOS packed local date and time of the last write
+  int Time = 0;  // DOS packed local date and time of the last write
   std::int64_t Size = 0;
   int Attr = 0;
   std::string Name;

@@ -128,8 +128,7 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
         text = arg.String();
         if (hasPrecision && text.size() > precision) text.resize(precision);
         break;
-      default:
-        Invalid(format);
+      default: Invalid(format);
     }
     if (text.size() < width) {
       if (left) text.append(width - text.size(), ' ');

@@ -33,7 +33,8 @@ class TApplicationAccessible : public TAccessible {
     std::vector<TForm*> shown;
     if (!Application) return shown;
     for (TForm* form : Application->Forms())
-      if (form->Visible() && form->HandleAllocated() && !form->IsDestroying() && form->Accessible()) shown.push_back(form);
+      if (form->Visible() && form->HandleAllocated() && !form->IsDestroying() && form->Accessible())
+        shown.push_back(form);
     return shown;
   }
 };

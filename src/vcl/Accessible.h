@@ -16,15 +16,59 @@ class TForm;
 
 // Roles as screen readers know them.
 enum class TAccRole {
-  Unknown, Application, Frame, Dialog, Alert, Panel, ToolBar, StatusBar, MenuBar, Menu, MenuItem,
-  CheckMenuItem, Separator, PushButton, ToggleButton, ColumnHeader, Tree, TreeItem, List, ListItem,
-  PageTabList, PageTab, ScrollPane, Image, Label, Link, DocumentText
+  Unknown,
+  Application,
+  Frame,
+  Dialog,
+  Alert,
+  Panel,
+  ToolBar,
+  StatusBar,
+  MenuBar,
+  Menu,
+  MenuItem,
+  CheckMenuItem,
+  Separator,
+  PushButton,
+  ToggleButton,
+  ColumnHeader,
+  Tree,
+  TreeItem,
+  List,
+  ListItem,
+  PageTabList,
+  PageTab,
+  ScrollPane,
+  Image,
+  Label,
+  Link,
+  DocumentText
 };
 
 enum TAccState {
-  asEnabled, asFocusable, asFocused, asSelectable, asSelected, asCheckable, asChecked, asPressed,
-  asExpandable, asExpanded, asCollapsed, asActive, asModal, asResizable, asVisible, asShowing,
-  asDefault, asMultiLine, asSingleLine, asReadOnly, asManagesDescendants, asHorizontal, asHasPopup
+  asEnabled,
+  asFocusable,
+  asFocused,
+  asSelectable,
+  asSelected,
+  asCheckable,
+  asChecked,
+  asPressed,
+  asExpandable,
+  asExpanded,
+  asCollapsed,
+  asActive,
+  asModal,
+  asResizable,
+  asVisible,
+  asShowing,
+  asDefault,
+  asMultiLine,
+  asSingleLine,
+  asReadOnly,
+  asManagesDescendants,
+  asHorizontal,
+  asHasPopup
 };
 using TAccStates = TSet<TAccState>;
 

@@ -75,7 +75,9 @@ class TSpeedButtonAccessible : public TControlAccessible {
  public:
   explicit TSpeedButtonAccessible(TSpeedButton& button) : TControlAccessible(button) {}
   TSpeedButton& Button() const { return static_cast<TSpeedButton&>(Control()); }
-  TAccRole DefaultRole() const override { return Button().GroupIndex() != 0 ? TAccRole::ToggleButton : TAccRole::PushButton; }
+  TAccRole DefaultRole() const override {
+    return Button().GroupIndex() != 0 ? TAccRole::ToggleButton : TAccRole::PushButton;
+  }
   std::string DefaultName() const override {
     return Button().Hint().empty() ? StripAccelChars(Button().Caption()) : Button().Hint();
   }
@@ -123,7 +125,9 @@ std::unique_ptr<TAccessible> TPanel::CreateAccessible() { return std::make_uniqu
 std::unique_ptr<TAccessible> TLabel::CreateAccessible() { return std::make_unique<TLabelAccessible>(*this); }
 std::unique_ptr<TAccessible> TImage::CreateAccessible() { return std::make_unique<TImageAccessible>(*this); }
 std::unique_ptr<TAccessible> TScrollBox::CreateAccessible() { return std::make_unique<TScrollBoxAccessible>(*this); }
-std::unique_ptr<TAccessible> TSpeedButton::CreateAccessible() { return std::make_unique<TSpeedButtonAccessible>(*this); }
+std::unique_ptr<TAccessible> TSpeedButton::CreateAccessible() {
+  return std::make_unique<TSpeedButtonAccessible>(*this);
+}
 std::unique_ptr<TAccessible> TBitBtn::CreateAccessible() { return std::make_unique<TBitBtnAccessible>(*this); }
 // A tip repeats the hint the control's node already gives.
 

@@ -47,7 +47,9 @@ class THeaderSectionAccessible : public TItemAccessible {
   THeader& Header() const { return static_cast<THeader&>(owner_.Control()); }
 
   TAccRole Role() const override { return TAccRole::ColumnHeader; }
-  std::string Name() const override { return index_ < Header().SectionCount() ? Header().Caption(index_) : std::string(); }
+  std::string Name() const override {
+    return index_ < Header().SectionCount() ? Header().Caption(index_) : std::string();
+  }
   TAccStates States() const override {
     TAccStates s{asVisible};
     if (Header().IsShowing()) s.Include(asShowing);
@@ -83,7 +85,8 @@ class THeaderAccessible : public TControlAccessible {
   int ChildCount() const override { return static_cast<THeader&>(Control()).SectionCount(); }
   TAccessible* Child(int index) const override {
     if (index < 0 || index >= ChildCount()) return nullptr;
-    if (sections_.size() < static_cast<std::size_t>(ChildCount())) sections_.resize(static_cast<std::size_t>(ChildCount()));
+    if (sections_.size() < static_cast<std::size_t>(ChildCount()))
+      sections_.resize(static_cast<std::size_t>(ChildCount()));
     auto& node = sections_[static_cast<std::size_t>(index)];
     if (!node) node = std::make_unique<THeaderSectionAccessible>(const_cast<THeaderAccessible&>(*this), index);
     return node.get();

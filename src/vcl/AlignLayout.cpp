@@ -30,9 +30,8 @@ std::vector<TRect> AlignItems(const TRect& client, const std::vector<TAlignItem>
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < items.size(); ++i)
       if (items[i].visible && items[i].align == edge) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return Outness(items[a]) < Outness(items[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return Outness(items[a]) < Outness(items[b]); });
     for (std::size_t i : order) {
       const TRect& b = items[i].bounds;
       TRect& r = result[i];
@@ -53,9 +52,7 @@ std::vector<TRect> AlignItems(const TRect& client, const std::vector<TAlignItem>
           r = {free.right - b.Width(), free.top, free.right, free.bottom};
           free.right = r.left;
           break;
-        default:
-          r = {free.left, free.top, std::max(free.left, free.right), std::max(free.top, free.bottom)};
-          break;
+        default: r = {free.left, free.top, std::max(free.left, free.right), std::max(free.top, free.bottom)}; break;
       }
       // A container too small for its bars leaves them their extent but no negative span.
       if (r.right < r.left) r.right = r.left;

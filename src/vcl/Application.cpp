@@ -200,9 +200,7 @@ bool TApplication::HelpCommand(unsigned command, std::uintptr_t data) {
   return WinHelpA(owner, helpFile_.c_str(), command, data) != 0;
 }
 
-void TApplication::QueueCall(std::function<void()> body) {
-  queued_.push_back(std::move(body));
-}
+void TApplication::QueueCall(std::function<void()> body) { queued_.push_back(std::move(body)); }
 
 void TApplication::RunQueued() {
   std::vector<std::function<void()>> calls;

@@ -12,12 +12,44 @@
 namespace vcl {
 
 // Pointer shapes the window system can show.
-enum class TSystemCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand, AppStarting, Help };
+enum class TSystemCursor {
+  Arrow,
+  IBeam,
+  Wait,
+  Cross,
+  UpArrow,
+  SizeNWSE,
+  SizeNESW,
+  SizeWE,
+  SizeNS,
+  SizeAll,
+  No,
+  Hand,
+  AppStarting,
+  Help
+};
 
 // Where a point of a borderless window lies, for moving and resizing by the window system.
 enum class THitArea { Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
 
-enum class TEventKind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, Close, Resize, Move, FocusIn, FocusOut, MouseLeave, Expose, Wake };
+enum class TEventKind {
+  None,
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseWheel,
+  KeyDown,
+  KeyUp,
+  Char,
+  Close,
+  Resize,
+  Move,
+  FocusIn,
+  FocusOut,
+  MouseLeave,
+  Expose,
+  Wake
+};
 
 // Modifier bits of an input event.
 enum : unsigned { kmShift = 1, kmCtrl = 2, kmAlt = 4, kmLeft = 8, kmRight = 16, kmMiddle = 32 };

@@ -203,8 +203,10 @@ void TSpeedButton::Loaded() {
 
 namespace {
 
-const std::vector<TEnumName> kLayouts = {
-    {"blGlyphLeft", blGlyphLeft}, {"blGlyphRight", blGlyphRight}, {"blGlyphTop", blGlyphTop}, {"blGlyphBottom", blGlyphBottom}};
+const std::vector<TEnumName> kLayouts = {{"blGlyphLeft", blGlyphLeft},
+                                         {"blGlyphRight", blGlyphRight},
+                                         {"blGlyphTop", blGlyphTop},
+                                         {"blGlyphBottom", blGlyphBottom}};
 
 const bool registered = [] {
   TClassRegistry::Register<TSpeedButton>("TSpeedButton", "TGraphicControl")
@@ -221,7 +223,8 @@ const bool registered = [] {
       .Property("NumGlyphs",
                 [](TComponent& c, const TPropValue& v, TLoadContext&) {
                   int n = TClassInfo::AsInt(v);
-                  if (n < 1 || n > 4) throw EPropertyError("invalid value " + v.Describe() + " for property 'NumGlyphs'");
+                  if (n < 1 || n > 4)
+                    throw EPropertyError("invalid value " + v.Describe() + " for property 'NumGlyphs'");
                   TClassInfo::Cast<TSpeedButton>(c).SetNumGlyphs(n);
                 })
       .Enum<TSpeedButton>("Layout", &TSpeedButton::SetLayout, kLayouts)

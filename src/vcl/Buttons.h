@@ -62,7 +62,7 @@ class TSpeedButton : public TGraphicControl {
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
   bool flat_ = false;
-  bool dragging_ = false;  // the left button went down here and is still held
+  bool dragging_ = false;     // the left button went down here and is still held
   bool pressedLook_ = false;  // drawn pressed while dragging inside
   TButtonLayout layout_ = blGlyphLeft;
   int margin_ = -1;

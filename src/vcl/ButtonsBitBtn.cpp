@@ -18,10 +18,11 @@ struct TKindInfo {
 };
 
 // Indexed by TBitBtnKind.
-constexpr TKindInfo kKinds[] = {{"", mrNone, nullptr},        {"OK", mrOk, "glyphs/ok.bmp"}, {"Cancel", mrCancel, nullptr},
-                                {"&Help", mrNone, nullptr},   {"&Yes", mrYes, nullptr},      {"&No", mrNo, nullptr},
-                                {"&Close", mrNone, nullptr},  {"Abort", mrAbort, nullptr},   {"&Retry", mrRetry, nullptr},
-                                {"&Ignore", mrIgnore, nullptr}, {"&All", 8, nullptr}};
+constexpr TKindInfo kKinds[] = {
+    {"", mrNone, nullptr},          {"OK", mrOk, "glyphs/ok.bmp"}, {"Cancel", mrCancel, nullptr},
+    {"&Help", mrNone, nullptr},     {"&Yes", mrYes, nullptr},      {"&No", mrNo, nullptr},
+    {"&Close", mrNone, nullptr},    {"Abort", mrAbort, nullptr},   {"&Retry", mrRetry, nullptr},
+    {"&Ignore", mrIgnore, nullptr}, {"&All", 8, nullptr}};
 
 }  // namespace
 
@@ -43,7 +44,8 @@ void TBitBtn::SetKind(TBitBtnKind v) {
   TBitmap none;
   glyph_.SetGlyph(none);
   if (info.glyph)
-    if (auto data = Resources::Find(info.glyph)) LoadGlyph({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
+    if (auto data = Resources::Find(info.glyph))
+      LoadGlyph({reinterpret_cast<const std::uint8_t*>(data->data()), data->size()});
   glyph_.SetNumGlyphs(2);
   Invalidate();
 }
@@ -197,9 +199,11 @@ void TBitBtn::Paint() {
   else DrawEdge3D(c, r, true, true, s);
   FillSolid(c, r, clBtnFace);
   c.SetFont(Font());
-  TButtonGlyph::TLayout where = glyph_.Layout(c, r, Caption(), layout_, margin_ < 0 ? margin_ : margin_ * s, spacing_ * s);
+  TButtonGlyph::TLayout where =
+      glyph_.Layout(c, r, Caption(), layout_, margin_ < 0 ? margin_ : margin_ * s, spacing_ * s);
   int shift = pressed ? s : 0;
-  glyph_.Draw(c, {where.glyph.x + shift, where.glyph.y + shift}, IsEnabledChain() ? (pressed ? bsDown : bsUp) : bsDisabled);
+  glyph_.Draw(c, {where.glyph.x + shift, where.glyph.y + shift},
+              IsEnabledChain() ? (pressed ? bsDown : bsUp) : bsDisabled);
   if (!Caption().empty()) DrawButtonCaption(c, where.text.Offset(shift, shift), Caption(), IsEnabledChain());
   if (Focused()) {
     TRect focus = ClientRect().Inflate(-4 * s, -4 * s);
@@ -211,14 +215,14 @@ void TBitBtn::Paint() {
 
 namespace {
 
-const std::vector<TEnumName> kKindNames = {
-    {"bkCustom", bkCustom}, {"bkOK", bkOK},       {"bkCancel", bkCancel}, {"bkHelp", bkHelp},
-    {"bkYes", bkYes},       {"bkNo", bkNo},       {"bkClose", bkClose},   {"bkAbort", bkAbort},
-    {"bkRetry", bkRetry},   {"bkIgnore", bkIgnore}, {"bkAll", bkAll}};
+const std::vector<TEnumName> kKindNames = {{"bkCustom", bkCustom}, {"bkOK", bkOK},       {"bkCancel", bkCancel},
+                                           {"bkHelp", bkHelp},     {"bkYes", bkYes},     {"bkNo", bkNo},
+                                           {"bkClose", bkClose},   {"bkAbort", bkAbort}, {"bkRetry", bkRetry},
+                                           {"bkIgnore", bkIgnore}, {"bkAll", bkAll}};
 
-const std::vector<TEnumName> kModalResults = {{"mrNone", mrNone}, {"mrOk", mrOk},     {"mrCancel", mrCancel},
+const std::vector<TEnumName> kModalResults = {{"mrNone", mrNone},   {"mrOk", mrOk},       {"mrCancel", mrCancel},
                                               {"mrAbort", mrAbort}, {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore},
-                                              {"mrYes", mrYes},   {"mrNo", mrNo},     {"mrAll", 8}};
+                                              {"mrYes", mrYes},     {"mrNo", mrNo},       {"mrAll", 8}};
 
 const bool registered = [] {
   TClassRegistry::Register<TBitBtn>("TBitBtn", "TWinControl")
@@ -230,19 +234,24 @@ const bool registered = [] {
                   TClassInfo::Cast<TBitBtn>(c).SetModalResult(
                       v.kind == TPropValue::Integer ? TClassInfo::AsInt(v) : TClassInfo::AsEnum(v, kModalResults));
                 })
-      .Property("Glyph",
-                [](TComponent& c, const TPropValue& v, TLoadContext& ctx) {
-                  std::string bytes = ctx.ReadResource(TClassInfo::AsString(v));
-                  TClassInfo::Cast<TBitBtn>(c).LoadGlyph({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-                })
+      .Property(
+          "Glyph",
+          [](TComponent& c, const TPropValue& v, TLoadContext& ctx) {
+            std::string bytes = ctx.ReadResource(TClassInfo::AsString(v));
+            TClassInfo::Cast<TBitBtn>(c).LoadGlyph({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+          })
       .Property("NumGlyphs",
                 [](TComponent& c, const TPropValue& v, TLoadContext&) {
                   int n = TClassInfo::AsInt(v);
-                  if (n < 1 || n > 4) throw EPropertyError("invalid value " + v.Describe() + " for property 'NumGlyphs'");
+                  if (n < 1 || n > 4)
+                    throw EPropertyError("invalid value " + v.Describe() + " for property 'NumGlyphs'");
                   TClassInfo::Cast<TBitBtn>(c).SetNumGlyphs(n);
                 })
       .Enum<TBitBtn>("Layout", &TBitBtn::SetLayout,
-                     {{"blGlyphLeft", blGlyphLeft}, {"blGlyphRight", blGlyphRight}, {"blGlyphTop", blGlyphTop}, {"blGlyphBottom", blGlyphBottom}})
+                     {{"blGlyphLeft", blGlyphLeft},
+                      {"blGlyphRight", blGlyphRight},
+                      {"blGlyphTop", blGlyphTop},
+                      {"blGlyphBottom", blGlyphBottom}})
       .Int<TBitBtn>("Margin", &TBitBtn::SetMargin)
       .Int<TBitBtn>("Spacing", &TBitBtn::SetSpacing);
   return true;

@@ -1,4 +1,5 @@
-// TBitBtn: a push button with a picture beside its caption; kinds with a caption, a glyph and a modal result of their own.
+// TBitBtn: a push button with a picture beside its caption; kinds with a caption, a glyph and a modal result of their
+// own.
 #pragma once
 
 #include <span>

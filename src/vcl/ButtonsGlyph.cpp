@@ -18,11 +18,11 @@ std::uint32_t Rgb(TColor c) {
 // An image cut from the strip, drawn with the strip's transparent colour left out.
 std::unique_ptr<TBitmap> Cut(const gdi::Dib& strip, int left, int width, std::uint32_t transparent) {
   auto dib = std::make_shared<gdi::Dib>(width, strip.Height());
-  for (int y = 0; y < strip.Height(); ++y)
-    std::copy_n(strip.Row(y) + left, width, dib->Row(y));
+  for (int y = 0; y < strip.Height(); ++y) std::copy_n(strip.Row(y) + left, width, dib->Row(y));
   auto image = std::make_unique<TBitmap>();
   image->SetDib(dib);
-  image->SetTransparentColor(static_cast<TColor>(RGB((transparent >> 16) & 0xFF, (transparent >> 8) & 0xFF, transparent & 0xFF)));
+  image->SetTransparentColor(
+      static_cast<TColor>(RGB((transparent >> 16) & 0xFF, (transparent >> 8) & 0xFF, transparent & 0xFF)));
   image->SetTransparent(true);
   return image;
 }
@@ -47,7 +47,8 @@ std::unique_ptr<TBitmap> MakeDisabled(const gdi::Dib& normal, std::uint32_t tran
       if (dark(x, y)) dib->Row(y)[x] = Rgb(clBtnShadow);
   auto image = std::make_unique<TBitmap>();
   image->SetDib(dib);
-  image->SetTransparentColor(static_cast<TColor>(RGB((transparent >> 16) & 0xFF, (transparent >> 8) & 0xFF, transparent & 0xFF)));
+  image->SetTransparentColor(
+      static_cast<TColor>(RGB((transparent >> 16) & 0xFF, (transparent >> 8) & 0xFF, transparent & 0xFF)));
   image->SetTransparent(true);
   return image;
 }

@@ -80,7 +80,10 @@ class TClassInfo {
   std::vector<std::string> FieldNames() const;
   // The description a form class is built from ("MainWnd.dfm").
   const std::string& ResourceName() const { return resource_; }
-  TClassInfo& SetResourceName(std::string name) { resource_ = std::move(name); return *this; }
+  TClassInfo& SetResourceName(std::string name) {
+    resource_ = std::move(name);
+    return *this;
+  }
 
   TClassInfo& Property(const std::string& name, TPropertySetter setter);
   TClassInfo& Event(const std::string& name, TEventSetter setter);
@@ -116,7 +119,8 @@ class TClassInfo {
   template <class C, class T, class B>
   TClassInfo& Ref(const std::string& name, void (B::*set)(T*)) {
     return Property(name, [set, name](TComponent& t, const TPropValue& v, TLoadContext& ctx) {
-      if (v.kind != TPropValue::Ident) throw EPropertyError("invalid value " + v.Describe() + " for property '" + name + "'");
+      if (v.kind != TPropValue::Ident)
+        throw EPropertyError("invalid value " + v.Describe() + " for property '" + name + "'");
       C* target = &Cast<C>(t);
       std::string ref = v.text;
       ctx.Defer([target, set, ref, name, &ctx] {
@@ -142,7 +146,8 @@ class TClassInfo {
   TClassInfo& Method(const std::string& name, void (F::*method)(Args...)) {
     return Handler(name, [method](TComponent& form) -> std::any {
       F* self = &Cast<F>(form);
-      return std::function<void(Args...)>([self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); });
+      return std::function<void(Args...)>(
+          [self, method](Args... args) { (self->*method)(std::forward<Args>(args)...); });
     });
   }
   // A component field of a form class.

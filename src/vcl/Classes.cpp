@@ -1,9 +1,9 @@
 // The component model: ownership, names and free notification.
 #include "vcl/Classes.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cctype>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -22,8 +22,7 @@ std::string TObject::ClassName() const {
 }
 
 bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
 }
@@ -52,9 +51,7 @@ TComponent::~TComponent() {
   }
 }
 
-std::string TComponent::ClassName() const {
-  return className_.empty() ? TObject::ClassName() : className_;
-}
+std::string TComponent::ClassName() const { return className_.empty() ? TObject::ClassName() : className_; }
 
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
@@ -64,8 +61,7 @@ void TComponent::SetName(const std::string& name) {
     if (!valid) throw rtl::Exception("'" + name + "' is not a valid component name");
     if (owner_) {
       TComponent* other = owner_->FindComponent(name);
-      if (other && other != this)
-        throw rtl::Exception("A component named " + name + " already exists");
+      if (other && other != this) throw rtl::Exception("A component named " + name + " already exists");
     }
   }
   name_ = name;
@@ -103,16 +99,15 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-  freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), component),
-                      freeNotifies_.end());
+  freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), component), freeNotifies_.end());
   if (component)
-    component->freeNotifies_.erase(
-        std::remove(component->freeNotifies_.begin(), component->freeNotifies_.end(), this),
-        component->freeNotifies_.end());
+    component->freeNotifies_.erase(std::remove(component->freeNotifies_.begin(), component->freeNotifies_.end(), this),
+                                   component->freeNotifies_.end());
 }
 
 void TComponent::SetLoading(bool loading) {
-  if (loading) state_.Include(csLoading); else state_.Exclude(csLoading);
+  if (loading) state_.Include(csLoading);
+  else state_.Exclude(csLoading);
 }
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }

@@ -116,7 +116,10 @@ class TControl : public TComponent {
   virtual void Invalidate();
   void InvalidateRect(const TRect& clientRect);
   void Update();
-  void Repaint() { Invalidate(); Update(); }
+  void Repaint() {
+    Invalidate();
+    Update();
+  }
   void BringToFront();
   void SendToBack();
 
@@ -304,15 +307,15 @@ class TWinControl : public TControl {
 // A control drawn on its parent without children of its own (labels, images).
 class TGraphicControl : public TControl {
  public:
-  using TControl::TControl;
   using TControl::Canvas;
+  using TControl::TControl;
 };
 
 // A container that draws itself (panels, lists).
 class TCustomControl : public TWinControl {
  public:
-  using TWinControl::TWinControl;
   using TControl::Canvas;
+  using TWinControl::TWinControl;
 };
 
 }  // namespace vcl

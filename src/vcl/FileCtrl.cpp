@@ -10,8 +10,8 @@
 #include "vcl/Forms.h"
 #include "vcl/PaintContext.h"
 #include "win/FileNameCase.h"
-#include "win/WinFile.h"
 #include "win/Wildcard.h"
+#include "win/WinFile.h"
 
 namespace vcl {
 
@@ -333,8 +333,10 @@ void TFileListBox::KeyDown(WORD& Key, TShiftState Shift) {
   int at = itemIndex_;
   int target;
   switch (Key) {
-    case VK_UP: case VK_LEFT: target = at < 0 ? 0 : at - 1; break;
-    case VK_DOWN: case VK_RIGHT: target = at < 0 ? 0 : at + 1; break;
+    case VK_UP:
+    case VK_LEFT: target = at < 0 ? 0 : at - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: target = at < 0 ? 0 : at + 1; break;
     case VK_PRIOR: target = at < 0 ? 0 : at - page; break;
     case VK_NEXT: target = at < 0 ? 0 : at + page; break;
     case VK_HOME: target = 0; break;
@@ -418,8 +420,12 @@ const bool registered = [] {
       .Str<TFileListBox>("Mask", &TFileListBox::SetMask)
       .Int<TFileListBox>("ItemHeight", &TFileListBox::SetItemHeight)
       .SetOf<TFileListBox>("FileType", &TFileListBox::SetFileType,
-                           {{"ftReadOnly", ftReadOnly}, {"ftHidden", ftHidden}, {"ftSystem", ftSystem},
-                            {"ftVolumeID", ftVolumeID}, {"ftDirectory", ftDirectory}, {"ftArchive", ftArchive},
+                           {{"ftReadOnly", ftReadOnly},
+                            {"ftHidden", ftHidden},
+                            {"ftSystem", ftSystem},
+                            {"ftVolumeID", ftVolumeID},
+                            {"ftDirectory", ftDirectory},
+                            {"ftArchive", ftArchive},
                             {"ftNormal", ftNormal}})
       .Evt<TFileListBox>("OnChange", &TFileListBox::OnChange);
   return true;

@@ -102,7 +102,7 @@ class TFileListBox : public TCustomControl {
   int itemHeight_ = 16;
   bool created_ = false;
   bool readPending_ = false;  // a read's entries are still with cache_
-  bool selecting_ = false;  // the left button is down on the rows
+  bool selecting_ = false;    // the left button is down on the rows
   bool downOnBar_ = false;
   TFileCtrlScrollBar bar_{false};
   TFileCtrlFolderCache cache_;

@@ -12,8 +12,8 @@
 
 #include "win/DosPath.h"
 #include "win/FileNameCase.h"
-#include "win/WinError.h"
 #include "win/Wildcard.h"
+#include "win/WinError.h"
 
 namespace vcl {
 
@@ -71,8 +71,8 @@ std::vector<win::ScanEntry> TFileCtrlFolderCache::Finish() {
   return entries;
 }
 
-bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector<std::string>& patterns,
-                                 DWORD& error, bool readOnlyWanted) {
+bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector<std::string>& patterns, DWORD& error,
+                                 bool readOnlyWanted) {
   Finish();
   std::string unixFolder;
   if (!win::ResolveDosPath(dosFolder, unixFolder, error)) {
@@ -136,7 +136,9 @@ bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector
     if (matched == 0 || !win::IsDosName(name)) continue;
     found_.push_back({std::string(name), 0, matched, type});
   }
-  auto examine = [this, fd, unixFolder, readOnlyWanted] { win::ExamineAndSortEntries(fd, unixFolder, readOnlyWanted, found_); };
+  auto examine = [this, fd, unixFolder, readOnlyWanted] {
+    win::ExamineAndSortEntries(fd, unixFolder, readOnlyWanted, found_);
+  };
   if (found_.size() >= kBackgroundFrom) {
     worker_ = std::make_unique<win::Deferred>(examine);
     return true;

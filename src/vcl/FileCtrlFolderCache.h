@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "win/DirScan.h"
@@ -53,7 +53,8 @@ class TFileCtrlFolderCache {
   std::string unixFolder_;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
-  struct timespec mtime_ {}, ctime_ {};
+  struct timespec mtime_ {
+  }, ctime_{};
   std::int64_t readAtMs_ = 0;
   // Regular files, links and unknown types, each as its d_type byte and its name with a
   // NUL, one after another: one allocation for a folder of any size.

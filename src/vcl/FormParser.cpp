@@ -41,7 +41,8 @@ class Lexer {
       return t;
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '$' ||
-        (c == '-' && pos_ + 1 < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])) || s_[pos_ + 1] == '$'))) {
+        (c == '-' && pos_ + 1 < s_.size() &&
+         (std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])) || s_[pos_ + 1] == '$'))) {
       t.kind = Tok::Integer;
       t.integer = Number();
       return t;
@@ -244,8 +245,7 @@ class Parser {
         v.text = tok_.text;
         Advance();
         return v;
-      default:
-        break;
+      default: break;
     }
     if (IsSymbol('[')) {
       v.kind = TPropValue::Set;

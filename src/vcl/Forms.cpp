@@ -260,7 +260,9 @@ void TForm::ShowWindow() {
     // Shown again where it was when it was hidden, wherever the user had moved it.
     surface_->SetBounds(Left(), Top(), Width(), Height());
   }
-  TShowCommand command = windowState_ == wsMaximized ? scMaximized : windowState_ == wsMinimized ? scMinimized : scNormal;
+  TShowCommand command = windowState_ == wsMaximized   ? scMaximized
+                         : windowState_ == wsMinimized ? scMinimized
+                                                       : scNormal;
   if (this == Application->MainForm() && Application->StartShowCommand() == scMinNoActive) command = scMinNoActive;
   // Activated and focused before the first paint, as the platform activates a window it
   // shows: the first frame has the active caption and the focus, and no second paint follows.
@@ -489,7 +491,9 @@ void TForm::SetMouseControl(TControl* control) {
 
 void TForm::AddPopup(TPopupWindow* popup) { popups_.push_back(popup); }
 
-void TForm::RemovePopup(TPopupWindow* popup) { popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end()); }
+void TForm::RemovePopup(TPopupWindow* popup) {
+  popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end());
+}
 
 bool TForm::OwnsSurface(std::uint32_t id) const {
   if (surface_ && surface_->Id() == id) return true;
@@ -500,9 +504,7 @@ bool TForm::OwnsSurface(std::uint32_t id) const {
 
 void TForm::PopupEvent(TPopupWindow& popup, const TBackendEvent& event) {
   switch (event.kind) {
-    case TEventKind::Expose:
-      popup.Exposed();
-      break;
+    case TEventKind::Expose: popup.Exposed(); break;
     case TEventKind::MouseMove:
     case TEventKind::MouseDown:
     case TEventKind::MouseUp:
@@ -516,8 +518,7 @@ void TForm::PopupEvent(TPopupWindow& popup, const TBackendEvent& event) {
       MouseEvent(moved);
       break;
     }
-    default:
-      break;  // keys stay with the form's window; a pop-up leaving means nothing more
+    default: break;  // keys stay with the form's window; a pop-up leaving means nothing more
   }
 }
 
@@ -534,19 +535,13 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
     case TEventKind::MouseMove:
     case TEventKind::MouseDown:
     case TEventKind::MouseUp:
-    case TEventKind::MouseWheel:
-      MouseEvent(event);
-      break;
+    case TEventKind::MouseWheel: MouseEvent(event); break;
     case TEventKind::MouseLeave:
       if (!capture_) SetMouseControl(nullptr);
       break;
     case TEventKind::KeyDown:
-    case TEventKind::KeyUp:
-      KeyEvent(event);
-      break;
-    case TEventKind::Char:
-      CharEvent(event);
-      break;
+    case TEventKind::KeyUp: KeyEvent(event); break;
+    case TEventKind::Char: CharEvent(event); break;
     case TEventKind::Close:
       if (windowEnabled_) Close();
       break;
@@ -556,7 +551,9 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
       // is gone, and the layout follows both.
       const bool sized = event.width != Width() || event.height != Height();
       TShowCommand state = surface_->ShowState();
-      TWindowState now = state == scMaximized ? wsMaximized : state == scMinimized || state == scMinNoActive ? wsMinimized : wsNormal;
+      TWindowState now = state == scMaximized                             ? wsMaximized
+                         : state == scMinimized || state == scMinNoActive ? wsMinimized
+                                                                          : wsNormal;
       const bool changed = now != windowState_;
       windowState_ = now;
       if (changed) nonClient_->Changed();
@@ -580,11 +577,8 @@ void TForm::HandleBackendEvent(const TBackendEvent& event) {
       if (active_) SetActive(false);
       CancelMode();
       break;
-    case TEventKind::Expose:
-      InvalidateFrame();
-      break;
-    default:
-      break;
+    case TEventKind::Expose: InvalidateFrame(); break;
+    default: break;
   }
 }
 
@@ -613,9 +607,7 @@ void TForm::MouseEvent(const TBackendEvent& event) {
   if (!capture_ && !target->IsEnabledChain() && event.kind != TEventKind::MouseWheel) return;
   TPoint local = target->WindowToClient({event.x, event.y});
   switch (event.kind) {
-    case TEventKind::MouseMove:
-      target->DispatchMouseMove(shift, local.x, local.y);
-      break;
+    case TEventKind::MouseMove: target->DispatchMouseMove(shift, local.x, local.y); break;
     case TEventKind::MouseDown: {
       // Clicking a control that takes the focus gives it the focus first.
       for (TControl* c = target; c; c = c->Parent()) {
@@ -643,8 +635,7 @@ void TForm::MouseEvent(const TBackendEvent& event) {
       for (TControl* c = under; c; c = c->Parent())
         if (c->DoMouseWheel(shift, event.wheel * 120, {event.x, event.y})) break;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -666,7 +657,8 @@ void TForm::KeyEvent(const TBackendEvent& event) {
     suppressChar_ = true;
     return;
   }
-  if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !(activeControl_ && activeControl_->WantTabs())) {
+  if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+      !(activeControl_ && activeControl_->WantTabs())) {
     SelectNext(activeControl_, !shift.Contains(ssShift));
     suppressChar_ = true;
     return;
@@ -674,8 +666,8 @@ void TForm::KeyEvent(const TBackendEvent& event) {
   target->DispatchKeyDown(key, shift);
   if (key == 0) return;
   // Alt with a letter or digit the focused control left alone: a control's access key.
-  const bool accessKey = shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
-                         ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+  const bool accessKey =
+      shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
   if ((key == VK_RETURN || key == VK_ESCAPE || accessKey) && DialogKey(key, shift)) {
     suppressChar_ = true;
     return;
@@ -713,9 +705,16 @@ void TForm::CharEvent(const TBackendEvent& event) {
     unsigned char b = static_cast<unsigned char>(t[i]);
     unsigned code;
     std::size_t len;
-    if (b < 0x80) { code = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0 && i + 1 < t.size()) { code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(t[i + 1]) & 0x3Fu); len = 2; }
-    else { len = (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1; code = 0x110000; }
+    if (b < 0x80) {
+      code = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < t.size()) {
+      code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(t[i + 1]) & 0x3Fu);
+      len = 2;
+    } else {
+      len = (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+      code = 0x110000;
+    }
     i += len;
     if (code > 0xFF) continue;
     char ch = static_cast<char>(code);

@@ -23,8 +23,7 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                       mrIgnore = 5, mrYes = 6, mrNo = 7;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -33,11 +32,11 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // are pictures (whole multiples, TScreen::PictureScale) and the caption and menu bar grow
 // with the text they hold (TScreen::TextScale), their bottom lines pictures again.
 struct TFrameMetrics {
-  static constexpr int kSizeFrame = 4;    // sizeable border, each side
-  static constexpr int kDialogFrame = 3;  // fixed dialog border, each side
-  static constexpr int kCaption = 19;     // caption bar with its bottom line
-  static constexpr int kMenuBar = 19;     // one-line menu bar with its bottom line
-  static constexpr int kCaptionFont = 11; // the caption's bold text, in pixels
+  static constexpr int kSizeFrame = 4;     // sizeable border, each side
+  static constexpr int kDialogFrame = 3;   // fixed dialog border, each side
+  static constexpr int kCaption = 19;      // caption bar with its bottom line
+  static constexpr int kMenuBar = 19;      // one-line menu bar with its bottom line
+  static constexpr int kCaptionFont = 11;  // the caption's bold text, in pixels
 };
 
 class TForm : public TWinControl {
@@ -202,7 +201,7 @@ class TForm : public TWinControl {
   TControl* pressed_ = nullptr;
   unsigned buttonsDown_ = 0;
   TPoint lastMouse_;
-  bool suppressChar_ = false;      // the key's character was used up with the key
+  bool suppressChar_ = false;       // the key's character was used up with the key
   bool syncingFromWindow_ = false;  // bounds come from the window system: do not echo them
   int canvasWidth_ = 0, canvasHeight_ = 0;
   // A description's client size waits for the menu, which is assigned at its end.

@@ -39,7 +39,8 @@ TRect THintWindow::CalcHintRect(const std::string& text) const {
 void THintWindow::ActivateHint(TPoint pointer, const std::string& text) {
   text_ = text;
   TRect size = CalcHintRect(text);
-  popup_.Popup({pointer.x, pointer.y, pointer.x + 1, pointer.y + THintManager::kCursorMargin}, size.Width(), size.Height());
+  popup_.Popup({pointer.x, pointer.y, pointer.x + 1, pointer.y + THintManager::kCursorMargin}, size.Width(),
+               size.Height());
 }
 
 void THintWindow::Paint(TCanvas& c) {

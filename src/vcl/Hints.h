@@ -40,10 +40,10 @@ class THintWindow {
 // going; the tip follows the platform's pauses.
 class THintManager : public TComponent {
  public:
-  static constexpr int kHintPause = 500;        // resting on a control
-  static constexpr int kHintShortPause = 50;    // moving on from a tip to the next control
-  static constexpr int kHintHidePause = 2500;   // how long a tip stays
-  static constexpr int kCursorMargin = 20;      // the tip's offset below the pointer
+  static constexpr int kHintPause = 500;       // resting on a control
+  static constexpr int kHintShortPause = 50;   // moving on from a tip to the next control
+  static constexpr int kHintHidePause = 2500;  // how long a tip stays
+  static constexpr int kCursorMargin = 20;     // the tip's offset below the pointer
 
   // The application's manager, made on first use; null without an application.
   static THintManager* Get();

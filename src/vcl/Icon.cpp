@@ -1,9 +1,9 @@
 // TIcon: the chosen entry brought to the standard size once, drawn with its mask or alpha.
 #include "vcl/Icon.h"
 
+#include "formats/Ico.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Canvas.h"
-#include "formats/Ico.h"
 
 namespace vcl {
 namespace {

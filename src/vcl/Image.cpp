@@ -1,9 +1,9 @@
 // TImage: natural size on picture change, stretching, drawing.
 #include "vcl/Image.h"
 
+#include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
-#include "vcl/Bitmap.h"
 #include "vcl/Picture.h"
 #include "vcl/Screen.h"
 

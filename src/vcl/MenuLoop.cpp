@@ -179,7 +179,8 @@ void TMenuLoop::Close() {
 }
 
 void TMenuLoop::ShowPopup() {
-  if (!popup_) popup_ = std::make_unique<TPopupWindow>(frame_.Form(), TPopupKind::Menu, [this](TCanvas& c) { PaintPopup(c); });
+  if (!popup_)
+    popup_ = std::make_unique<TPopupWindow>(frame_.Form(), TPopupKind::Menu, [this](TCanvas& c) { PaintPopup(c); });
   if (state_ != TState::Dropped || !HasPopup(top_)) {
     popup_->Hide();
     openMenu_ = nullptr;
@@ -357,9 +358,7 @@ bool TMenuLoop::KeyDown(WORD key, TShiftState shift) {
 void TMenuLoop::TrackingKey(WORD key) {
   switch (key) {
     case VK_MENU:
-    case VK_F10:
-      Close();
-      break;
+    case VK_F10: Close(); break;
     case VK_ESCAPE:
       if (state_ == TState::Dropped && !atPoint_) EnterBar(top_);
       else Close();
@@ -400,9 +399,7 @@ void TMenuLoop::TrackingKey(WORD key) {
       if (Application) Application->HelpCommand(HELP_CONTEXT, static_cast<std::uintptr_t>(context));
       break;
     }
-    default:
-      AccessKey(key);
-      break;
+    default: AccessKey(key); break;
   }
 }
 

@@ -121,7 +121,8 @@ class TMenuItemAccessible : public TAccessible {
     // The path of access keys from the bar down: Alt and the menu's letter, then the item's.
     std::string path;
     TMenuItem* top = item_.Parent();
-    if (top && !AccelKey(*top).empty() && !AccelKey(item_).empty()) path = "<Alt>" + AccelKey(*top) + ":" + AccelKey(item_);
+    if (top && !AccelKey(*top).empty() && !AccelKey(item_).empty())
+      path = "<Alt>" + AccelKey(*top) + ":" + AccelKey(item_);
     return AccelKey(item_) + ";" + path + ";" + ShortCutKeys(item_.ShortCut());
   }
   bool DoAction(int index) override {

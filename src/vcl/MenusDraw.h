@@ -10,13 +10,13 @@
 namespace vcl {
 
 struct TMenuMetrics {
-  static constexpr int kBarPadding = 6;     // left and right of a bar item's text
-  static constexpr int kBorder = 3;         // drop-down frame: two bevel rings and a face line
-  static constexpr int kRowHeight = 17;     // an item row
-  static constexpr int kLineHeight = 8;     // a separator row
-  static constexpr int kCheckColumn = 18;   // check mark room left of the captions
-  static constexpr int kShortCutGap = 20;   // between the longest caption and the shortcuts
-  static constexpr int kRightMargin = 16;   // right of the shortcut column
+  static constexpr int kBarPadding = 6;    // left and right of a bar item's text
+  static constexpr int kBorder = 3;        // drop-down frame: two bevel rings and a face line
+  static constexpr int kRowHeight = 17;    // an item row
+  static constexpr int kLineHeight = 8;    // a separator row
+  static constexpr int kCheckColumn = 18;  // check mark room left of the captions
+  static constexpr int kShortCutGap = 20;  // between the longest caption and the shortcuts
+  static constexpr int kRightMargin = 16;  // right of the shortcut column
 };
 
 // Where a drop-down and its rows are, in the drop-down's own coordinates (bounds at 0, 0);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "rtl/SysUtils.h"
-#include "win/gdi/Gdi.h"
 #include "vcl/Application.h"
 #include "vcl/Canvas.h"
 #include "vcl/Icon.h"
 #include "vcl/PaintContext.h"
 #include "vcl/Resources.h"
 #include "vcl/Screen.h"
+#include "win/gdi/Gdi.h"
 
 namespace vcl {
 
@@ -143,7 +143,9 @@ class TDialogButtonAccessible : public TControlAccessible {
   }
 };
 
-std::unique_ptr<TAccessible> TDialogButton::CreateAccessible() { return std::make_unique<TDialogButtonAccessible>(*this); }
+std::unique_ptr<TAccessible> TDialogButton::CreateAccessible() {
+  return std::make_unique<TDialogButtonAccessible>(*this);
+}
 
 // The message itself: a label before the buttons, which screen readers read out with
 // the box.
@@ -234,8 +236,8 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
   form->SetCaption(caption);
   std::vector<TDialogButton*> buttons;
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    buttons.push_back(new TDialogButton(form, choices[i].caption, choices[i].result, static_cast<int>(i) == defaultIndex,
-                                        static_cast<int>(i) == cancelIndex));
+    buttons.push_back(new TDialogButton(form, choices[i].caption, choices[i].result,
+                                        static_cast<int>(i) == defaultIndex, static_cast<int>(i) == cancelIndex));
     buttons.back()->SetParent(form);
   }
   form->Arrange();
@@ -248,14 +250,17 @@ int RunBox(const std::string& text, const std::string& caption, TBoxIcon icon, c
 
 }  // namespace
 
-TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon) : TForm(owner), text_(text), icon_(icon) {
+TMessageForm::TMessageForm(TComponent* owner, const std::string& text, TBoxIcon icon)
+    : TForm(owner), text_(text), icon_(icon) {
   SetBorderStyle(bsDialog);
   SetBorderIcons({biSystemMenu});
   SetPosition(poScreenCenter);
   SetDialogFont(Font());
 }
 
-std::unique_ptr<TAccessible> TMessageForm::CreateAccessible() { return std::make_unique<TMessageFormAccessible>(*this); }
+std::unique_ptr<TAccessible> TMessageForm::CreateAccessible() {
+  return std::make_unique<TMessageFormAccessible>(*this);
+}
 
 TRect TMessageForm::TextBounds() const {
   return {textLeft_, textTop_, ClientWidth() - Px(kMargin), textTop_ + static_cast<int>(lines_.size()) * lineHeight_};
@@ -386,15 +391,18 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
 
 int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons, int) {
   static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
-  static const TBoxIcon kIcons[] = {TBoxIcon::Warning, TBoxIcon::Stop, TBoxIcon::Information, TBoxIcon::Question, TBoxIcon::None};
-  static const TButtonSpec kButtons[] = {{"&Yes", mrYes}, {"&No", mrNo}, {"OK", mrOk}, {"Cancel", mrCancel}, {"&Help", mrNone},
-                                         {"&Abort", mrAbort}, {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", 8}};
+  static const TBoxIcon kIcons[] = {TBoxIcon::Warning, TBoxIcon::Stop, TBoxIcon::Information, TBoxIcon::Question,
+                                    TBoxIcon::None};
+  static const TButtonSpec kButtons[] = {{"&Yes", mrYes},      {"&No", mrNo},         {"OK", mrOk},
+                                         {"Cancel", mrCancel}, {"&Help", mrNone},     {"&Abort", mrAbort},
+                                         {"&Retry", mrRetry},  {"&Ignore", mrIgnore}, {"&All", 8}};
   std::vector<TButtonSpec> choices;
   int defaultIndex = -1, cancelIndex = -1;
   for (int b = mbYes; b <= mbAll; ++b) {
     if (!buttons.Contains(static_cast<TMsgDlgBtn>(b))) continue;
     if (defaultIndex < 0 && (b == mbOK || b == mbYes)) defaultIndex = static_cast<int>(choices.size());
-    if (b == mbCancel || (b == mbOK && !buttons.Contains(mbCancel) && !buttons.Contains(mbNo)) || (b == mbNo && !buttons.Contains(mbCancel)))
+    if (b == mbCancel || (b == mbOK && !buttons.Contains(mbCancel) && !buttons.Contains(mbNo)) ||
+        (b == mbNo && !buttons.Contains(mbCancel)))
       cancelIndex = static_cast<int>(choices.size());
     choices.push_back(kButtons[b]);
   }

@@ -37,9 +37,7 @@ TNonClient::~TNonClient() = default;
 
 TMainMenu* TNonClient::Menu() const { return dynamic_cast<TMainMenu*>(form_.Menu()); }
 
-bool TNonClient::Sizeable() const {
-  return form_.BorderStyle() == bsSizeable || form_.BorderStyle() == bsSizeToolWin;
-}
+bool TNonClient::Sizeable() const { return form_.BorderStyle() == bsSizeable || form_.BorderStyle() == bsSizeToolWin; }
 
 int TNonClient::FrameWidth() const {
   const int s = form_.FrameScale();
@@ -169,10 +167,14 @@ THitArea TNonClient::HitTest(int x, int y) const {
 
 TCursor TNonClient::CursorAt(int x, int y) const {
   switch (HitTest(x, y)) {
-    case THitArea::Left: case THitArea::Right: return crSizeWE;
-    case THitArea::Top: case THitArea::Bottom: return crSizeNS;
-    case THitArea::TopLeft: case THitArea::BottomRight: return crSizeNWSE;
-    case THitArea::TopRight: case THitArea::BottomLeft: return crSizeNESW;
+    case THitArea::Left:
+    case THitArea::Right: return crSizeWE;
+    case THitArea::Top:
+    case THitArea::Bottom: return crSizeNS;
+    case THitArea::TopLeft:
+    case THitArea::BottomRight: return crSizeNWSE;
+    case THitArea::TopRight:
+    case THitArea::BottomLeft: return crSizeNESW;
     default: return crDefault;
   }
 }
@@ -214,7 +216,7 @@ TMenuItem& TNonClient::SystemMenu() {
     static const struct {
       const char* caption;
       TSysCommand command;
-    } kItems[] = {{"&Restore", SC_RESTORE}, {"&Move", SC_MOVE},         {"&Size", SC_SIZE},  {"Mi&nimize", SC_MINIMIZE},
+    } kItems[] = {{"&Restore", SC_RESTORE},   {"&Move", SC_MOVE},    {"&Size", SC_SIZE},  {"Mi&nimize", SC_MINIMIZE},
                   {"Ma&ximize", SC_MAXIMIZE}, {"-", TSysCommand(0)}, {"&Close", SC_CLOSE}};
     for (const auto& k : kItems) {
       auto item = std::make_unique<TMenuItem>(nullptr);
@@ -289,9 +291,7 @@ bool TNonClient::KeyboardMoveKey(WORD key) {
   int dx = key == VK_LEFT ? -kKeyboardStep : key == VK_RIGHT ? kKeyboardStep : 0;
   int dy = key == VK_UP ? -kKeyboardStep : key == VK_DOWN ? kKeyboardStep : 0;
   switch (key) {
-    case VK_RETURN:
-      keyMove_.active = false;
-      return true;
+    case VK_RETURN: keyMove_.active = false; return true;
     case VK_ESCAPE:
       keyMove_.active = false;
       form_.SetBounds(keyMove_.start.left, keyMove_.start.top, keyMove_.start.Width(), keyMove_.start.Height());
@@ -299,10 +299,8 @@ bool TNonClient::KeyboardMoveKey(WORD key) {
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN:
-      break;
-    default:
-      return true;  // the keys belong to the move until it ends
+    case VK_DOWN: break;
+    default: return true;  // the keys belong to the move until it ends
   }
   if (!keyMove_.sizing) {
     form_.SetBounds(b.left + dx, b.top + dy, b.Width(), b.Height());
@@ -385,10 +383,14 @@ void TNonClient::DragTo(TPoint screen) {
   }
   const int minW = kMinTrackWidth * form_.FrameScale(), minH = ClientOffset().y + FrameWidth();
   THitArea a = dragArea_;
-  if (a == THitArea::Left || a == THitArea::TopLeft || a == THitArea::BottomLeft) b.left = std::min<LONG>(b.left + dx, b.right - minW);
-  if (a == THitArea::Right || a == THitArea::TopRight || a == THitArea::BottomRight) b.right = std::max<LONG>(b.right + dx, b.left + minW);
-  if (a == THitArea::Top || a == THitArea::TopLeft || a == THitArea::TopRight) b.top = std::min<LONG>(b.top + dy, b.bottom - minH);
-  if (a == THitArea::Bottom || a == THitArea::BottomLeft || a == THitArea::BottomRight) b.bottom = std::max<LONG>(b.bottom + dy, b.top + minH);
+  if (a == THitArea::Left || a == THitArea::TopLeft || a == THitArea::BottomLeft)
+    b.left = std::min<LONG>(b.left + dx, b.right - minW);
+  if (a == THitArea::Right || a == THitArea::TopRight || a == THitArea::BottomRight)
+    b.right = std::max<LONG>(b.right + dx, b.left + minW);
+  if (a == THitArea::Top || a == THitArea::TopLeft || a == THitArea::TopRight)
+    b.top = std::min<LONG>(b.top + dy, b.bottom - minH);
+  if (a == THitArea::Bottom || a == THitArea::BottomLeft || a == THitArea::BottomRight)
+    b.bottom = std::max<LONG>(b.bottom + dy, b.top + minH);
   form_.SetBounds(b.left, b.top, b.Width(), b.Height());
 }
 
@@ -413,8 +415,11 @@ bool TNonClient::MouseEvent(const TBackendEvent& event) {
         pressed_ = cbNone;
         if (form_.Surface() && !form_.CaptureControl()) form_.Surface()->CaptureMouse(false);
         InvalidateCaption();
-        if (hot) SysCommand(which == cbClose ? SC_CLOSE : which == cbMinimize ? SC_MINIMIZE
-                            : form_.WindowState() == wsMaximized ? SC_RESTORE : SC_MAXIMIZE);
+        if (hot)
+          SysCommand(which == cbClose                     ? SC_CLOSE
+                     : which == cbMinimize                ? SC_MINIMIZE
+                     : form_.WindowState() == wsMaximized ? SC_RESTORE
+                                                          : SC_MAXIMIZE);
       }
       return true;
     }
@@ -437,11 +442,11 @@ bool TNonClient::MouseEvent(const TBackendEvent& event) {
       if (event.kind == TEventKind::MouseMove) DragTo(ScreenPoint(p));
       else if (event.kind == TEventKind::MouseUp) EndDrag();
       return true;
-    case TDrag::None:
-      break;
+    case TDrag::None: break;
   }
   if (loop_.IsTracking()) {
-    if (event.kind == TEventKind::MouseDown && event.button == 1 && event.doubleClick && IconRect().Contains(p.x, p.y)) {
+    if (event.kind == TEventKind::MouseDown && event.button == 1 && event.doubleClick &&
+        IconRect().Contains(p.x, p.y)) {
       loop_.Close();
       SysCommand(SC_CLOSE);
       return true;

@@ -15,8 +15,12 @@ class TMainMenu;
 
 // The window commands of the system menu, numbered as the platform numbers them.
 enum TSysCommand : WORD {
-  SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
-  SC_CLOSE = 0xF060, SC_RESTORE = 0xF120
+  SC_SIZE = 0xF000,
+  SC_MOVE = 0xF010,
+  SC_MINIMIZE = 0xF020,
+  SC_MAXIMIZE = 0xF030,
+  SC_CLOSE = 0xF060,
+  SC_RESTORE = 0xF120
 };
 
 // Lays out and draws everything outside the client area and takes the input that lands

@@ -5,8 +5,8 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/PaintContext.h"
-#include "vcl/Screen.h"
 #include "vcl/Resources.h"
+#include "vcl/Screen.h"
 #include "win/FileNameCase.h"
 
 namespace vcl {
@@ -408,8 +408,14 @@ void TCustomOutline::KeyDown(WORD& Key, TShiftState Shift) {
       if (!selected_->expanded_) Expand(selected_);
       else if (!selected_->children_.empty()) SelectByUser(selected_->children_.front().get());
       break;
-    case 0x6B: case 0xBB: if (selected_) Expand(selected_); break;    // VK_ADD, VK_OEM_PLUS
-    case 0x6D: case 0xBD: if (selected_) Collapse(selected_); break;  // VK_SUBTRACT, VK_OEM_MINUS
+    case 0x6B:
+    case 0xBB:
+      if (selected_) Expand(selected_);
+      break;  // VK_ADD, VK_OEM_PLUS
+    case 0x6D:
+    case 0xBD:
+      if (selected_) Collapse(selected_);
+      break;  // VK_SUBTRACT, VK_OEM_MINUS
     default: break;
   }
 }
@@ -425,7 +431,8 @@ void TCustomOutline::KeyPress(char& Key) {
                                : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
   for (int step = 1; step <= count; ++step) {
     TOutlineNode* n = rows[static_cast<std::size_t>((at + step + count) % count)];
-    if (n->text_.size() >= typed.size() && win::SameFileName(std::string_view(n->text_).substr(0, typed.size()), typed)) {
+    if (n->text_.size() >= typed.size() &&
+        win::SameFileName(std::string_view(n->text_).substr(0, typed.size()), typed)) {
       SelectByUser(n);
       return;
     }

@@ -101,8 +101,9 @@ void TDirectoryOutline::Walk() {
       // A folder the listing leaves out (hidden, system, a dot name) or cannot read:
       // shown anyway, in its place by bytes, so the path down to the folder is there.
       const auto& kids = node->Children();
-      auto at = std::lower_bound(kids.begin(), kids.end(), part,
-                                 [](const std::unique_ptr<TOutlineNode>& n, const std::string& t) { return n->Text() < t; });
+      auto at =
+          std::lower_bound(kids.begin(), kids.end(), part,
+                           [](const std::unique_ptr<TOutlineNode>& n, const std::string& t) { return n->Text() < t; });
       child = node->Insert(part, static_cast<int>(at - kids.begin()));
       Expand(node);
     }
@@ -199,14 +200,16 @@ void PictureProperty(TClassInfo& info, const char* name, TBitmap& (TCustomOutlin
 }
 
 const bool registered = [] {
-  TClassInfo& info = TClassRegistry::Register<TDirectoryOutline>("TDirectoryOutline", "TWinControl")
-      .Int<TDirectoryOutline>("ItemHeight", &TCustomOutline::SetItemHeight)
-      .SetOf<TDirectoryOutline>("Options", &TCustomOutline::SetOptions,
-                                {{"ooDrawTreeRoot", ooDrawTreeRoot}, {"ooDrawFocusRect", ooDrawFocusRect},
-                                 {"ooStretchBitmaps", ooStretchBitmaps}})
-      .Enum<TDirectoryOutline>("TextCase", &TDirectoryOutline::SetTextCase,
-                               {{"tcLowerCase", tcLowerCase}, {"tcUpperCase", tcUpperCase}, {"tcAsIs", tcAsIs}})
-      .Evt<TDirectoryOutline>("OnChange", &TDirectoryOutline::OnChange);
+  TClassInfo& info =
+      TClassRegistry::Register<TDirectoryOutline>("TDirectoryOutline", "TWinControl")
+          .Int<TDirectoryOutline>("ItemHeight", &TCustomOutline::SetItemHeight)
+          .SetOf<TDirectoryOutline>("Options", &TCustomOutline::SetOptions,
+                                    {{"ooDrawTreeRoot", ooDrawTreeRoot},
+                                     {"ooDrawFocusRect", ooDrawFocusRect},
+                                     {"ooStretchBitmaps", ooStretchBitmaps}})
+          .Enum<TDirectoryOutline>("TextCase", &TDirectoryOutline::SetTextCase,
+                                   {{"tcLowerCase", tcLowerCase}, {"tcUpperCase", tcUpperCase}, {"tcAsIs", tcAsIs}})
+          .Evt<TDirectoryOutline>("OnChange", &TDirectoryOutline::OnChange);
   PictureProperty(info, "PictureLeaf", &TCustomOutline::PictureLeaf);
   PictureProperty(info, "PictureOpen", &TCustomOutline::PictureOpen);
   PictureProperty(info, "PictureClosed", &TCustomOutline::PictureClosed);

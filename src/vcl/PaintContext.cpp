@@ -53,8 +53,10 @@ void DrawInBlocks(TCanvas& canvas, TPoint origin, int width, int height, int sca
       const std::uint32_t p = scratch.Row(y)[x] & 0x00FFFFFF;
       if (p == kClear) continue;
       const TColor color = static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-      FillSolid(canvas, TRect{origin.x + x * scale, origin.y + y * scale, origin.x + (x + 1) * scale, origin.y + (y + 1) * scale},
-                color);
+      FillSolid(
+          canvas,
+          TRect{origin.x + x * scale, origin.y + y * scale, origin.x + (x + 1) * scale, origin.y + (y + 1) * scale},
+          color);
     }
 }
 

@@ -76,7 +76,9 @@ void TPanel::Paint() {
   c.Brush().SetStyle(bsClear);
   SIZE ext = c.TextExtent(Caption());
   int y = r.top + (r.Height() - ext.cy) / 2;
-  int x = alignment_ == taLeftJustify ? r.left : alignment_ == taRightJustify ? r.right - ext.cx : r.left + (r.Width() - ext.cx) / 2;
+  int x = alignment_ == taLeftJustify    ? r.left
+          : alignment_ == taRightJustify ? r.right - ext.cx
+                                         : r.left + (r.Width() - ext.cx) / 2;
   c.TextRect(r, x, y, Caption());
   c.Brush().SetStyle(bsSolid);
 }
@@ -85,8 +87,10 @@ namespace {
 
 const bool registered = [] {
   TClassRegistry::Register<TPanel>("TPanel", "TWinControl")
-      .Enum<TPanel>("BevelOuter", &TPanel::SetBevelOuter, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}})
-      .Enum<TPanel>("BevelInner", &TPanel::SetBevelInner, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}})
+      .Enum<TPanel>("BevelOuter", &TPanel::SetBevelOuter,
+                    {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}})
+      .Enum<TPanel>("BevelInner", &TPanel::SetBevelInner,
+                    {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}})
       .Int<TPanel>("BevelWidth", &TPanel::SetBevelWidth)
       .Int<TPanel>("BorderWidth", &TPanel::SetBorderWidth)
       .Enum<TPanel>("Alignment", &TPanel::SetAlignment,

@@ -56,9 +56,7 @@ void TPicture::LoadFromMemory(const std::string& fileName, std::span<const std::
   Install(std::move(graphic), fileName);
 }
 
-void TPicture::SetGraphic(const TGraphic* graphic) {
-  Install(graphic ? graphic->Clone() : nullptr);
-}
+void TPicture::SetGraphic(const TGraphic* graphic) { Install(graphic ? graphic->Clone() : nullptr); }
 
 void TPicture::Install(std::unique_ptr<TGraphic> graphic, const std::string& fileName) {
   graphic_ = std::move(graphic);

@@ -249,7 +249,8 @@ void TScrollBox::MouseMove(TShiftState Shift, int X, int Y) {
     int thumb = horizontal ? g.thumb.Width() : g.thumb.Height();
     int start = horizontal ? x - dragOffset_ - g.up.right : y - dragOffset_ - g.up.bottom;
     int maxPos = std::max(0, Range(trackKind_) - Page(trackKind_));
-    if (track > thumb) SetPosition(trackKind_, static_cast<int>(static_cast<long long>(start) * maxPos / (track - thumb)));
+    if (track > thumb)
+      SetPosition(trackKind_, static_cast<int>(static_cast<long long>(start) * maxPos / (track - thumb)));
     return;
   }
   if (trackPart_ != None) {
@@ -300,7 +301,10 @@ void TScrollBox::PaintNonClient(TCanvas& canvas) {
   if (showH_ && showV_) {
     TRect client = ClientRect();
     int b = BorderWidthPx();
-    FillSolid(canvas, {b + client.Width(), b + client.Height(), b + client.Width() + BarSize(), b + client.Height() + BarSize()}, clBtnFace);
+    FillSolid(
+        canvas,
+        {b + client.Width(), b + client.Height(), b + client.Width() + BarSize(), b + client.Height() + BarSize()},
+        clBtnFace);
   }
 }
 
@@ -333,7 +337,9 @@ void TScrollBox::PaintBar(TCanvas& canvas, TScrollBarKind kind) {
     // pixels from the centre, each s screen pixels.
     int cx = rect.left + (rect.Width() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
     int cy = rect.top + (rect.Height() / s / 2 - 1 + (pressed ? 1 : 0)) * s;
-    auto fill = [&](int l, int t, int r, int b) { FillSolid(canvas, {cx + l * s, cy + t * s, cx + r * s, cy + b * s}, clBtnText); };
+    auto fill = [&](int l, int t, int r, int b) {
+      FillSolid(canvas, {cx + l * s, cy + t * s, cx + r * s, cy + b * s}, clBtnText);
+    };
     for (int i = 0; i < 4; ++i) {
       int half = i;
       switch (direction) {

@@ -9,7 +9,7 @@ enum TScrollBarKind { sbHorizontal, sbVertical };
 
 class TScrollBox : public TCustomControl {
  public:
-  static constexpr int kBarSize = 16;   // SM_CXVSCROLL, SM_CYHSCROLL at 96 dpi
+  static constexpr int kBarSize = 16;  // SM_CXVSCROLL, SM_CYHSCROLL at 96 dpi
   // A bar's thickness on this display: kBarSize times the screen's picture scale.
   static int BarSize();
   static constexpr int kIncrement = 8;  // pixels per arrow click

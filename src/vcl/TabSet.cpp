@@ -55,8 +55,19 @@ void TTabSet::SetFirstIndex(int index) {
   Invalidate();
 }
 
-void TTabSet::SetStyle(TTabStyle v) { if (v != style_) { style_ = v; Invalidate(); } }
-void TTabSet::SetTabHeight(int v) { v = std::max(v, 1); if (v != tabHeight_) { tabHeight_ = v; Invalidate(); } }
+void TTabSet::SetStyle(TTabStyle v) {
+  if (v != style_) {
+    style_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetTabHeight(int v) {
+  v = std::max(v, 1);
+  if (v != tabHeight_) {
+    tabHeight_ = v;
+    Invalidate();
+  }
+}
 
 void TTabSet::ScaleBy(int M, int D) {
   TCustomControl::ScaleBy(M, D);
@@ -65,13 +76,51 @@ void TTabSet::ScaleBy(int M, int D) {
   startMargin_ = scaled(startMargin_);
   endMargin_ = scaled(endMargin_);
 }
-void TTabSet::SetStartMargin(int v) { v = std::max(v, 0); if (v != startMargin_) { startMargin_ = v; Invalidate(); } }
-void TTabSet::SetEndMargin(int v) { v = std::max(v, 0); if (v != endMargin_) { endMargin_ = v; Invalidate(); } }
-void TTabSet::SetSelectedColor(TColor v) { if (v != selectedColor_) { selectedColor_ = v; Invalidate(); } }
-void TTabSet::SetUnselectedColor(TColor v) { if (v != unselectedColor_) { unselectedColor_ = v; Invalidate(); } }
-void TTabSet::SetBackgroundColor(TColor v) { if (v != backgroundColor_) { backgroundColor_ = v; Invalidate(); } }
-void TTabSet::SetDitherBackground(bool v) { if (v != ditherBackground_) { ditherBackground_ = v; Invalidate(); } }
-void TTabSet::SetAutoScroll(bool v) { if (v != autoScroll_) { autoScroll_ = v; firstIndex_ = 0; Invalidate(); } }
+void TTabSet::SetStartMargin(int v) {
+  v = std::max(v, 0);
+  if (v != startMargin_) {
+    startMargin_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetEndMargin(int v) {
+  v = std::max(v, 0);
+  if (v != endMargin_) {
+    endMargin_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetSelectedColor(TColor v) {
+  if (v != selectedColor_) {
+    selectedColor_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetUnselectedColor(TColor v) {
+  if (v != unselectedColor_) {
+    unselectedColor_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetBackgroundColor(TColor v) {
+  if (v != backgroundColor_) {
+    backgroundColor_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetDitherBackground(bool v) {
+  if (v != ditherBackground_) {
+    ditherBackground_ = v;
+    Invalidate();
+  }
+}
+void TTabSet::SetAutoScroll(bool v) {
+  if (v != autoScroll_) {
+    autoScroll_ = v;
+    firstIndex_ = 0;
+    Invalidate();
+  }
+}
 
 int TTabSet::MeasureTab(TCanvas& canvas, int index) {
   canvas.SetFont(Font());
@@ -277,19 +326,22 @@ const bool registered = [] {
       .Int<TTabSet>("TabIndex", &TTabSet::SetTabIndex)
       .Bool<TTabSet>("DitherBackground", &TTabSet::SetDitherBackground)
       .Bool<TTabSet>("AutoScroll", &TTabSet::SetAutoScroll)
-      .Property("SelectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetSelectedColor(ColorValue(v));
-      })
-      .Property("UnselectedColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetUnselectedColor(ColorValue(v));
-      })
-      .Property("BackgroundColor", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        TClassInfo::Cast<TTabSet>(c).SetBackgroundColor(ColorValue(v));
-      })
-      .Property("Tabs", [](TComponent& c, const TPropValue& v, TLoadContext&) {
-        if (v.kind != TPropValue::List || v.numberList) throw EPropertyError("invalid value " + v.Describe() + " for property 'Tabs'");
-        for (const std::string& s : v.items) TClassInfo::Cast<TTabSet>(c).AddTab(s);
-      })
+      .Property("SelectedColor", [](TComponent& c, const TPropValue& v,
+                                    TLoadContext&) { TClassInfo::Cast<TTabSet>(c).SetSelectedColor(ColorValue(v)); })
+      .Property("UnselectedColor",
+                [](TComponent& c, const TPropValue& v, TLoadContext&) {
+                  TClassInfo::Cast<TTabSet>(c).SetUnselectedColor(ColorValue(v));
+                })
+      .Property("BackgroundColor",
+                [](TComponent& c, const TPropValue& v, TLoadContext&) {
+                  TClassInfo::Cast<TTabSet>(c).SetBackgroundColor(ColorValue(v));
+                })
+      .Property("Tabs",
+                [](TComponent& c, const TPropValue& v, TLoadContext&) {
+                  if (v.kind != TPropValue::List || v.numberList)
+                    throw EPropertyError("invalid value " + v.Describe() + " for property 'Tabs'");
+                  for (const std::string& s : v.items) TClassInfo::Cast<TTabSet>(c).AddTab(s);
+                })
       .Evt<TTabSet>("OnChange", &TTabSet::OnChange)
       .Evt<TTabSet>("OnDrawTab", &TTabSet::OnDrawTab)
       .Evt<TTabSet>("OnMeasureTab", &TTabSet::OnMeasureTab);

@@ -17,9 +17,9 @@
 #include "win/DosPath.h"
 #include "win/FileAttributes.h"
 #include "win/FileNameCase.h"
+#include "win/Wildcard.h"
 #include "win/WinError.h"
 #include "win/WinFile.h"
-#include "win/Wildcard.h"
 #include "win/WorkPool.h"
 
 namespace win {
@@ -143,8 +143,8 @@ bool Before(const Ordered& a, const Ordered& b, const std::vector<ScanEntry>& en
 
 // Entries [begin, end) that `keep` keeps, each with its key made into `keys` (one buffer),
 // sorted.
-std::vector<Ordered> SortedPart(const std::vector<ScanEntry>& entries, const std::vector<char>* keep,
-                                std::size_t begin, std::size_t end, std::string& keys) {
+std::vector<Ordered> SortedPart(const std::vector<ScanEntry>& entries, const std::vector<char>* keep, std::size_t begin,
+                                std::size_t end, std::string& keys) {
   std::vector<std::uint32_t> ends;
   std::vector<std::uint32_t> indices;
   for (std::size_t i = begin; i < end; ++i) {
@@ -206,7 +206,8 @@ void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOn
   // Each thread examines its share, then keys and sorts what it kept; the shares are merged.
   RunParts(parts, [&](std::size_t part) {
     const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
-    for (std::size_t i = begin; i < end; ++i) keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
+    for (std::size_t i = begin; i < end; ++i)
+      keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
     runs[part] = SortedPart(entries, &keep, begin, end, keys[part]);
   });
   MergeParts(runs, entries);
@@ -246,8 +247,8 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
   return true;
 }
 
-bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns,
-               std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted) {
+bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns, std::vector<ScanEntry>& entries,
+               DWORD& error, bool readOnlyWanted) {
   std::string unixFolder;
   if (!ResolveDosPath(dosFolder, unixFolder, error)) {
     if (error == ERROR_FILE_NOT_FOUND) error = ERROR_PATH_NOT_FOUND;

@@ -33,8 +33,8 @@ void SortEntries(std::vector<ScanEntry>& entries);
 // the directory itself; only matching names are examined further (stat, user.DOSATTRIB).
 // Empty patterns match nothing. False with ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ...
 // readOnlyWanted as for ExamineAndSortEntries.
-bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns,
-               std::vector<ScanEntry>& entries, DWORD& error, bool readOnlyWanted = true);
+bool ScanFiles(std::string_view dosFolder, const std::vector<std::string>& patterns, std::vector<ScanEntry>& entries,
+               DWORD& error, bool readOnlyWanted = true);
 
 // The same over a Unix folder, for callers that hold one already.
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,

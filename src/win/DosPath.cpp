@@ -86,8 +86,8 @@ bool MakeFullPath(std::string_view path, FullPath& out, DWORD& error) {
   bool hasDrive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
   full.drive = hasDrive ? path[0] : current[0];
   if (hasDrive) rest.remove_prefix(2);
-  bool sameDrive = std::tolower(static_cast<unsigned char>(full.drive)) ==
-                   std::tolower(static_cast<unsigned char>(current[0]));
+  bool sameDrive =
+      std::tolower(static_cast<unsigned char>(full.drive)) == std::tolower(static_cast<unsigned char>(current[0]));
   if (hasDrive && sameDrive) full.drive = current[0];
   if ((rest.empty() || !IsSeparator(rest[0])) && sameDrive) {
     std::string_view base = std::string_view(current).substr(3);

@@ -26,8 +26,7 @@ bool MakeFullPath(std::string_view path, FullPath& out, DWORD& error);
 // names never match. A missing last component still resolves (to its name as given) when
 // allowMissingLast is set. Errors: ERROR_PATH_NOT_FOUND, ERROR_FILE_NOT_FOUND,
 // ERROR_NOT_READY, ERROR_INVALID_NAME, ERROR_ACCESS_DENIED.
-bool ResolveDosPath(std::string_view path, std::string& unixPath, DWORD& error,
-                    bool allowMissingLast = false);
+bool ResolveDosPath(std::string_view path, std::string& unixPath, DWORD& error, bool allowMissingLast = false);
 
 // The DOS form of an absolute Unix path, or nothing when no drive holds it or a
 // component cannot be a DOS name.

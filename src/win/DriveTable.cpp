@@ -83,16 +83,18 @@ bool ReadSmallFile(const std::string& path, std::string& text) {
 }
 
 const std::set<std::string, std::less<>> kNetwork = {
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph", "glusterfs", "9p",
-    "fuse.sshfs", "fuse.davfs", "davfs", "fuse.rclone", "fuse.s3fs", "fuse.glusterfs", "lustre"};
+    "nfs",       "nfs4",           "cifs",  "smb3",       "smbfs",      "ncpfs", "afs",
+    "ceph",      "glusterfs",      "9p",    "fuse.sshfs", "fuse.davfs", "davfs", "fuse.rclone",
+    "fuse.s3fs", "fuse.glusterfs", "lustre"};
 const std::set<std::string, std::less<>> kOptical = {"iso9660", "udf"};
 const std::set<std::string, std::less<>> kRam = {"tmpfs", "ramfs"};
 // File systems that are part of the system's plumbing or a container's, never a drive.
 const std::set<std::string, std::less<>> kSkipped = {
-    "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore",
-    "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf", "binfmt_misc",
-    "autofs", "efivarfs", "rpc_pipefs", "nsfs", "overlay", "aufs", "squashfs", "fuse.portal",
-    "fuse.gvfsd-fuse", "fuse.lxcfs", "selinuxfs", "ramfs-pseudo", "none"};
+    "proc",   "sysfs",       "devtmpfs",    "devpts",          "cgroup",     "cgroup2",   "securityfs",
+    "pstore", "debugfs",     "tracefs",     "configfs",        "fusectl",    "mqueue",    "hugetlbfs",
+    "bpf",    "binfmt_misc", "autofs",      "efivarfs",        "rpc_pipefs", "nsfs",      "overlay",
+    "aufs",   "squashfs",    "fuse.portal", "fuse.gvfsd-fuse", "fuse.lxcfs", "selinuxfs", "ramfs-pseudo",
+    "none"};
 
 // Levels of a mount point below a folder: /media/ann/USB is 2 below /media; 0 if outside.
 int DepthUnder(std::string_view path, std::string_view folder) {
@@ -249,8 +251,8 @@ const Drive* DriveTable::ForUnixPath(std::string_view path, std::string_view* re
   for (const auto& d : Drives()) {
     if (d.root.empty()) continue;
     std::string_view root = d.root == "/" ? std::string_view() : std::string_view(d.root);
-    bool inside = path == root || (path.size() > root.size() && path.substr(0, root.size()) == root &&
-                                   path[root.size()] == '/');
+    bool inside =
+        path == root || (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/');
     if (inside && (best == nullptr || root.size() > bestLength)) {
       best = &d;
       bestLength = root.size();

@@ -19,10 +19,10 @@ constexpr UINT DRIVE_RAMDISK = 6;
 namespace win {
 
 struct Drive {
-  char letter = 'c';   // lower case
+  char letter = 'c';  // lower case
   UINT type = DRIVE_FIXED;
-  std::string root;    // Unix folder without trailing slash ("/" for c:); empty: no medium
-  bool ready = true;   // false forces "not ready" whatever the folder holds
+  std::string root;   // Unix folder without trailing slash ("/" for c:); empty: no medium
+  bool ready = true;  // false forces "not ready" whatever the folder holds
 };
 
 // Read once at first use from the mount table and sysfs (see docs/drives.md), or given

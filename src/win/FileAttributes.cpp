@@ -72,8 +72,8 @@ bool AttributesOfPath(const std::string& unixPath, DWORD& attributes, DWORD& err
   DWORD bits = 0;
   bool has = ReadDosAttrib(unixPath, bits);
   auto slash = unixPath.find_last_of('/');
-  std::string_view name = slash == std::string::npos ? std::string_view(unixPath)
-                                                     : std::string_view(unixPath).substr(slash + 1);
+  std::string_view name =
+      slash == std::string::npos ? std::string_view(unixPath) : std::string_view(unixPath).substr(slash + 1);
   attributes = AttributesFrom(st, name, has, bits);
   return true;
 }

@@ -1,8 +1,8 @@
 // Case mapping of file names; a table over the scripts whose case the platform folds.
 #include "win/FileNameCase.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 
 namespace win {
 namespace {
@@ -10,7 +10,11 @@ namespace {
 // Decodes one code point at text[i]; returns false (and leaves cp) on a malformed sequence.
 bool Decode(std::string_view text, std::size_t& i, char32_t& cp) {
   auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) { cp = b0; ++i; return true; }
+  if (b0 < 0x80) {
+    cp = b0;
+    ++i;
+    return true;
+  }
   int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
   if (len == 0 || b0 > 0xF4 || i + len > text.size()) return false;
   char32_t v = b0 & (0x7F >> len);
@@ -180,14 +184,116 @@ namespace {
 // part the variants that differ only by an accent, in their order; the letters of a
 // variant are equal but for case.
 constexpr const char* kPrimaryOrder[] = {
-    " ", "!", "\"", "#", "$", "%", "&", "(", ")", "*", ",", ".", "/", ":", ";", "?", "@", "[", "\\", "]",
-    "ˆ^", "_", "`", "{", "|", "}", "~", "¡", "¦", "¨", "¯", "´", "¸", "¿", "˜", "‘", "’", "‚", "“", "”", "„",
-    "‹", "›", "¢", "£", "¤", "¥", "€", "+", "<", "=", ">", "±", "«", "»", "×", "÷", "§", "©", "¬", "®", "°",
-    "µ", "¶", "·", "…", "†", "‡", "•", "‰",
-    "0", "¼", "½", "¾", "1 ¹", "2 ²", "3 ³", "4", "5", "6", "7", "8", "9",
-    "aA ª áÁ àÀ âÂ äÄ ãÃ åÅ", "bB", "cC çÇ", "dD ðÐ", "eE éÉ èÈ êÊ ëË", "fF ƒ", "gG", "hH",
-    "iI íÍ ìÌ îÎ ïÏ", "jJ", "kK", "lL", "mM", "nN ñÑ", "oO º óÓ òÒ ôÔ öÖ õÕ øØ", "pP", "qQ", "rR",
-    "sS šŠ", "tT", "™", "uU úÚ ùÙ ûÛ üÜ", "vV", "wW", "xX", "yY ýÝ ÿŸ", "zZ žŽ",
+    " ",
+    "!",
+    "\"",
+    "#",
+    "$",
+    "%",
+    "&",
+    "(",
+    ")",
+    "*",
+    ",",
+    ".",
+    "/",
+    ":",
+    ";",
+    "?",
+    "@",
+    "[",
+    "\\",
+    "]",
+    "ˆ^",
+    "_",
+    "`",
+    "{",
+    "|",
+    "}",
+    "~",
+    "¡",
+    "¦",
+    "¨",
+    "¯",
+    "´",
+    "¸",
+    "¿",
+    "˜",
+    "‘",
+    "’",
+    "‚",
+    "“",
+    "”",
+    "„",
+    "‹",
+    "›",
+    "¢",
+    "£",
+    "¤",
+    "¥",
+    "€",
+    "+",
+    "<",
+    "=",
+    ">",
+    "±",
+    "«",
+    "»",
+    "×",
+    "÷",
+    "§",
+    "©",
+    "¬",
+    "®",
+    "°",
+    "µ",
+    "¶",
+    "·",
+    "…",
+    "†",
+    "‡",
+    "•",
+    "‰",
+    "0",
+    "¼",
+    "½",
+    "¾",
+    "1 ¹",
+    "2 ²",
+    "3 ³",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "aA ª áÁ àÀ âÂ äÄ ãÃ åÅ",
+    "bB",
+    "cC çÇ",
+    "dD ðÐ",
+    "eE éÉ èÈ êÊ ëË",
+    "fF ƒ",
+    "gG",
+    "hH",
+    "iI íÍ ìÌ îÎ ïÏ",
+    "jJ",
+    "kK",
+    "lL",
+    "mM",
+    "nN ñÑ",
+    "oO º óÓ òÒ ôÔ öÖ õÕ øØ",
+    "pP",
+    "qQ",
+    "rR",
+    "sS šŠ",
+    "tT",
+    "™",
+    "uU úÚ ùÙ ûÛ üÜ",
+    "vV",
+    "wW",
+    "xX",
+    "yY ýÝ ÿŸ",
+    "zZ žŽ",
 };
 // Letters weighed as two: æ as ae, œ as oe, ß as ss, þ as th.
 constexpr const char* kExpansions[] = {"æae", "Æae", "œoe", "Œoe", "ßss", "þth", "Þth"};

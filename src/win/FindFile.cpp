@@ -12,9 +12,9 @@
 #include "win/DosPath.h"
 #include "win/FileAttributes.h"
 #include "win/FileNameCase.h"
+#include "win/Wildcard.h"
 #include "win/WinError.h"
 #include "win/WinFind.h"
-#include "win/Wildcard.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ bool IsLiteral(std::string_view pattern, const win::Wildcard& wildcard) {
 }
 
 // The names of a folder that match, sorted; false with errno when it cannot be read.
-bool ReadMatches(const std::string& unixFolder, const win::Wildcard& wildcard, bool root, std::vector<std::string>& names) {
+bool ReadMatches(const std::string& unixFolder, const win::Wildcard& wildcard, bool root,
+                 std::vector<std::string>& names) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(unixFolder.c_str()), closedir);
   if (!dir) return false;
   while (dirent* e = readdir(dir.get())) {
@@ -125,7 +126,8 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findFileData) {
     // One name is looked up, not searched for: the cost does not grow with the folder.
     std::string unixPath;
     if (win::IsDosName(pattern) && pattern.size() < MAX_PATH &&
-        win::ResolveDosPath(full.Text() + (full.components.empty() ? "" : "\\") + std::string(pattern), unixPath, error))
+        win::ResolveDosPath(full.Text() + (full.components.empty() ? "" : "\\") + std::string(pattern), unixPath,
+                            error))
       search->names.push_back(unixPath.substr(unixPath.rfind('/') + 1));
   } else if (!ReadMatches(unixFolder, wildcard, full.components.empty(), search->names)) {
     SetLastError(ErrorFromErrno(errno));

@@ -12,12 +12,12 @@
 namespace win {
 
 struct HelpRequest {
-  unsigned command = 0;         // HELP_CONTEXT, HELP_QUIT, HELP_CONTENTS, ...
+  unsigned command = 0;  // HELP_CONTEXT, HELP_QUIT, HELP_CONTENTS, ...
   std::uint64_t data = 0;
-  std::uint64_t client = 0;     // the requesting process: unique per process, never 0
-  std::uint64_t owner = 0;      // the owner window's handle, opaque, within its process
+  std::uint64_t client = 0;       // the requesting process: unique per process, never 0
+  std::uint64_t owner = 0;        // the owner window's handle, opaque, within its process
   std::optional<RECT> ownerRect;  // that window on the screen, when it shows
-  std::string file;             // the help file name as given, e.g. "Lumora.hlp"
+  std::string file;               // the help file name as given, e.g. "Lumora.hlp"
   bool operator==(const HelpRequest&) const = default;
 };
 

@@ -20,9 +20,9 @@ class LazyLibrary {
 
 // Defines the C function NAME, declared by the library's own header, as a call through the
 // symbol of the same name in LIBRARY (a win::LazyLibrary).
-#define LUMORA_LAZY_CALL(LIBRARY, RET, NAME, PARAMS, ARGS)                                 \
-  extern "C" RET NAME PARAMS {                                                             \
-    using Function = RET(*) PARAMS;                                                        \
-    static const Function real = reinterpret_cast<Function>((LIBRARY).Symbol(#NAME));      \
-    return real ARGS;                                                                      \
+#define LUMORA_LAZY_CALL(LIBRARY, RET, NAME, PARAMS, ARGS)                            \
+  extern "C" RET NAME PARAMS {                                                        \
+    using Function = RET(*) PARAMS;                                                   \
+    static const Function real = reinterpret_cast<Function>((LIBRARY).Symbol(#NAME)); \
+    return real ARGS;                                                                 \
   }

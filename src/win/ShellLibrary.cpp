@@ -10,8 +10,8 @@ win::LazyLibrary gio("libgio-2.0.so.0");
 
 LUMORA_LAZY_CALL(gio, GAppInfo*, g_app_info_get_default_for_uri_scheme, (const char* s), (s))
 LUMORA_LAZY_CALL(gio, GAppInfo*, g_app_info_get_default_for_type, (const char* t, gboolean local), (t, local))
-LUMORA_LAZY_CALL(gio, gboolean, g_app_info_launch_uris,
-                 (GAppInfo * a, GList* uris, GAppLaunchContext* c, GError** e), (a, uris, c, e))
+LUMORA_LAZY_CALL(gio, gboolean, g_app_info_launch_uris, (GAppInfo * a, GList* uris, GAppLaunchContext* c, GError** e),
+                 (a, uris, c, e))
 LUMORA_LAZY_CALL(gio, gboolean, g_app_info_launch, (GAppInfo * a, GList* files, GAppLaunchContext* c, GError** e),
                  (a, files, c, e))
 LUMORA_LAZY_CALL(gio, GFile*, g_file_new_for_path, (const char* path), (path))
@@ -27,6 +27,7 @@ LUMORA_LAZY_CALL(gio, void, g_error_free, (GError * error), (error))
 LUMORA_LAZY_CALL(gio, gboolean, g_main_context_iteration, (GMainContext * context, gboolean mayBlock),
                  (context, mayBlock))
 LUMORA_LAZY_CALL(gio, void, g_free, (gpointer memory), (memory))
-LUMORA_LAZY_CALL(gio, char*, g_uri_escape_string, (const char* s, const char* allowed, gboolean utf8), (s, allowed, utf8))
+LUMORA_LAZY_CALL(gio, char*, g_uri_escape_string, (const char* s, const char* allowed, gboolean utf8),
+                 (s, allowed, utf8))
 LUMORA_LAZY_CALL(gio, char*, g_uri_unescape_segment, (const char* s, const char* end, const char* illegal),
                  (s, end, illegal))

@@ -109,22 +109,15 @@ bool Wildcard::MatchRows(const std::u32string& name, std::size_t lastDot) const 
     for (std::size_t i = n + 1; i-- > 0;) {
       bool more = i < n;
       switch (e) {
-        case kStar:
-          cur[i] = next[i] || (more && cur[i + 1]);
-          break;
+        case kStar: cur[i] = next[i] || (more && cur[i + 1]); break;
         case kDosStar: {
           std::size_t limit = lastDot != std::u32string::npos && i <= lastDot ? lastDot : n;
           cur[i] = next[i] || (i < limit && cur[i + 1]);
           break;
         }
-        case kDosQuestion:
-          cur[i] = more && name[i] != '.' ? next[i + 1] : next[i];
-          break;
-        case kDosDot:
-          cur[i] = more ? (name[i] == '.' && next[i + 1]) : next[i];
-          break;
-        default:
-          cur[i] = more && name[i] == e && next[i + 1];
+        case kDosQuestion: cur[i] = more && name[i] != '.' ? next[i + 1] : next[i]; break;
+        case kDosDot: cur[i] = more ? (name[i] == '.' && next[i + 1]) : next[i]; break;
+        default: cur[i] = more && name[i] == e && next[i + 1];
       }
     }
     std::swap(cur, next);

@@ -34,9 +34,8 @@ struct SECURITY_ATTRIBUTES;
 // path (drive letters, backslashes or slashes, any letter case) or relative to the current
 // folder. A folder, FIFO, socket or device is refused with ERROR_ACCESS_DENIED without ever
 // blocking. On failure: INVALID_HANDLE_VALUE and GetLastError() says why.
-HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   SECURITY_ATTRIBUTES* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile);
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, SECURITY_ATTRIBUTES* securityAttributes,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
 // Closes a file handle; FALSE with ERROR_INVALID_HANDLE for a handle we did not give out.
 BOOL CloseHandle(HANDLE handle);

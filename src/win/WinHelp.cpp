@@ -123,7 +123,8 @@ std::string ReadReport(int fd) {
   std::string report;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMs);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) return "the help engine did not answer";
     pollfd p{fd, POLLIN, 0};
     int n = poll(&p, 1, static_cast<int>(left));
@@ -242,8 +243,8 @@ BOOL WinHelpA(HWND hwndMain, LPCSTR helpFile, UINT command, ULONG_PTR data) {
     std::unique_lock lock(s.mutex);
     if (win::RecordingHelp* recorder = s.recorder) {
       lock.unlock();
-      recorder->records.push_back("WinHelp hwnd=" + win::WindowName(hwndMain) + " file=" +
-                                  win::QuoteForRecord(helpFile) + " cmd=" + win::HelpCommandName(command) +
+      recorder->records.push_back("WinHelp hwnd=" + win::WindowName(hwndMain) +
+                                  " file=" + win::QuoteForRecord(helpFile) + " cmd=" + win::HelpCommandName(command) +
                                   " data=" + std::to_string(data));
       if (recorder->engine) recorder->engine(win::HelpProtocol::Encode(request));
       return recorder->result;

@@ -92,8 +92,8 @@ INT LaunchUri(const std::string& uri) {
 INT LaunchFile(const std::string& unixPath) {
   GFile* file = g_file_new_for_path(unixPath.c_str());
   GError* error = nullptr;
-  GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
-                                      nullptr, &error);
+  GFileInfo* info =
+      g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, &error);
   if (info == nullptr) {
     INT code = ShellErrorFromGio(error);
     g_error_free(error);
@@ -195,8 +195,7 @@ HWND GetDesktopWindow() {
   return reinterpret_cast<HWND>(&desktop);
 }
 
-HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                        INT showCmd) {
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCmd) {
   {
     auto& s = State();
     std::unique_lock lock(s.mutex);

@@ -29,8 +29,7 @@ constexpr INT SE_ERR_NOASSOC = 31;
 // URI cannot hold (spaces, ...) escaped here. The operation must be null or "open" (31
 // otherwise); parameters are not passed to documents. Returns 42 on success, else an
 // SE_ERR_* code. Cast the result to INT_PTR to compare it with 32.
-HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, INT showCmd);
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCmd);
 
 // A distinguished handle standing for the desktop; named "desktop" in records.
 HWND GetDesktopWindow();

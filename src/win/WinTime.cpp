@@ -31,9 +31,7 @@ ULONGLONG FileTimeValue(const FILETIME& t) {
   return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
-FILETIME FileTimeOf(ULONGLONG value) {
-  return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
-}
+FILETIME FileTimeOf(ULONGLONG value) { return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)}; }
 
 FILETIME FileTimeFromUnix(const struct timespec& t) {
   LONGLONG seconds = static_cast<LONGLONG>(t.tv_sec) + kEpochDifference;

@@ -26,9 +26,9 @@ class TRecorder : public a11y::TAccSink {
     return it != names.end() ? it->second : node ? node->Name() : "null";
   }
   void StateChanged(TAccessible* node, vcl::TAccState state, bool on) override {
-    static const std::map<vcl::TAccState, std::string> kNames{{vcl::asEnabled, "enabled"}, {vcl::asFocused, "focused"},
-                                                              {vcl::asSelected, "selected"}, {vcl::asActive, "active"},
-                                                              {vcl::asChecked, "checked"}, {vcl::asShowing, "showing"}};
+    static const std::map<vcl::TAccState, std::string> kNames{
+        {vcl::asEnabled, "enabled"}, {vcl::asFocused, "focused"}, {vcl::asSelected, "selected"},
+        {vcl::asActive, "active"},   {vcl::asChecked, "checked"}, {vcl::asShowing, "showing"}};
     auto it = kNames.find(state);
     lines.push_back("state " + N(node) + " " + (it != kNames.end() ? it->second : "?") + (on ? " on" : " off"));
   }
@@ -116,7 +116,8 @@ TEST_F(TrackerTest, EachChangeIsToldOnce) {
   tracker.Sync();
   Lines got = sink.Take();
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (Lines{"description button", "name c:\\a.bmp", "state button enabled off", "text c:\\a.bmp 'c:\\' -> 'c:\\a.bmp'"}));
+  EXPECT_EQ(got, (Lines{"description button", "name c:\\a.bmp", "state button enabled off",
+                        "text c:\\a.bmp 'c:\\' -> 'c:\\a.bmp'"}));
   tracker.Sync();
   EXPECT_EQ(sink.Take(), Lines{});
 }
@@ -139,7 +140,8 @@ TEST_F(TrackerTest, TheFocusMovesRowByRowInAListThatManagesItsRows) {
   row1.states.Exclude(vcl::asSelected);
   tracker.Sync();
   Lines got = sink.Take();
-  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3), (Lines{"state row1 focused off", "focus row0", "descendant list row0"}));
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3),
+            (Lines{"state row1 focused off", "focus row0", "descendant list row0"}));
   std::sort(got.begin() + 3, got.end());
   EXPECT_EQ(std::vector<std::string>(got.begin() + 3, got.end()),
             (Lines{"selection list", "state row0 selected on", "state row1 selected off"}));
@@ -172,8 +174,8 @@ TEST_F(TrackerTest, TheWindowLosingTheKeyboardSaysSoBeforeTheOneTakingIt) {
   window.states.Exclude(vcl::asActive);
   box.states.Include(vcl::asActive).Include(vcl::asModal);
   tracker.Sync();
-  EXPECT_EQ(sink.Take(), (Lines{"add app 1 box", "create box", "state win active off", "deactivate win", "state box active on",
-                                "activate box", "state row0 focused off", "focus OK"}));
+  EXPECT_EQ(sink.Take(), (Lines{"add app 1 box", "create box", "state win active off", "deactivate win",
+                                "state box active on", "activate box", "state row0 focused off", "focus OK"}));
   // The box goes: destroyed (it was active) and the window takes the keyboard back.
   root.children.pop_back();
   tracker.Forget(&box);
@@ -193,7 +195,8 @@ TEST_F(TrackerTest, AHiddenWindowIsDestroyedAndAnnouncedAgainWhenShown) {
   root.children.clear();
   window.states.Exclude(vcl::asActive);
   tracker.Sync();
-  EXPECT_EQ(sink.Take(), (Lines{"state win active off", "deactivate win", "remove app 0 win", "destroy win", "state row0 focused off"}));
+  EXPECT_EQ(sink.Take(), (Lines{"state win active off", "deactivate win", "remove app 0 win", "destroy win",
+                                "state row0 focused off"}));
   EXPECT_EQ(tracker.Focus(), nullptr);
   root.Adopt(window);
   window.states.Include(vcl::asActive);

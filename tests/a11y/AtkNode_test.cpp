@@ -1,6 +1,6 @@
 // The ATK objects of nodes: their interfaces, role, states, names and text as ATK hands them out.
-#include "AccessibleFakes.h"
 #include "a11y/bridge/AtkNode.h"
+#include "AccessibleFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,9 @@ TEST(SdlCursors, DiagonalDoubleArrows) {
   std::vector<std::string> nwse = DiagonalArrowPicture(true), nesw = DiagonalArrowPicture(false);
   const int n = static_cast<int>(nwse.size());
   ASSERT_GT(n, 10);
-  auto at = [](const std::vector<std::string>& p, int x, int y) { return p[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; };
+  auto at = [](const std::vector<std::string>& p, int x, int y) {
+    return p[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+  };
   int black = 0;
   for (int y = 0; y < n; ++y) {
     ASSERT_EQ(static_cast<int>(nwse[static_cast<std::size_t>(y)].size()), n);

@@ -50,14 +50,21 @@ TEST(VideoDriver, SaysWhatWasMissingOrSilent) {
     const char* expected;
   } cases[] = {
       {Env("", "", ""), {}, "Cannot open a display: DISPLAY is not set, and WAYLAND_DISPLAY is not set"},
-      {Env(":3", "", ""), {"x11"}, "Cannot open a display: no X server answers at DISPLAY \":3\", and WAYLAND_DISPLAY is not set"},
-      {Env("", "", "/run/user/7"), {"wayland"},
+      {Env(":3", "", ""),
+       {"x11"},
+       "Cannot open a display: no X server answers at DISPLAY \":3\", and WAYLAND_DISPLAY is not set"},
+      {Env("", "", "/run/user/7"),
+       {"wayland"},
        "Cannot open a display: DISPLAY is not set, and no Wayland compositor answers at \"wayland-0\""},
-      {Env(":3", "w-1", "/run/user/7"), {"wayland", "x11"},
+      {Env(":3", "w-1", "/run/user/7"),
+       {"wayland", "x11"},
        "Cannot open a display: no X server answers at DISPLAY \":3\", and no Wayland compositor answers at \"w-1\""},
-      {Env("", "w-1", ""), {},
-       "Cannot open a display: DISPLAY is not set, and WAYLAND_DISPLAY \"w-1\" cannot be found without XDG_RUNTIME_DIR"},
-      {Env("", "", "", "", "5"), {"wayland"},
+      {Env("", "w-1", ""),
+       {},
+       "Cannot open a display: DISPLAY is not set, and WAYLAND_DISPLAY \"w-1\" cannot be found without "
+       "XDG_RUNTIME_DIR"},
+      {Env("", "", "", "", "5"),
+       {"wayland"},
        "Cannot open a display: DISPLAY is not set, and the Wayland connection in WAYLAND_SOCKET does not answer"},
   };
   for (const Case& c : cases) EXPECT_EQ(NoDisplayReason(c.env, c.tried), c.expected);

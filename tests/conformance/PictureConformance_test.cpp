@@ -24,9 +24,9 @@
 
 namespace fs = std::filesystem;
 using conformance::Box;
+using conformance::PixelVerdict;
 using conformance::RunPlaced;
 using conformance::TextRuns;
-using conformance::PixelVerdict;
 
 namespace {
 
@@ -34,7 +34,7 @@ const fs::path kCorpus = fs::path(LUMORA_SOURCE_DIR) / ".." / "shared" / "corpus
 const fs::path kReferences = fs::path(LUMORA_TEST_DATA) / "metafile-ref";
 constexpr std::uint32_t kPane = 0xC0C0C0;
 
-const char* const kFolders[] = {"libwmf",        "libemf2svg/emf", "libemf2svg/emf-ea", "libemf2svg/libuemf-ref",
+const char* const kFolders[] = {"libwmf",         "libemf2svg/emf", "libemf2svg/emf-ea", "libemf2svg/libuemf-ref",
                                 "pillow/wmf-emf", "libgdiplus",     "image-rs/ico",      "pillow/ico"};
 
 bool IsPicture(const fs::path& p) {
@@ -186,7 +186,11 @@ Outcome Judge(const std::string& file, const Reference& ref) {
   bool inked = false;
   for (const Drawing& d : ref.drawings)
     for (const Box& b : d.runs) inked |= !b.Empty();
-  out.kind = ref.refused ? "refused by Windows" : ext == ".ico" ? "icon" : ext == ".wmf" ? "WMF" : inked ? "EMF with text" : "EMF";
+  out.kind = ref.refused     ? "refused by Windows"
+             : ext == ".ico" ? "icon"
+             : ext == ".wmf" ? "WMF"
+             : inked         ? "EMF with text"
+                             : "EMF";
   if (!out.loaded || ref.refused) return out;
   out.naturalSizeAgrees = picture.Width() == ref.naturalWidth && picture.Height() == ref.naturalHeight;
   for (const Drawing& d : ref.drawings) {
@@ -311,9 +315,11 @@ TEST_F(PictureConformance, EveryMetafileAndIconAgainstWindowsGdi) {
     md << "| file | kind | verdict | measured | cause |\n| --- | --- | --- | --- | --- |\n";
     for (const Outcome& o : outcomes) {
       auto e = expected.find(o.file);
-      const char* verdict = o.Matches() ? "match" : e != expected.end() && e->second.verdict == "reference" ? "Wine wrong" : "differs";
-      md << "| " << o.file << " | " << o.kind << " | " << verdict << " | " << Describe(o)
-         << " | " << (e == expected.end() ? "" : e->second.cause) << " |\n";
+      const char* verdict = o.Matches()                                               ? "match"
+                            : e != expected.end() && e->second.verdict == "reference" ? "Wine wrong"
+                                                                                      : "differs";
+      md << "| " << o.file << " | " << o.kind << " | " << verdict << " | " << Describe(o) << " | "
+         << (e == expected.end() ? "" : e->second.cause) << " |\n";
     }
   }
 }
@@ -330,7 +336,8 @@ TEST_F(PictureConformance, DrawingEmfAgainstWindowsItself) {
   vcl::TCanvas canvas(&ours);
   canvas.StretchDraw(RECT{0, 0, ours.Width(), ours.Height()}, *picture.Graphic());
   PixelVerdict v = conformance::ComparePixels(ours, expected, 0xFFFFFF);
-  std::printf("[ conformance ] drawing.emf against Windows: %.2f%% of %zu inked pixels fail\n", 100 * v.Share(), v.inked);
+  std::printf("[ conformance ] drawing.emf against Windows: %.2f%% of %zu inked pixels fail\n", 100 * v.Share(),
+              v.inked);
   EXPECT_TRUE(v.Matches());
 }
 

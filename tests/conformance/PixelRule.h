@@ -94,8 +94,8 @@ inline Box ChangedBox(const gdi::Dib& before, const gdi::Dib& after) {
 
 inline bool IsTextRecord(bool enhanced, DWORD type) {
   if (enhanced)
-    return type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW || type == EMR_POLYTEXTOUTA ||
-           type == EMR_POLYTEXTOUTW || type == EMR_SMALLTEXTOUT;
+    return type == EMR_EXTTEXTOUTA || type == EMR_EXTTEXTOUTW || type == EMR_POLYTEXTOUTA || type == EMR_POLYTEXTOUTW ||
+           type == EMR_SMALLTEXTOUT;
   return type == META_TEXTOUT || type == META_EXTTEXTOUT;
 }
 

@@ -63,7 +63,7 @@ std::shared_ptr<const gdi::Metafile> Load(const fs::path& file) {
 }
 
 gdi::Dib Draw(const gdi::Metafile& picture, int width, int height, std::uint32_t background,
-             gdi::RecordObserver* observer = nullptr) {
+              gdi::RecordObserver* observer = nullptr) {
   gdi::Dib out(width, height);
   std::fill(out.Bits(), out.Bits() + out.PixelCount(), 0xFF000000u | background);
   HDC dc = gdi::CreateDibDC(&out);

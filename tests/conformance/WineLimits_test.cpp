@@ -45,8 +45,9 @@ RECT BoxOf(const gdi::Dib& d, std::uint32_t colour) {
   RECT r{d.Width(), d.Height(), 0, 0};
   for (int y = 0; y < d.Height(); ++y)
     for (int x = 0; x < d.Width(); ++x)
-      if (At(d, x, y) == colour) r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y),
-                                      std::max<LONG>(r.right, x + 1), std::max<LONG>(r.bottom, y + 1)};
+      if (At(d, x, y) == colour)
+        r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+             std::max<LONG>(r.bottom, y + 1)};
   return r;
 }
 
@@ -86,8 +87,8 @@ TEST(WineLimits, MetricModesReferToTheMetafilesOwnDevice) {
 // (test_libuemf_ref.emf and test_libuemf_ref30.emf).
 TEST(WineLimits, RegionRecordsTakeStockBrushes) {
   const gdi::Dib ours = Ours("region-stock-brush.emf", 300, 200, 0xFFFFFF), wine = Wines("region-stock-brush");
-  EXPECT_EQ(At(ours, 140, 60), 0x808080u);  // inside the filled box
-  EXPECT_EQ(At(ours, 41, 181), 0u);         // on the frame
+  EXPECT_EQ(At(ours, 140, 60), 0x808080u);   // inside the filled box
+  EXPECT_EQ(At(ours, 41, 181), 0u);          // on the frame
   EXPECT_EQ(At(ours, 140, 150), 0xFFFFFFu);  // inside the frame
   EXPECT_EQ(At(wine, 140, 60), 0xFFFFFFu);
   EXPECT_EQ(At(wine, 41, 181), 0xFFFFFFu);
@@ -132,4 +133,3 @@ TEST(WineLimits, SymbolTextDrawsTheSymbolFace) {
 }
 
 }  // namespace
-

@@ -78,30 +78,64 @@ TEST(BmpReader, RefusalsCarryTheSystemsMessages) {
       {"file header cut", [] { return Cut(13); }, read},
       {"info header cut", [] { return Cut(30); }, read},
       {"colour table cut", [] { return Cut(14 + 40 + 10); }, read},
-      {"not BM", [] { Bytes b = Small8(); b[1] = 'A'; return b; }, invalid},
-      {"unknown header size", [] { Bytes b = Small8(); fixture::Put32(b, 14, 41); return b; }, invalid},
-      {"bit offset past the end", [] { Bytes b = Small8(); fixture::Put32(b, 10, 5000); return b; }, invalid},
-      {"bits cut", [] { Bytes b = Small8(); b.resize(b.size() - 5); fixture::Put32(b, 2, 0); return b; }, invalid},
-      {"recorded colours past the end", [] {
+      {"not BM",
+       [] {
+         Bytes b = Small8();
+         b[1] = 'A';
+         return b;
+       },
+       invalid},
+      {"unknown header size",
+       [] {
+         Bytes b = Small8();
+         fixture::Put32(b, 14, 41);
+         return b;
+       },
+       invalid},
+      {"bit offset past the end",
+       [] {
+         Bytes b = Small8();
+         fixture::Put32(b, 10, 5000);
+         return b;
+       },
+       invalid},
+      {"bits cut",
+       [] {
+         Bytes b = Small8();
+         b.resize(b.size() - 5);
+         fixture::Put32(b, 2, 0);
+         return b;
+       },
+       invalid},
+      {"recorded colours past the end",
+       [] {
          Bytes b = Small8();
          fixture::Put32(b, 14 + 32, 1000);
          return b;
-       }, read},
-      {"more colours than 8 bits address, before the bits", [] {
+       },
+       read},
+      {"more colours than 8 bits address, before the bits",
+       [] {
          Bytes info = fixture::InfoHeader(3, 2, 8, 0, 300);
          const Bytes table = Palette8(4);
          info.insert(info.end(), table.begin(), table.end());
          return fixture::BmpFile(info, Bytes(2000, 0));
-       }, invalid},
-      {"top-down RLE", [] {
+       },
+       invalid},
+      {"top-down RLE",
+       [] {
          Bytes info = fixture::InfoHeader(2, -2, 8, 1, 1);
          fixture::Append32(info, 0);
          return fixture::BmpFile(info, {0, 1});
-       }, invalid},
-      {"JPEG inside", [] { return fixture::BmpFile(fixture::InfoHeader(2, 2, 0, 4), {0xFF, 0xD8}); }, invalid},
-      {"huge picture in a small file", [] {
-         return fixture::BmpFile(fixture::InfoHeader(200000, 200000, 24), Bytes(16, 0));
-       }, memory},
+       },
+       invalid},
+      {"JPEG inside",
+       [] {
+         return fixture::BmpFile(fixture::InfoHeader(2, 2, 0, 4), {0xFF, 0xD8});
+       },
+       invalid},
+      {"huge picture in a small file",
+       [] { return fixture::BmpFile(fixture::InfoHeader(200000, 200000, 24), Bytes(16, 0)); }, memory},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.make()), c.message) << c.what;
 }

@@ -170,7 +170,8 @@ const Row kBitmaps[] = {
     {"image-rs/bmp/imagemagick_invalid_run_length_issue_2321.bmp", Expect::Loads, "no reference"},
     {"image-rs/bmp/pal8v4.bmp", Expect::Exact, R "pal8v4.bmp.png"},
     {"image-rs/bmp/rgba16-1924.bmp", Expect::Loads, "16-bit alpha ignored"},
-    {"image-rs/bmp-lenient/V5_A8_R8_G8_B8_Rgb_BadMask.bmp", Expect::Loads, "an alpha mask other than 0xFF000000 with BI_RGB is ignored"},
+    {"image-rs/bmp-lenient/V5_A8_R8_G8_B8_Rgb_BadMask.bmp", Expect::Loads,
+     "an alpha mask other than 0xFF000000 with BI_RGB is ignored"},
     {"image-rs/bmp-lenient/rle_overflow.bmp", Expect::Loads, "runs past the row end are clipped"},
     {"image-rs/bad/Bad_clrsUsed.bmp", Expect::Refused, kRead},
     {"image-rs/bad/Bad_height.bmp", Expect::Refused, kMemory},
@@ -280,7 +281,8 @@ int WorstIconDifference(const formats::IconPicture& icon, const gdi::Dib& refere
       const std::uint32_t alpha = ref.HasAlpha() ? c >> 24 : 255;
       const std::uint32_t ours = icon.Compose(x, y, kPaneGrey);
       for (int s = 0; s < 24; s += 8) {
-        const int want = int((((c >> s) & 255) * alpha + 127) / 255 + (((kPaneGrey >> s) & 255) * (255 - alpha) + 127) / 255);
+        const int want =
+            int((((c >> s) & 255) * alpha + 127) / 255 + (((kPaneGrey >> s) & 255) * (255 - alpha) + 127) / 255);
         worst = std::max(worst, std::abs(int((ours >> s) & 255) - want));
       }
     }
@@ -317,12 +319,11 @@ void RunTable(const std::vector<Row>& rows, Load load, Compare compare) {
       int best = 1000;
       std::istringstream refs(row.detail);
       const bool colourOnly = row.expect == Expect::Colour || row.expect == Expect::NearColour;
-      for (std::string ref; refs >> ref;) best = std::min(best, compare(picture, LoadReference(root / ref), colourOnly));
+      for (std::string ref; refs >> ref;)
+        best = std::min(best, compare(picture, LoadReference(root / ref), colourOnly));
       const int allowed = row.expect == Expect::Exact || row.expect == Expect::Colour ? 0 : 1;
-      if (best <= allowed)
-        ++t.matched;
-      else
-        ADD_FAILURE() << "differs from its reference by up to " << best;
+      if (best <= allowed) ++t.matched;
+      else ADD_FAILURE() << "differs from its reference by up to " << best;
     } catch (const rtl::Exception& e) {
       ++t.refused;
       EXPECT_EQ(row.expect, Expect::Refused) << "refused: " << e.Message();
@@ -332,8 +333,8 @@ void RunTable(const std::vector<Row>& rows, Load load, Compare compare) {
     }
   }
   for (const auto& [folder, t] : tallies)
-    std::cout << "  " << folder << ": " << t.files << " files, " << t.matched << " match their reference, "
-              << t.loaded << " load, " << t.refused << " refused\n";
+    std::cout << "  " << folder << ": " << t.files << " files, " << t.matched << " match their reference, " << t.loaded
+              << " load, " << t.refused << " refused\n";
 }
 
 // Every picture file of the folders named must have a row, so new corpus files are not skipped.

@@ -13,8 +13,8 @@
 namespace {
 
 using fixture::Bytes;
-using fixture::TempFile;
 using fixture::Png;
+using fixture::TempFile;
 
 // A DIB entry: header with doubled height, table, XOR rows of `colour`, AND rows of `maskByte`.
 Bytes DibEntry(int size, unsigned bitCount, std::uint32_t colour, std::uint8_t maskByte, unsigned headerSize = 40) {
@@ -122,17 +122,21 @@ TEST(IcoReader, RefusalsCarryTheSystemsMessages) {
       {"odd DIB height", with([](Bytes& b) { fixture::Put32(b, 22 + 8, 33); }), invalid},
       {"compressed DIB", with([](Bytes& b) { fixture::Put32(b, 22 + 16, BI_RLE8); }), invalid},
       {"V5 header", IconFile({{16, 24, DibEntry(16, 24, 0xFF0000, 0, 124)}}), invalid},
-      {"broken PNG", [] {
+      {"broken PNG",
+       [] {
          Bytes png = Png(4, 0xFF00FF00);
          png[40] ^= 0xFF;  // inside the compressed data: its checksum no longer holds
          return IconFile({{4, 32, png}});
-       }(), invalid},
+       }(),
+       invalid},
       {"PNG claiming a huge size", IconFile({{0, 32, Png(4, 0xFF00FF00, 60000)}}), memory},
-      {"second entry broken", [] {
+      {"second entry broken",
+       [] {
          Bytes b = IconFile({{32, 8, DibEntry(32, 8, 0xFF, 0)}, {16, 8, DibEntry(16, 8, 0xFF, 0)}});
          fixture::Put32(b, 6 + 16 + 12, 3);
          return b;
-       }(), invalid},
+       }(),
+       invalid},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.bytes), c.message) << c.what;
 }
@@ -163,12 +167,16 @@ TEST(IcoReader, ChoosesTheEntryThatSuitsTheDisplay) {
     int bitCount;
   };
   const Case cases[] = {
-      {"deepest 32 x 32", {{16, 32, DibEntry(16, 32, 0, 0)}, {32, 4, DibEntry(32, 4, 1, 0)}, {32, 8, DibEntry(32, 8, 1, 0)}},
-       32, 8},
+      {"deepest 32 x 32",
+       {{16, 32, DibEntry(16, 32, 0, 0)}, {32, 4, DibEntry(32, 4, 1, 0)}, {32, 8, DibEntry(32, 8, 1, 0)}},
+       32,
+       8},
       {"nearest size when none is 32", {{64, 8, DibEntry(64, 8, 1, 0)}, {24, 4, DibEntry(24, 4, 1, 0)}}, 24, 4},
       {"equal distance: the deeper", {{16, 4, DibEntry(16, 4, 1, 0)}, {48, 24, DibEntry(48, 24, 1, 0)}}, 48, 24},
-      {"image's own depth over a wrong directory", {{32, 32, DibEntry(32, 4, 1, 0)}, {32, 1, DibEntry(32, 24, 1, 0)}},
-       32, 24},
+      {"image's own depth over a wrong directory",
+       {{32, 32, DibEntry(32, 4, 1, 0)}, {32, 1, DibEntry(32, 24, 1, 0)}},
+       32,
+       24},
       {"PNG entries count as 32 bits", {{32, 24, DibEntry(32, 24, 1, 0)}, {32, 0, Png(32, 0xFF102030)}}, 32, 32},
   };
   for (const Case& c : cases) {

@@ -104,8 +104,7 @@ TEST_F(MetafileConformance, LoadVerdictsPerFolder) {
       EXPECT_TRUE(good) << folder.path << "/" << name << ": " << (outcome.picture ? "loaded" : outcome.error);
       asExpected += good;
     }
-    std::printf("[ conformance ] %-28s %3d of %3d as expected, %3d refused\n", folder.path, asExpected, total,
-                refused);
+    std::printf("[ conformance ] %-28s %3d of %3d as expected, %3d refused\n", folder.path, asExpected, total, refused);
   }
 }
 

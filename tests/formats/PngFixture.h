@@ -25,7 +25,8 @@ inline Bytes Stored(const Bytes& raw) {
   do {
     const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
     const bool last = at + n == raw.size();
-    z.insert(z.end(), {std::uint8_t(last), std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)});
+    z.insert(z.end(),
+             {std::uint8_t(last), std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(~n), std::uint8_t(~n >> 8)});
     z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
     at += n;
   } while (at < raw.size());
@@ -35,7 +36,8 @@ inline Bytes Stored(const Bytes& raw) {
     b = (b + a) % 65521;
   }
   const std::uint32_t adler = (b << 16) | a;
-  z.insert(z.end(), {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8), std::uint8_t(adler)});
+  z.insert(z.end(),
+           {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8), std::uint8_t(adler)});
   return z;
 }
 
@@ -56,15 +58,27 @@ inline Bytes Png(int size, std::uint32_t argb, std::uint32_t claimed = 0) {
   for (int y = 0; y < size; ++y) {
     raw.push_back(0);
     for (int x = 0; x < size; ++x)
-      raw.insert(raw.end(), {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), std::uint8_t(argb >> 24)});
+      raw.insert(raw.end(),
+                 {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), std::uint8_t(argb >> 24)});
   }
   const Bytes packed = Stored(raw);
   const std::uint32_t side = claimed ? claimed : static_cast<std::uint32_t>(size);
-  Bytes ihdr = {std::uint8_t(side >> 24), std::uint8_t(side >> 16), std::uint8_t(side >> 8), std::uint8_t(side),
-                std::uint8_t(side >> 24), std::uint8_t(side >> 16), std::uint8_t(side >> 8), std::uint8_t(side),
-                8, 6, 0, 0, 0};
+  Bytes ihdr = {std::uint8_t(side >> 24),
+                std::uint8_t(side >> 16),
+                std::uint8_t(side >> 8),
+                std::uint8_t(side),
+                std::uint8_t(side >> 24),
+                std::uint8_t(side >> 16),
+                std::uint8_t(side >> 8),
+                std::uint8_t(side),
+                8,
+                6,
+                0,
+                0,
+                0};
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (const Bytes& c : {Chunk("IHDR", ihdr), Chunk("IDAT", packed), Chunk("IEND", {})}) png.insert(png.end(), c.begin(), c.end());
+  for (const Bytes& c : {Chunk("IHDR", ihdr), Chunk("IDAT", packed), Chunk("IEND", {})})
+    png.insert(png.end(), c.begin(), c.end());
   return png;
 }
 

@@ -46,11 +46,10 @@ TEST(MetafileReader, PlaceableNaturalSizeIsTheBoxAtItsUnitsPerInch) {
     WORD inch;
     int width, height;
   } cases[] = {
-      {{0, 0, 1440, 720}, 1440, 96, 48},
-      {{-100, -50, 100, 50}, 1000, 19, 10},  // 19.2 and 9.6 round to nearest
-      {{0, 0, 1369, 1369}, 1200, 110, 110},  // pillow's drawing.wmf
-      {{0, 0, 2880, 1440}, 0, 192, 96},      // no units per inch: twips
-      {{100, 0, 0, 100}, 96, -100, 100},     // right left of left: kept, the image ignores it
+      {{0, 0, 1440, 720}, 1440, 96, 48},    {{-100, -50, 100, 50}, 1000, 19, 10},  // 19.2 and 9.6 round to nearest
+      {{0, 0, 1369, 1369}, 1200, 110, 110},                                        // pillow's drawing.wmf
+      {{0, 0, 2880, 1440}, 0, 192, 96},                                            // no units per inch: twips
+      {{100, 0, 0, 100}, 96, -100, 100},  // right left of left: kept, the image ignores it
   };
   for (const auto& c : cases) {
     auto picture = Read(WmfBuilder(c.box, c.inch).Record(META_SETBKMODE, {1}).Finish());

@@ -20,7 +20,7 @@ std::uint32_t SourcePixel(int x, int y) {
 std::uint32_t BackgroundPixel(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(0x800000 + x * 256 + y); }
 
 struct Box {
-  int x, y, w, h;     // destination, device pixels, signed extents
+  int x, y, w, h;      // destination, device pixels, signed extents
   int sx, sy, sw, sh;  // source rectangle, signed extents
 };
 
@@ -87,8 +87,8 @@ std::string FirstDifference(const gdi::Dib& got, const std::vector<std::uint32_t
   for (std::size_t i = 0; i < want.size(); ++i)
     if (got.Bits()[i] != want[i]) {
       const int w = got.Width();
-      return "at (" + std::to_string(i % w) + ", " + std::to_string(i / w) + "): got " +
-             std::to_string(got.Bits()[i]) + ", want " + std::to_string(want[i]);
+      return "at (" + std::to_string(i % w) + ", " + std::to_string(i / w) + "): got " + std::to_string(got.Bits()[i]) +
+             ", want " + std::to_string(want[i]);
     }
   return "";
 }
@@ -169,7 +169,9 @@ TEST_P(BlitNearest, ClipWithAHoleMatchesTheModel) {
   HRGN hole = CreateRectRgn(9, 6, 20, 15);
   CombineRgn(clip, clip, hole, RGN_DIFF);
   SelectClipRgn(dc, clip);
-  auto inClip = [](int x, int y) { return x >= 2 && x < 36 && y >= 1 && y < 27 && !(x >= 9 && x < 20 && y >= 6 && y < 15); };
+  auto inClip = [](int x, int y) {
+    return x >= 2 && x < 36 && y >= 1 && y < 27 && !(x >= 9 && x < 20 && y >= 6 && y < 15);
+  };
   const std::vector<std::uint32_t> want = Model(surface, *source, GetParam().box, inClip);
   Stretch();
   EXPECT_EQ(FirstDifference(surface, want), "");
@@ -251,9 +253,8 @@ struct PictureCase {
 };
 
 const PictureCase kPictureCases[] = {
-    {1, 1, 3, 3, 4, 4},      {37, 29, 2, 3, 7, 6},     {13, 7, 1, 2, 32, 25},
-    {401, 303, 0, 0, 39, 27}, {23, 17, 30, 2, 9, 15},  {9, 40, 0, 0, 40, 30},
-    {45, 33, -2, -3, 43, 30},  {20, 15, 25, 2, 5, 17},
+    {1, 1, 3, 3, 4, 4},     {37, 29, 2, 3, 7, 6},  {13, 7, 1, 2, 32, 25},    {401, 303, 0, 0, 39, 27},
+    {23, 17, 30, 2, 9, 15}, {9, 40, 0, 0, 40, 30}, {45, 33, -2, -3, 43, 30}, {20, 15, 25, 2, 5, 17},
 };
 
 TEST(BlitNearestPicture, StraightAlphaPictureBlendsOverTheSurface) {

@@ -34,8 +34,8 @@ struct Header {
   DWORD compression = BI_RGB;
   DWORD sizeImage = 0;
   DWORD clrUsed = 0;
-  std::vector<DWORD> masks;    // after a 40-byte header, or inside a longer one
-  std::vector<DWORD> colors;   // 0x00RRGGBB, as RGBQUADs
+  std::vector<DWORD> masks;   // after a 40-byte header, or inside a longer one
+  std::vector<DWORD> colors;  // 0x00RRGGBB, as RGBQUADs
 
   Bytes Build() const {
     Bytes b(size, 0);
@@ -109,14 +109,18 @@ TEST(DibDecodeHeader, RefusesWhatGdiDoesNotDraw) {
       {"RLE8 at 4 bits", {.bitCount = 4, .compression = BI_RLE8}, DibStatus::Invalid},
       {"RLE4 at 8 bits", {.bitCount = 8, .compression = BI_RLE4}, DibStatus::Invalid},
       {"top-down RLE8", {.height = -2, .compression = BI_RLE8}, DibStatus::Invalid},
-      {"bit fields at 24 bits", {.bitCount = 24, .compression = BI_BITFIELDS, .masks = {0xFF0000, 0xFF00, 0xFF}},
+      {"bit fields at 24 bits",
+       {.bitCount = 24, .compression = BI_BITFIELDS, .masks = {0xFF0000, 0xFF00, 0xFF}},
        DibStatus::Invalid},
-      {"overlapping masks", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x0FE0, 0x1F}},
+      {"overlapping masks",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x0FE0, 0x1F}},
        DibStatus::Invalid},
-      {"split mask", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF801, 0x07E0, 0x1E}},
+      {"split mask",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF801, 0x07E0, 0x1E}},
        DibStatus::Invalid},
       {"zero mask", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xFF00, 0xFF, 0}}, DibStatus::Invalid},
-      {"mask past 16 bits", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0x1F0000, 0x07E0, 0x1F}},
+      {"mask past 16 bits",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0x1F0000, 0x07E0, 0x1F}},
        DibStatus::Invalid},
       {"masks missing", {.bitCount = 16, .compression = BI_BITFIELDS}, DibStatus::Truncated},
       {"colour table missing", {.bitCount = 8, .clrUsed = 4, .colors = {1, 2}}, DibStatus::Truncated},
@@ -193,7 +197,10 @@ TEST(DibDecodePixels, PalettedDepthsAndRowOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bitCount);
     const DWORD count = c.bitCount == 1 ? 2 : 4;
-    const Dib d = Decode({.width = 3, .height = 2, .bitCount = c.bitCount, .clrUsed = count,
+    const Dib d = Decode({.width = 3,
+                          .height = 2,
+                          .bitCount = c.bitCount,
+                          .clrUsed = count,
                           .colors = std::vector<DWORD>(colors.begin(), colors.begin() + count)},
                          c.bits);
     ASSERT_EQ(d.Width(), 3);
@@ -224,34 +231,72 @@ TEST(DibDecodePixels, DirectColourLayouts) {
   };
   const Case cases[] = {
       {"16-bit default 5-5-5", {.width = 1, .height = 1, .bitCount = 16}, {0x1F, 0x7C, 0, 0}, 0xFFFF00FF, false},
-      {"5-6-5", {.width = 1, .height = 1, .bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x07E0, 0x1F}},
-       {0x20, 0x00, 0, 0}, 0xFF000400, false},
+      {"5-6-5",
+       {.width = 1, .height = 1, .bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x07E0, 0x1F}},
+       {0x20, 0x00, 0, 0},
+       0xFF000400,
+       false},
       {"2-3-1 rounds to nearest",
        {.width = 1, .height = 1, .bitCount = 16, .compression = BI_BITFIELDS, .masks = {0x30, 0xE, 0x1}},
-       {0x15, 0, 0, 0}, 0xFF5549FF, false},
+       {0x15, 0, 0, 0},
+       0xFF5549FF,
+       false},
       {"24-bit", {.width = 1, .height = 1, .bitCount = 24}, {0x01, 0x02, 0x03, 0}, 0xFF030201, false},
       {"32-bit ignores its spare byte", {.width = 1, .height = 1, .bitCount = 32}, {1, 2, 3, 0x40}, 0xFF030201, false},
       {"32-bit alpha mask in a V3 header",
-       {.size = 56, .width = 1, .height = 1, .bitCount = 32, .compression = BI_BITFIELDS,
+       {.size = 56,
+        .width = 1,
+        .height = 1,
+        .bitCount = 32,
+        .compression = BI_BITFIELDS,
         .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-       {1, 2, 3, 0x40}, 0x40030201, true},
-      {"32-bit alpha bit fields", {.width = 1, .height = 1, .bitCount = 32, .compression = BI_ALPHABITFIELDS,
-                                    .masks = {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}},
-       {0x00, 0x02, 0xF0, 0xFF}, 0xFFFF0080, true},
+       {1, 2, 3, 0x40},
+       0x40030201,
+       true},
+      {"32-bit alpha bit fields",
+       {.width = 1,
+        .height = 1,
+        .bitCount = 32,
+        .compression = BI_ALPHABITFIELDS,
+        .masks = {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}},
+       {0x00, 0x02, 0xF0, 0xFF},
+       0xFFFF0080,
+       true},
       {"52-byte header has no alpha field",
-       {.size = 52, .width = 1, .height = 1, .bitCount = 32, .compression = BI_ALPHABITFIELDS,
+       {.size = 52,
+        .width = 1,
+        .height = 1,
+        .bitCount = 32,
+        .compression = BI_ALPHABITFIELDS,
         .masks = {0xFF0000, 0xFF00, 0xFF}},
-       {1, 2, 3, 0x40}, 0xFF030201, false},
+       {1, 2, 3, 0x40},
+       0xFF030201,
+       false},
       {"alpha all zero is opaque",
-       {.size = 124, .width = 1, .height = 1, .bitCount = 32, .compression = BI_BITFIELDS,
+       {.size = 124,
+        .width = 1,
+        .height = 1,
+        .bitCount = 32,
+        .compression = BI_BITFIELDS,
         .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-       {1, 2, 3, 0}, 0xFF030201, false},
-      {"V5 alpha with BI_RGB", {.size = 124, .width = 1, .height = 1, .bitCount = 32, .masks = {0, 0, 0, 0xFF000000}},
-       {1, 2, 3, 0x80}, 0x80030201, true},
+       {1, 2, 3, 0},
+       0xFF030201,
+       false},
+      {"V5 alpha with BI_RGB",
+       {.size = 124, .width = 1, .height = 1, .bitCount = 32, .masks = {0, 0, 0, 0xFF000000}},
+       {1, 2, 3, 0x80},
+       0x80030201,
+       true},
       {"alpha mask on 16 bits is ignored",
-       {.size = 124, .width = 1, .height = 1, .bitCount = 16, .compression = BI_BITFIELDS,
+       {.size = 124,
+        .width = 1,
+        .height = 1,
+        .bitCount = 16,
+        .compression = BI_BITFIELDS,
         .masks = {0xF00, 0xF0, 0xF, 0xF000}},
-       {0x00, 0x1F, 0, 0}, 0xFFFF0000, false},
+       {0x00, 0x1F, 0, 0},
+       0xFFFF0000,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -314,9 +359,10 @@ TEST(DibDecodeSource, ChunkedReadsMatchInMemoryDecoding) {
     ASSERT_EQ(DecodeDibBits(info, source, pieces), DibStatus::Ok);
     EXPECT_EQ(std::memcmp(memory.Bits(), pieces.Bits(), memory.PixelCount() * 4), 0);
     EXPECT_LE(source.largest, std::size_t{512} << 10);  // never the whole file at once
-    EXPECT_EQ(memory.Row(0)[0] & 0xFFFFFF, bitCount == 8 ? info.colors[bits[info.stride * 499]]
-                                                         : (bits[info.stride * 499 + 2] << 16 |
-                                                            bits[info.stride * 499 + 1] << 8 | bits[info.stride * 499]));
+    EXPECT_EQ(memory.Row(0)[0] & 0xFFFFFF,
+              bitCount == 8
+                  ? info.colors[bits[info.stride * 499]]
+                  : (bits[info.stride * 499 + 2] << 16 | bits[info.stride * 499 + 1] << 8 | bits[info.stride * 499]));
   }
 }
 
@@ -387,8 +433,8 @@ TEST(DibDecodeSource, AFreedPictureNeverShowsThroughTheNext) {
   EXPECT_TRUE(std::all_of(zero.Bits(), zero.Bits() + zero.PixelCount(), [](std::uint32_t p) { return p == 0; }));
   // RLE that moves past pixels, ends rows early and stops before the end: colour 0 there.
   litter();
-  const Header rle{.width = w, .height = h, .bitCount = 8, .compression = BI_RLE8, .clrUsed = 2,
-                   .colors = {0x000080, 0x00FF00}};
+  const Header rle{
+      .width = w, .height = h, .bitCount = 8, .compression = BI_RLE8, .clrUsed = 2, .colors = {0x000080, 0x00FF00}};
   const Dib out = Decode(rle, Bytes{4, 1, 0, 2, 10, 3, 2, 1, 0, 0, 0, 1});
   std::size_t green = 0, navy = 0;
   for (std::size_t i = 0; i < out.PixelCount(); ++i) {

@@ -68,33 +68,35 @@ TEST_P(EmfHeaderCases, RefusedAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Header, EmfHeaderCases,
-    ::testing::Values(
-        HeaderCase{"Intact", [](auto&) {}, MetafileStatus::Ok},
-        HeaderCase{"ZeroSignature", [](auto& b) { PutU32(b, 40, 0); }, MetafileStatus::Invalid},
-        HeaderCase{"NotAHeaderRecord", [](auto& b) { PutU32(b, 0, EMR_EOF); }, MetafileStatus::Invalid},
-        HeaderCase{"NBytesNotMultipleOf4", [](auto& b) { PutU32(b, 48, static_cast<DWORD>(b.size() - 2)); },
-                   MetafileStatus::Invalid},
-        HeaderCase{"NBytesBeyondBuffer", [](auto& b) { PutU32(b, 48, static_cast<DWORD>(b.size() + 4)); },
-                   MetafileStatus::Truncated},
-        HeaderCase{"NBytesHuge", [](auto& b) { PutU32(b, 48, 0xFFFFFFFC); }, MetafileStatus::TooLarge},
-        HeaderCase{"HeaderSizeTooSmall", [](auto& b) { PutU32(b, 4, 84); }, MetafileStatus::Invalid},
-        HeaderCase{"HeaderSizeUnaligned", [](auto& b) { PutU32(b, 4, 90); }, MetafileStatus::Invalid},
-        HeaderCase{"HeaderSizeBeyondFile", [](auto& b) { PutU32(b, 4, static_cast<DWORD>(b.size() + 8)); },
-                   MetafileStatus::Invalid},
-        HeaderCase{"NoHandleSlots", [](auto& b) { metafiletest::PutU16(b, 56, 0); }, MetafileStatus::Ok},
-        HeaderCase{"DescriptionPastHeader",
-                   [](auto& b) {
-                     PutU32(b, 60, 4);
-                     PutU32(b, 64, 84);
-                   },
-                   MetafileStatus::Invalid},
-        HeaderCase{"RecordCountIgnored", [](auto& b) { PutU32(b, 52, 999); }, MetafileStatus::Ok},
-        HeaderCase{"VersionIgnored", [](auto& b) { PutU32(b, 44, 7); }, MetafileStatus::Ok},
-        HeaderCase{"EndWithoutEofIsAccepted", [](auto& b) {
-                     b.resize(b.size() - 20);
-                     PutU32(b, 48, static_cast<DWORD>(b.size()));
-                   },
-                   MetafileStatus::Ok}),
+    ::testing::Values(HeaderCase{"Intact", [](auto&) {}, MetafileStatus::Ok},
+                      HeaderCase{"ZeroSignature", [](auto& b) { PutU32(b, 40, 0); }, MetafileStatus::Invalid},
+                      HeaderCase{"NotAHeaderRecord", [](auto& b) { PutU32(b, 0, EMR_EOF); }, MetafileStatus::Invalid},
+                      HeaderCase{"NBytesNotMultipleOf4",
+                                 [](auto& b) { PutU32(b, 48, static_cast<DWORD>(b.size() - 2)); },
+                                 MetafileStatus::Invalid},
+                      HeaderCase{"NBytesBeyondBuffer", [](auto& b) { PutU32(b, 48, static_cast<DWORD>(b.size() + 4)); },
+                                 MetafileStatus::Truncated},
+                      HeaderCase{"NBytesHuge", [](auto& b) { PutU32(b, 48, 0xFFFFFFFC); }, MetafileStatus::TooLarge},
+                      HeaderCase{"HeaderSizeTooSmall", [](auto& b) { PutU32(b, 4, 84); }, MetafileStatus::Invalid},
+                      HeaderCase{"HeaderSizeUnaligned", [](auto& b) { PutU32(b, 4, 90); }, MetafileStatus::Invalid},
+                      HeaderCase{"HeaderSizeBeyondFile",
+                                 [](auto& b) { PutU32(b, 4, static_cast<DWORD>(b.size() + 8)); },
+                                 MetafileStatus::Invalid},
+                      HeaderCase{"NoHandleSlots", [](auto& b) { metafiletest::PutU16(b, 56, 0); }, MetafileStatus::Ok},
+                      HeaderCase{"DescriptionPastHeader",
+                                 [](auto& b) {
+                                   PutU32(b, 60, 4);
+                                   PutU32(b, 64, 84);
+                                 },
+                                 MetafileStatus::Invalid},
+                      HeaderCase{"RecordCountIgnored", [](auto& b) { PutU32(b, 52, 999); }, MetafileStatus::Ok},
+                      HeaderCase{"VersionIgnored", [](auto& b) { PutU32(b, 44, 7); }, MetafileStatus::Ok},
+                      HeaderCase{"EndWithoutEofIsAccepted",
+                                 [](auto& b) {
+                                   b.resize(b.size() - 20);
+                                   PutU32(b, 48, static_cast<DWORD>(b.size()));
+                                 },
+                                 MetafileStatus::Ok}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RecordCase {
@@ -129,32 +131,29 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"PolyPolygon16PointsShort", EMR_POLYPOLYGON16, Cat(B, {2, 3, 1, 2, 0, 0}), false},
         RecordCase{"PolyPolygon16Fits", EMR_POLYPOLYGON16, Cat(B, {2, 3, 1, 2, 0, 0, 0}), true},
         RecordCase{"PolyPolygonCountsDisagree", EMR_POLYPOLYGON16, Cat(B, {2, 3, 1, 5, 0, 0, 0, 0}), false},
-        RecordCase{"PolyPolygonOverflowingCounts", EMR_POLYPOLYGON,
-                   Cat(B, {2, 1, 0xFFFFFFFF, 2, 0, 0}), false},
+        RecordCase{"PolyPolygonOverflowingCounts", EMR_POLYPOLYGON, Cat(B, {2, 1, 0xFFFFFFFF, 2, 0, 0}), false},
         RecordCase{"SetMapModeShort", EMR_SETMAPMODE, {}, false},
         RecordCase{"CreatePenFits", EMR_CREATEPEN, {1, 0, 1, 0, 0xFF}, true},
         RecordCase{"CreatePenShort", EMR_CREATEPEN, {1, 0, 1}, false},
         RecordCase{"StretchDIBitsBitsPastRecord", EMR_STRETCHDIBITS,
-                   Cat(B, {0, 0, 0, 0, 1, 1, 80, 40, 124, 4, 0, 0xCC0020, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                           0}),
+                   Cat(B, {0, 0, 0, 0, 1, 1, 80, 40, 124, 4, 0, 0xCC0020, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
                    false},
         RecordCase{"StretchDIBitsInside", EMR_STRETCHDIBITS,
                    Cat(B, {0, 0, 0, 0, 1, 1, 80, 12, 92, 4, 0, 0xCC0020, 1, 1, 0, 0, 0, 0}), true},
-        RecordCase{"ExtTextOutWStringPastRecord", EMR_EXTTEXTOUTW,
-                   Cat(B, {1, 0, 0, 0, 0, 5, 76, 0, 0, 0, 0, 0, 0}), false},
-        RecordCase{"ExtTextOutWFits", EMR_EXTTEXTOUTW,
-                   Cat(B, {1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 0, 0x00420041, 0}), true},
+        RecordCase{"ExtTextOutWStringPastRecord", EMR_EXTTEXTOUTW, Cat(B, {1, 0, 0, 0, 0, 5, 76, 0, 0, 0, 0, 0, 0}),
+                   false},
+        RecordCase{"ExtTextOutWFits", EMR_EXTTEXTOUTW, Cat(B, {1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 0, 0x00420041, 0}),
+                   true},
         RecordCase{"ExtTextOutWDxPastRecord", EMR_EXTTEXTOUTW,
                    Cat(B, {1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 80, 0x00420041, 0}), false},
-        RecordCase{"ClipRegionCountTooBig", EMR_EXTSELECTCLIPRGN, {48, 5, 32, 1, 2, 32, 0, 0, 1, 1, 0, 0, 1, 1},
-                   false},
+        RecordCase{"ClipRegionCountTooBig", EMR_EXTSELECTCLIPRGN, {48, 5, 32, 1, 2, 32, 0, 0, 1, 1, 0, 0, 1, 1}, false},
         RecordCase{"ClipRegionFits", EMR_EXTSELECTCLIPRGN, {48, 5, 32, 1, 1, 16, 0, 0, 1, 1, 0, 0, 1, 1}, true},
         RecordCase{"ClipRegionEmptyResets", EMR_EXTSELECTCLIPRGN, {0, 5}, true},
         RecordCase{"PaletteEntriesPastRecord", EMR_CREATEPALETTE, {1, 0x00050300, 0}, false},
         RecordCase{"CommentPastRecord", EMR_GDICOMMENT, {12, 0x2B464D45}, false},
         RecordCase{"UnknownRecordSkipped", 4000, {1, 2, 3}, true},
-        RecordCase{"ExtCreatePenStylesPastRecord", EMR_EXTCREATEPEN,
-                   {1, 0, 0, 0, 0, 0x10007, 5, 0, 0, 0, 9, 1}, false}),
+        RecordCase{
+            "ExtCreatePenStylesPastRecord", EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, 0x10007, 5, 0, 0, 0, 9, 1}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmfFile, RecordSizeErrorsAreRefused) {
@@ -175,10 +174,10 @@ TEST(EmfFile, NaturalSizeIsTheFrameThroughTheReferenceDevice) {
     SIZE device, mm;
     int width, height;
   } cases[] = {
-      {{0, 0, 2540, 5080}, {1000, 1000}, {254, 254}, 100, 200},   // 100 pixels per inch device
+      {{0, 0, 2540, 5080}, {1000, 1000}, {254, 254}, 100, 200},    // 100 pixels per inch device
       {{100, 100, 2640, 2640}, {1920, 1080}, {508, 286}, 96, 96},  // offset frame
       {{0, 0, 2540, 2540}, {800, 600}, {0, 0}, 96, 96},            // no device size: screen
-      {{1000, 0, 0, 1000}, {1000, 1000}, {254, 254}, -39, 39},           // right left of left
+      {{1000, 0, 0, 1000}, {1000, 1000}, {254, 254}, -39, 39},     // right left of left
   };
   for (const auto& c : cases) {
     std::shared_ptr<const EmfFile> file;
@@ -195,8 +194,8 @@ namespace {
 // A STRETCHDIBITS record whose 40-byte header claims width x height at 8 bits, RLE8,
 // with one colour and four bytes of bits: tiny on disk, large decoded.
 std::vector<DWORD> StretchDIBitsOf(DWORD width, DWORD height) {
-  return {0,  0,     10,     10,         0, 0, 0, 0, 1, 1, 80, 44, 124, 4, 0, 0xCC0020, 10, 10,
-          40, width, height, 0x00080001, 1, 4, 0, 0, 1, 0, 0x00FF0000, 0x00010000};
+  return {0,        0,  10, 10, 0,     0,      0,          0, 1, 1, 80, 44, 124, 4,          0,
+          0xCC0020, 10, 10, 40, width, height, 0x00080001, 1, 4, 0, 0,  1,  0,   0x00FF0000, 0x00010000};
 }
 
 TEST(EmfFile, EmbeddedBitmapsCountAgainstTheMemoryLimit) {

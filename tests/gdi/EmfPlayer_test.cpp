@@ -77,9 +77,9 @@ TEST(EmfPlayer, RecordsThatCannotActAreSkipped) {
       .Record(EMR_SELECTOBJECT, {2})
       .Record(EMR_RESTOREDC, {static_cast<DWORD>(-2)})  // one save only
       .Record(EMR_RESTOREDC, {2})
-      .Record(EMR_SELECTOBJECT, {3})                   // empty entry
-      .Record(EMR_SELECTOBJECT, {99})                  // beyond the table
-      .Record(EMR_SELECTOBJECT, {kStock | 999})        // no such stock object
+      .Record(EMR_SELECTOBJECT, {3})                                       // empty entry
+      .Record(EMR_SELECTOBJECT, {99})                                      // beyond the table
+      .Record(EMR_SELECTOBJECT, {kStock | 999})                            // no such stock object
       .Record(EMR_CREATEBRUSHINDIRECT, {0, BS_SOLID, RGB(0, 255, 0), 0})   // index 0 is reserved
       .Record(EMR_CREATEBRUSHINDIRECT, {77, BS_SOLID, RGB(0, 255, 0), 0})  // beyond the table
       .Record(EMR_SELECTOBJECT, {0})
@@ -102,9 +102,9 @@ TEST(EmfPlayer, SavedStatesComeBackAndDeletedSelectedObjectsStillDraw) {
       .Record(EMR_SETMAPMODE, {MM_ANISOTROPIC})
       .Record(EMR_SETWINDOWEXTEX, {10, 10})
       .Record(EMR_SETVIEWPORTEXTEX, {100, 100})
-      .Record(EMR_RECTANGLE, {0, 0, 5, 10})   // blue left half, through the mapping
+      .Record(EMR_RECTANGLE, {0, 0, 5, 10})  // blue left half, through the mapping
       .Record(EMR_RESTOREDC, {static_cast<DWORD>(-1)})
-      .Record(EMR_DELETEOBJECT, {1})          // still selected: it goes on drawing
+      .Record(EMR_DELETEOBJECT, {1})               // still selected: it goes on drawing
       .Record(EMR_RECTANGLE, {50, 50, 100, 100});  // red, back in MM_TEXT
   gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
   EXPECT_EQ(At(out, 25, 25), kBlue);
@@ -120,14 +120,20 @@ TEST(EmfPlayer, MappingModesAndWorldTransform) {
   } cases[] = {
       // Isotropic: a 10 x 10 window into a 100 x 50 viewport keeps squares square.
       {"isotropic",
-       {{EMR_SETMAPMODE, {MM_ISOTROPIC}}, {EMR_SETWINDOWEXTEX, {10, 10}}, {EMR_SETVIEWPORTEXTEX, {100, 50}},
+       {{EMR_SETMAPMODE, {MM_ISOTROPIC}},
+        {EMR_SETWINDOWEXTEX, {10, 10}},
+        {EMR_SETVIEWPORTEXTEX, {100, 50}},
         {EMR_RECTANGLE, {0, 0, 10, 10}}},
        {45, 45},
        {60, 20}},
       // Anisotropic with origins: window (5, 5) lands on viewport (50, 50).
       {"origins",
-       {{EMR_SETMAPMODE, {MM_ANISOTROPIC}}, {EMR_SETWINDOWORGEX, {5, 5}}, {EMR_SETVIEWPORTORGEX, {50, 50}},
-        {EMR_SETWINDOWEXTEX, {10, 10}}, {EMR_SETVIEWPORTEXTEX, {100, 100}}, {EMR_RECTANGLE, {5, 5, 10, 10}}},
+       {{EMR_SETMAPMODE, {MM_ANISOTROPIC}},
+        {EMR_SETWINDOWORGEX, {5, 5}},
+        {EMR_SETVIEWPORTORGEX, {50, 50}},
+        {EMR_SETWINDOWEXTEX, {10, 10}},
+        {EMR_SETVIEWPORTEXTEX, {100, 100}},
+        {EMR_RECTANGLE, {5, 5, 10, 10}}},
        {70, 70},
        {30, 30}},
       // World transform: scale by 2 then move right by 50.
@@ -178,8 +184,7 @@ TEST(EmfPlayer, WideTextIsDrawnFromItsReferencePoint) {
   b.Raw(EMR_EXTCREATEFONTINDIRECTW, font).Record(EMR_SELECTOBJECT, {1}).Record(EMR_SETBKMODE, {TRANSPARENT});
   // rclBounds, iGraphicsMode, exScale, eyScale; EMRTEXT: reference, 3 characters at 76,
   // no options, no rectangle, no dx; then "HHH".
-  b.Record(EMR_EXTTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 20, 40, 3, 76, 0, 0, 0, 0, 0, 0,
-                             'H' | ('H' << 16), 'H'});
+  b.Record(EMR_EXTTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 20, 40, 3, 76, 0, 0, 0, 0, 0, 0, 'H' | ('H' << 16), 'H'});
   gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
   int inside = 0, outside = 0;
   for (int y = 0; y < 100; ++y)
@@ -195,9 +200,9 @@ TEST(EmfPlayer, GradientFillShadesRectanglesAndSkipsBadIndices) {
   EmfBuilder b = Builder();
   // Two vertices (x, y, then 16-bit red, green, blue, alpha): red at the left, blue at
   // the right; one horizontal rectangle, then one naming a vertex that does not exist.
-  b.Record(EMR_GRADIENTFILL, {0, 0, 100, 100, 2, 2, 0,                  // bounds, nVer, nTri, RECT_H
-                              0, 0, 0xFF00, 0x0000,                     // (0, 0) red
-                              100, 50, 0x0000, 0xFF00,                  // (100, 50) blue
+  b.Record(EMR_GRADIENTFILL, {0, 0, 100, 100, 2, 2, 0,  // bounds, nVer, nTri, RECT_H
+                              0, 0, 0xFF00, 0x0000,     // (0, 0) red
+                              100, 50, 0x0000, 0xFF00,  // (100, 50) blue
                               0, 1, 0, 7});
   gdi::Dib out = Play(b.Finish(), 100, 100, {0, 0, 100, 100});
   std::uint32_t left = At(out, 2, 20), middle = At(out, 50, 20), right = At(out, 97, 20);
@@ -240,11 +245,11 @@ TEST(EmfPlayer, RectanglesTakeTheirRightAndBottomEdgesCurvedShapesDoNot) {
     int x, y;
     std::uint32_t colour;
   } cases[] = {
-      {10, 15, kBlack}, {20, 15, kBlack}, {15, 20, kBlack}, {21, 15, kWhite}, {15, 15, kRed},  // pen
-      {49, 15, kBlack}, {50, 15, kWhite}, {40, 19, kBlack}, {40, 20, kWhite},                  // ellipse
-      {10, 35, kRed},   {19, 39, kRed},   {20, 35, kWhite}, {15, 40, kWhite},                  // no pen
+      {10, 15, kBlack}, {20, 15, kBlack}, {15, 20, kBlack}, {21, 15, kWhite}, {15, 15, kRed},    // pen
+      {49, 15, kBlack}, {50, 15, kWhite}, {40, 19, kBlack}, {40, 20, kWhite},                    // ellipse
+      {10, 35, kRed},   {19, 39, kRed},   {20, 35, kWhite}, {15, 40, kWhite},                    // no pen
       {20, 85, kBlack}, {21, 85, kWhite}, {15, 90, kBlack}, {49, 85, kBlack}, {50, 85, kWhite},  // scaled
-      {69, 65, kBlack}, {70, 65, kWhite}, {65, 70, kWhite},                                    // after
+      {69, 65, kBlack}, {70, 65, kWhite}, {65, 70, kWhite},                                      // after
   };
   for (const auto& c : cases) EXPECT_EQ(At(out, c.x, c.y), c.colour) << c.x << "," << c.y;
 }

@@ -21,7 +21,8 @@ FontRequest Req(std::string face, int height, int weight = 400) {
   return r;
 }
 
-GlyphMask Draw(const FontRequest& r, std::string_view text, const int* dx = nullptr, int extra = 0, const RECT* clip = nullptr) {
+GlyphMask Draw(const FontRequest& r, std::string_view text, const int* dx = nullptr, int extra = 0,
+               const RECT* clip = nullptr) {
   GlyphMask m;
   RealizeFont(r)->Render(text, dx, extra, m, clip);
   return m;
@@ -102,8 +103,9 @@ TEST(FontEngineMetrics, NegativeHeightIsTheEmAndPositiveTheCell) {
   struct Case {
     const char* face;
     int height;
-  } cases[] = {{"System", -13}, {"MS Sans Serif", -13}, {"MS Sans Serif", -16}, {"Times New Roman", -20},
-               {"Courier New", -13}, {"Arial", -100}, {"Arial", 16}, {"Times New Roman", 40}, {"Courier New", 11}};
+  } cases[] = {{"System", -13},      {"MS Sans Serif", -13}, {"MS Sans Serif", -16}, {"Times New Roman", -20},
+               {"Courier New", -13}, {"Arial", -100},        {"Arial", 16},          {"Times New Roman", 40},
+               {"Courier New", 11}};
   for (const Case& c : cases) {
     const FontMetrics& m = RealizeFont(Req(c.face, c.height))->Metrics();
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
@@ -177,7 +179,8 @@ TEST(FontEngineStyle, WeightSelectsTheBoldFace) {
   EXPECT_EQ(bold->Metrics().weight, 700);
   EXPECT_EQ(semi->Metrics().weight, 400);
   EXPECT_GT(bold->Extent("Drive C:"), regular->Extent("Drive C:"));
-  EXPECT_GT(InkCount(Draw(Req("MS Sans Serif", -13, 700), "lllll")), InkCount(Draw(Req("MS Sans Serif", -13, 400), "lllll")));
+  EXPECT_GT(InkCount(Draw(Req("MS Sans Serif", -13, 700), "lllll")),
+            InkCount(Draw(Req("MS Sans Serif", -13, 400), "lllll")));
 }
 
 // The System face is heavy at any weight asked: it draws as its substitute's bold, at the
@@ -375,12 +378,23 @@ TEST(FontEngineCharSets, BytesMapToTheCharacterSetsCharacters) {
     unsigned char byte;
     char32_t expected;
   } cases[] = {
-      {CharMap::Ansi, 'A', U'A'},        {CharMap::Ansi, 0x80, U'\u20AC'},       {CharMap::Ansi, 0x93, U'\u201C'},
-      {CharMap::Ansi, 0xE9, U'\u00E9'},  {CharMap::Oem, 0xC9, U'\u2554'},        {CharMap::Oem, 0x82, U'\u00E9'},
-      {CharMap::Oem, 'z', U'z'},         {CharMap::AdobeSymbol, 'a', U'\u03B1'}, {CharMap::AdobeSymbol, 'p', U'\u03C0'},
-      {CharMap::AdobeSymbol, 'W', U'\u03A9'}, {CharMap::AdobeSymbol, '1', U'1'}, {CharMap::AdobeSymbol, 0xA5, U'\u221E'},
-      {CharMap::AdobeSymbol, 0xD6, U'\u221A'}, {CharMap::FontSymbol, 0x41, U'\uF041'},
-      {CharMap::Wingdings, 0xFC, U'\u2713'}, {CharMap::Wingdings, 0x6C, U'\u25CF'}, {CharMap::Wingdings, 0x9F, U'\u2022'},
+      {CharMap::Ansi, 'A', U'A'},
+      {CharMap::Ansi, 0x80, U'\u20AC'},
+      {CharMap::Ansi, 0x93, U'\u201C'},
+      {CharMap::Ansi, 0xE9, U'\u00E9'},
+      {CharMap::Oem, 0xC9, U'\u2554'},
+      {CharMap::Oem, 0x82, U'\u00E9'},
+      {CharMap::Oem, 'z', U'z'},
+      {CharMap::AdobeSymbol, 'a', U'\u03B1'},
+      {CharMap::AdobeSymbol, 'p', U'\u03C0'},
+      {CharMap::AdobeSymbol, 'W', U'\u03A9'},
+      {CharMap::AdobeSymbol, '1', U'1'},
+      {CharMap::AdobeSymbol, 0xA5, U'\u221E'},
+      {CharMap::AdobeSymbol, 0xD6, U'\u221A'},
+      {CharMap::FontSymbol, 0x41, U'\uF041'},
+      {CharMap::Wingdings, 0xFC, U'\u2713'},
+      {CharMap::Wingdings, 0x6C, U'\u25CF'},
+      {CharMap::Wingdings, 0x9F, U'\u2022'},
       {CharMap::Wingdings, 0x24, U'\uFFFF'},
   };
   for (const Case& c : cases) EXPECT_EQ(fonts::ToUnicode(c.map, c.byte), c.expected) << int{c.byte};

@@ -35,10 +35,10 @@ TEST(GdiRop3, NamedOperationsOnKnownPatternSourceAndDestination) {
     DWORD rop;
     std::uint8_t expected;
   };
-  const Case cases[] = {{SRCCOPY, 0xCC},   {SRCPAINT, 0xEE},  {SRCAND, 0x88},    {SRCINVERT, 0x66},
-                        {SRCERASE, 0x44},  {NOTSRCCOPY, 0x33}, {NOTSRCERASE, 0x11}, {MERGECOPY, 0xC0},
-                        {MERGEPAINT, 0xBB}, {PATCOPY, 0xF0},  {PATPAINT, 0xFB},  {PATINVERT, 0x5A},
-                        {DSTINVERT, 0x55}, {BLACKNESS, 0x00}, {WHITENESS, 0xFF}, {0x00B8074A, 0xB8}};
+  const Case cases[] = {{SRCCOPY, 0xCC},    {SRCPAINT, 0xEE},   {SRCAND, 0x88},      {SRCINVERT, 0x66},
+                        {SRCERASE, 0x44},   {NOTSRCCOPY, 0x33}, {NOTSRCERASE, 0x11}, {MERGECOPY, 0xC0},
+                        {MERGEPAINT, 0xBB}, {PATCOPY, 0xF0},    {PATPAINT, 0xFB},    {PATINVERT, 0x5A},
+                        {DSTINVERT, 0x55},  {BLACKNESS, 0x00},  {WHITENESS, 0xFF},   {0x00B8074A, 0xB8}};
   for (const Case& k : cases) {
     Canvas c(1, 1, 0xFFAAAAAA);
     HBRUSH brush = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
@@ -226,8 +226,8 @@ std::vector<BYTE> SmallDib() {
   info[14] = 24;
   return info;
 }
-const BYTE kSmallBits[] = {0, 0, 255, 255, 0, 0, 0, 0,  // bottom: red, blue, pad
-                           0, 255, 0, 0, 0, 0, 0, 0};   // top: green, black, pad
+const BYTE kSmallBits[] = {0, 0,   255, 255, 0, 0, 0, 0,   // bottom: red, blue, pad
+                           0, 255, 0,   0,   0, 0, 0, 0};  // top: green, black, pad
 
 TEST(GdiDib, StretchDIBitsSizedDrawsAndMeasuresSourceFromTheBottom) {
   const std::vector<BYTE> info = SmallDib();

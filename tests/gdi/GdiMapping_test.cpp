@@ -23,12 +23,9 @@ TEST(GdiMapping, FixedModesAt96PixelsPerInch) {
   };
   // y grows upwards in every metric mode.
   const Case cases[] = {
-      {MM_TEXT, {10, 20}, {10, 20}},
-      {MM_LOMETRIC, {254, 254}, {96, -96}},     // 25.4 mm = one inch
-      {MM_HIMETRIC, {2540, -2540}, {96, 96}},
-      {MM_LOENGLISH, {100, 50}, {96, -48}},
-      {MM_HIENGLISH, {1000, 0}, {96, 0}},
-      {MM_TWIPS, {1440, 720}, {96, -48}},
+      {MM_TEXT, {10, 20}, {10, 20}},          {MM_LOMETRIC, {254, 254}, {96, -96}},  // 25.4 mm = one inch
+      {MM_HIMETRIC, {2540, -2540}, {96, 96}}, {MM_LOENGLISH, {100, 50}, {96, -48}},
+      {MM_HIENGLISH, {1000, 0}, {96, 0}},     {MM_TWIPS, {1440, 720}, {96, -48}},
   };
   for (const Case& k : cases) {
     Canvas c;
@@ -121,7 +118,7 @@ TEST(GdiWorld, ShearedEllipseStaysInsideItsParallelogram) {
   SetWorldTransform(c.dc(), &shear);
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   Ellipse(c.dc(), 0, 0, 20, 20);
-  EXPECT_EQ(c.At(20, 10), 0u);     // centre (10,10) sheared
+  EXPECT_EQ(c.At(20, 10), 0u);        // centre (10,10) sheared
   EXPECT_EQ(c.At(2, 17), 0xFFFFFFu);  // left of the sheared box
   EXPECT_EQ(c.At(38, 2), 0xFFFFFFu);
 }

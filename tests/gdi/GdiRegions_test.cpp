@@ -81,7 +81,8 @@ TEST(GdiRegionOps, InPlaceRectangleOperationsEqualTheGeneralSweep) {
       // On a coarse grid, so cuts often leave a band equal to the one above or below it.
       const int grid = run % 2 ? 1 : 4;
       const int x = grid * next(80 / grid) - 8, y = grid * next(64 / grid) - 8;
-      RECT r{x, y, x + grid * next((mode == RGN_AND ? 70 : 12) / grid + 1), y + grid * next((mode == RGN_AND ? 60 : 10) / grid + 1)};
+      RECT r{x, y, x + grid * next((mode == RGN_AND ? 70 : 12) / grid + 1),
+             y + grid * next((mode == RGN_AND ? 60 : 10) / grid + 1)};
       if (next(4) == 0) std::swap(r.left, r.right);  // unnormalised, or empty
       ASSERT_TRUE(inPlace.CombineRect(r, mode));
       gdi::Region result;

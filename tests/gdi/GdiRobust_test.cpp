@@ -77,8 +77,8 @@ TEST(GdiHandles, GetObjectDescribesEachKind) {
   HPEN user = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 2, dashes);
   EXPECT_NE(user, nullptr);
   EXPECT_EQ(GetObjectType(user), static_cast<DWORD>(OBJ_EXTPEN));
-  for (HGDIOBJ o : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(hatch), static_cast<HGDIOBJ>(bm),
-                    static_cast<HGDIOBJ>(user)})
+  for (HGDIOBJ o :
+       {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(hatch), static_cast<HGDIOBJ>(bm), static_cast<HGDIOBJ>(user)})
     DeleteObject(o);
 }
 
@@ -112,8 +112,8 @@ TEST(GdiExtremes, DrawTextNearTheEndsOfTheRange) {
   const RECT rects[] = {{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX},
                         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
                         {INT_MAX, INT_MAX, INT_MIN, INT_MIN}};
-  const UINT formats[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
-                          DT_WORDBREAK, DT_CALCRECT};
+  const UINT formats[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_WORDBREAK,
+                          DT_CALCRECT};
   for (RECT r0 : rects) {
     for (UINT f : formats) {
       RECT r = r0;
@@ -188,7 +188,8 @@ TEST(GdiExtremes, DibSourceRowsAtTheEndsOfTheRange) {
   const BYTE bits[8] = {0xC0, 0, 0, 0, 0xC0, 0, 0, 0};
   const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
   // Rows wholly outside the picture, and a band of scans far from the rows asked for.
-  for (int ySrc : {INT_MIN, INT_MAX}) StretchDIBits(c.dc(), 0, 0, 8, 8, 0, ySrc, 2, 2, bits, bmi, DIB_RGB_COLORS, SRCCOPY);
+  for (int ySrc : {INT_MIN, INT_MAX})
+    StretchDIBits(c.dc(), 0, 0, 8, 8, 0, ySrc, 2, 2, bits, bmi, DIB_RGB_COLORS, SRCCOPY);
   SetDIBitsToDevice(c.dc(), 0, 0, 2, 2, 0, INT_MIN, 0x7FFFFFFF, 2, bits, bmi, DIB_RGB_COLORS);
   // Top-down, a band far past the rows asked for: the difference once wrapped round to row 1.
   info.header.biHeight = -2;

@@ -67,13 +67,13 @@ TEST(GdiScene, EveryPrimitiveTogether) {
   Rectangle(dc, -25, -15, 25, 15);
   ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
 
-  EXPECT_EQ(c.At(60, 105) & 0xFFFFFF, c.At(60, 105));             // inside the ellipse: hatch or grey
-  EXPECT_EQ(c.At(10 + 1, 105), 0xC80000u);                          // the wide red outline on the left
-  EXPECT_EQ(c.At(185, 100), 0xFFFF00u);                             // the pie's upper right quarter
-  EXPECT_EQ(c.At(135, 140), 0xC0C0C0u);                             // its lower left stays grey
-  EXPECT_EQ(c.At(60, 190), 0xFFFF00u);                              // the star's centre under WINDING
-  EXPECT_EQ(c.At(260, 180), 0xFFFF00u);                             // the turned rectangle
-  EXPECT_EQ(c.At(4, 4), 0xDFDFDFu);                                 // the raised bevel's light outer edge
+  EXPECT_EQ(c.At(60, 105) & 0xFFFFFF, c.At(60, 105));  // inside the ellipse: hatch or grey
+  EXPECT_EQ(c.At(10 + 1, 105), 0xC80000u);             // the wide red outline on the left
+  EXPECT_EQ(c.At(185, 100), 0xFFFF00u);                // the pie's upper right quarter
+  EXPECT_EQ(c.At(135, 140), 0xC0C0C0u);                // its lower left stays grey
+  EXPECT_EQ(c.At(60, 190), 0xFFFF00u);                 // the star's centre under WINDING
+  EXPECT_EQ(c.At(260, 180), 0xFFFF00u);                // the turned rectangle
+  EXPECT_EQ(c.At(4, 4), 0xDFDFDFu);                    // the raised bevel's light outer edge
   WritePpm(c.dib(), std::string(LUMORA_BINARY_DIR) + "/gdi-scene.ppm");
   for (HGDIOBJ o : {static_cast<HGDIOBJ>(hatch), static_cast<HGDIOBJ>(red3), static_cast<HGDIOBJ>(yellow),
                     static_cast<HGDIOBJ>(dash), static_cast<HGDIOBJ>(font), static_cast<HGDIOBJ>(turned)})

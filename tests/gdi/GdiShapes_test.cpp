@@ -160,8 +160,8 @@ TEST(GdiPolygons, FillModesOnASelfIntersectingStar) {
     SetPolyFillMode(c.dc(), mode);
     EXPECT_TRUE(Polygon(c.dc(), star, 5));
     EXPECT_EQ(c.At(10, 10), mode == WINDING ? 0u : 0xFFFFFFu) << mode;  // the centre
-    EXPECT_EQ(c.At(10, 3), 0u);                                        // a point of the star
-    EXPECT_EQ(c.At(1, 15), 0xFFFFFFu);                                 // outside
+    EXPECT_EQ(c.At(10, 3), 0u);                                         // a point of the star
+    EXPECT_EQ(c.At(1, 15), 0xFFFFFFu);                                  // outside
   }
 }
 
@@ -188,8 +188,8 @@ TEST(GdiPolygons, HatchBrushHonoursBackgroundModeAndBrushOrigin) {
   SetBrushOrgEx(c.dc(), 2, 0, nullptr);
   RECT r2{0, 4, 8, 8};
   FillRect(c.dc(), &r2, hatch);
-  EXPECT_EQ(c.Picture(), Rows({"....#...", "....#...", "....#...", "....#...", "rrrrrr#r", "rrrrrr#r",
-                               "rrrrrr#r", "rrrrrr#r"}));
+  EXPECT_EQ(c.Picture(),
+            Rows({"....#...", "....#...", "....#...", "....#...", "rrrrrr#r", "rrrrrr#r", "rrrrrr#r", "rrrrrr#r"}));
   DeleteObject(hatch);
 }
 

@@ -24,9 +24,7 @@ RECT Ink(const Canvas& c, std::uint32_t color) {
   return r.left == INT_MAX ? RECT{} : r;
 }
 
-HFONT Arial(int height) {
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-}
+HFONT Arial(int height) { return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"); }
 
 TEST(GdiText, TopLeftAlignmentPutsTheCellAtThePoint) {
   Canvas c(80, 30);
@@ -126,10 +124,9 @@ TEST(GdiText, ScaledFontsTakeWholePixelsTowardsZero) {
     int logical, viewport;  // lfHeight, and the viewport extent over a window of 1000
     LONG cellHeight;        // tmHeight, in logical units
   };
-  const Case cases[] = {{-3, 500, 2},    {-5, 500, 4},     {-7, 500, 8},     {-5, 250, 4},
-                        {-7, 250, 4},    {-9, 250, 8},     {-11, 250, 8},    {-13, 250, 16},
-                        {-15, 250, 16},  {-13, 500, 12},   {-19, 500, 20},   {-21, 500, 22},
-                        {5, 500, 4},     {11, 250, 8}};
+  const Case cases[] = {{-3, 500, 2},   {-5, 500, 4},   {-7, 500, 8},   {-5, 250, 4},   {-7, 250, 4},
+                        {-9, 250, 8},   {-11, 250, 8},  {-13, 250, 16}, {-15, 250, 16}, {-13, 500, 12},
+                        {-19, 500, 20}, {-21, 500, 22}, {5, 500, 4},    {11, 250, 8}};
   for (const Case& k : cases) {
     Canvas c(40, 20);
     SetMapMode(c.dc(), MM_ANISOTROPIC);

@@ -1,4 +1,5 @@
-// Text drawn by glyph index: the same pixels as by character, alignment, spacing, faces' ends, and the metafile records.
+// Text drawn by glyph index: the same pixels as by character, alignment, spacing, faces' ends, and the metafile
+// records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,8 +281,9 @@ EmfBuilder EmfWithFont() {
 // string padded to 8 bytes, and the dx array.
 std::vector<DWORD> ExtTextOutW3(DWORD options, WCHAR a, WCHAR b, WCHAR c, std::initializer_list<DWORD> dx) {
   const DWORD offDx = dx.size() ? 84 : 0;
-  std::vector<DWORD> r = {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 3, 76, options, 0, 0, 0, 0, offDx,
-                          DWORD{a} | (DWORD{b} << 16), DWORD{c}};
+  std::vector<DWORD> r = {
+      0,       0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 3, 76, options, 0, 0, 0, 0, offDx, DWORD{a} | (DWORD{b} << 16),
+      DWORD{c}};
   r.insert(r.end(), dx);
   return r;
 }
@@ -314,8 +316,26 @@ TEST(GlyphIndexMetafiles, EmfAnsiPolyAndSmallTextRecordsCarryIndicesToo) {
   // (reference, 3 indices at 80, options, no rectangle, no dx), the indices.
   SCOPED_TRACE("EMR_POLYTEXTOUTW");
   EmfBuilder poly = EmfWithFont();
-  poly.Raw(EMR_POLYTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 1, 10, 30, 3, 80, ETO_GLYPH_INDEX, 0, 0, 0, 0, 0,
-                              DWORD{g[0]} | (DWORD{g[1]} << 16), DWORD{g[2]}});
+  poly.Raw(EMR_POLYTEXTOUTW, {0,
+                              0,
+                              0,
+                              0,
+                              GM_COMPATIBLE,
+                              0,
+                              0,
+                              1,
+                              10,
+                              30,
+                              3,
+                              80,
+                              ETO_GLYPH_INDEX,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              DWORD{g[0]} | (DWORD{g[1]} << 16),
+                              DWORD{g[2]}});
   EXPECT_EQ(Picture(PlayEmf(poly.Finish())), expected);
 
   // EMR_SMALLTEXTOUT: x, y, cChars, fuOptions, iGraphicsMode, exScale, eyScale, then
@@ -339,11 +359,28 @@ TEST(GlyphIndexMetafiles, AnAnsiRecordShortOfItsIndicesDrawsOnlyThoseItHolds) {
   // indices fit and the third is never read from beyond the record.
   const std::vector<WCHAR> g = Indices("Hi!");
   EmfBuilder cut = EmfWithFont(), two = EmfWithFont();
-  std::vector<DWORD> record = {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 3, 79, ETO_GLYPH_INDEX, 0, 0, 0, 0, 0,
-                               DWORD{g[0]} << 24, (DWORD{g[0]} >> 8) | (DWORD{g[1]} << 8) };
+  std::vector<DWORD> record = {0,
+                               0,
+                               0,
+                               0,
+                               GM_COMPATIBLE,
+                               0,
+                               0,
+                               10,
+                               30,
+                               3,
+                               79,
+                               ETO_GLYPH_INDEX,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               DWORD{g[0]} << 24,
+                               (DWORD{g[0]} >> 8) | (DWORD{g[1]} << 8)};
   cut.Raw(EMR_EXTTEXTOUTA, record);
-  two.Raw(EMR_EXTTEXTOUTW, {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 2, 76, 0, 0, 0, 0, 0, 0,
-                            DWORD{'H'} | (DWORD{'i'} << 16)});
+  two.Raw(EMR_EXTTEXTOUTW,
+          {0, 0, 0, 0, GM_COMPATIBLE, 0, 0, 10, 30, 2, 76, 0, 0, 0, 0, 0, 0, DWORD{'H'} | (DWORD{'i'} << 16)});
   EXPECT_EQ(Picture(PlayEmf(cut.Finish())), Picture(PlayEmf(two.Finish())));
 }
 

@@ -68,8 +68,8 @@ TEST(MetafileGaps, MonoBrushTakesTheTextAndBackgroundColoursWhenItDraws) {
 TEST(MetafileGaps, MonoBrushIgnoresItsOwnColourTable) {
   EmfBuilder b = Builder();
   // The table says green and red; a mono brush still draws text and background colours.
-  b.Raw(EMR_CREATEMONOBRUSH, WithDib({1, DIB_RGB_COLORS, 32, 48, 80, 32}, OneBitInfo(RGB(0, 255, 0), RGB(255, 0, 0)),
-                                     OneBitRows()))
+  b.Raw(EMR_CREATEMONOBRUSH,
+        WithDib({1, DIB_RGB_COLORS, 32, 48, 80, 32}, OneBitInfo(RGB(0, 255, 0), RGB(255, 0, 0)), OneBitRows()))
       .Record(EMR_SELECTOBJECT, {1})
       .Record(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | NULL_PEN})
       .Record(EMR_SETTEXTCOLOR, {RGB(0, 0, 255)})
@@ -104,8 +104,9 @@ TEST(MetafileGaps, PatternPensStrokeWithTheirBrush) {
   constexpr DWORD kStyle = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT;
   // ihPen, offBmi, cbBmi, offBits, cbBits, style, width, brush style, colour, hatch, count.
   const PenCase cases[] = {
-      {"dib pattern", WithDib({1, 52, 48, 100, 32, kStyle, 20, BS_DIBPATTERNPT, DIB_RGB_COLORS, 0, 0},
-                              OneBitInfo(RGB(0, 255, 0), RGB(255, 0, 0)), OneBitRows()),
+      {"dib pattern",
+       WithDib({1, 52, 48, 100, 32, kStyle, 20, BS_DIBPATTERNPT, DIB_RGB_COLORS, 0, 0},
+               OneBitInfo(RGB(0, 255, 0), RGB(255, 0, 0)), OneBitRows()),
        kGreen, kRed},
       {"solid", {1, 0, 0, 0, 0, kStyle, 20, BS_SOLID, RGB(0, 0, 255), 0, 0}, kBlue, kBlue},
   };
@@ -126,8 +127,8 @@ TEST(MetafileGaps, PatternPensStrokeWithTheirBrush) {
 
 TEST(MetafileGaps, HatchedPenDrawsItsHatchNotAFlatStroke) {
   EmfBuilder b = Builder();
-  b.Record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 20, BS_HATCHED,
-                              RGB(255, 0, 0), HS_VERTICAL, 0})
+  b.Record(EMR_EXTCREATEPEN,
+           {1, 0, 0, 0, 0, PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 20, BS_HATCHED, RGB(255, 0, 0), HS_VERTICAL, 0})
       .Record(EMR_SELECTOBJECT, {1})
       .Record(EMR_SETBKMODE, {TRANSPARENT})
       .Record(EMR_MOVETOEX, {0, 50})
@@ -170,8 +171,8 @@ gdi::Dib PlayWmf(const WmfBuilder& builder) {
 // An L-shaped region: rows 0-30 across 0-60, rows 30-60 across 0-20, in `scans` scans
 // (more than two claims scans the record does not hold).
 std::vector<WORD> LRegion(WORD scans) {
-  return {0, 6, 0, 0, 0, scans, 2, 0, 0, 60, 60,  // header and bounding box
-          2, 0, 30, 0, 60, 2, 2, 30, 60, 0, 20, 2};
+  return {0, 6, 0,  0, 0,  scans, 2, 0,  0,  60, 60,  // header and bounding box
+          2, 0, 30, 0, 60, 2,     2, 30, 60, 0,  20, 2};
 }
 
 TEST(MetafileGaps, WmfRegionIsBuiltFromItsScans) {
@@ -199,8 +200,29 @@ TEST(MetafileGaps, WmfRegionIsBuiltFromItsScans) {
 std::vector<DWORD> PlgBlt(std::initializer_list<DWORD> corners, bool masked) {
   std::vector<DWORD> v{0, 0, 0, 0};
   v.insert(v.end(), corners);
-  v.insert(v.end(), {0, 0, 2, 2, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, DIB_RGB_COLORS, 140, 40, 180, 16, 0, 0,
-                     DIB_RGB_COLORS, masked ? 196u : 0u, masked ? 48u : 0u, masked ? 244u : 0u, masked ? 8u : 0u});
+  v.insert(v.end(), {0,
+                     0,
+                     2,
+                     2,
+                     0x3F800000,
+                     0,
+                     0,
+                     0x3F800000,
+                     0,
+                     0,
+                     0,
+                     DIB_RGB_COLORS,
+                     140,
+                     40,
+                     180,
+                     16,
+                     0,
+                     0,
+                     DIB_RGB_COLORS,
+                     masked ? 196u : 0u,
+                     masked ? 48u : 0u,
+                     masked ? 244u : 0u,
+                     masked ? 8u : 0u});
   v.insert(v.end(), {40, 2, 2, 1 | (32u << 16), 0, 16, 0, 0, 0, 0});
   v.insert(v.end(), {0x0000FF, 0x000000, 0xFF0000, 0x00FF00});  // bottom row first
   if (masked) v.insert(v.end(), {40, 2, 2, 1 | (1u << 16), 0, 8, 0, 0, 2, 0, 0x000000, 0xFFFFFF, 0x00, 0x80});
@@ -218,13 +240,17 @@ TEST(MetafileGaps, PlgBltMapsTheSourceOntoTheParallelogram) {
     std::vector<DWORD> record;
     std::vector<Probe> probes;
   } cases[] = {
-      {"scaled", PlgBlt({20, 20, 60, 20, 20, 60}, false),
+      {"scaled",
+       PlgBlt({20, 20, 60, 20, 20, 60}, false),
        {{30, 30, kRed}, {50, 30, kGreen}, {30, 50, kBlue}, {50, 50, kBlack}, {10, 10, kWhite}, {65, 30, kWhite}}},
-      {"turned a quarter", PlgBlt({60, 20, 60, 60, 20, 20}, false),
+      {"turned a quarter",
+       PlgBlt({60, 20, 60, 60, 20, 20}, false),
        {{55, 25, kRed}, {55, 55, kGreen}, {25, 25, kBlue}, {25, 55, kBlack}, {70, 40, kWhite}}},
-      {"sheared", PlgBlt({20, 20, 60, 20, 40, 60}, false),
+      {"sheared",
+       PlgBlt({20, 20, 60, 20, 40, 60}, false),
        {{25, 22, kRed}, {45, 58, kBlue}, {22, 58, kWhite}, {75, 58, kBlack}, {78, 22, kWhite}}},
-      {"masked", PlgBlt({20, 20, 60, 20, 20, 60}, true),
+      {"masked",
+       PlgBlt({20, 20, 60, 20, 20, 60}, true),
        {{30, 30, kRed}, {50, 30, kWhite}, {30, 50, kWhite}, {50, 50, kWhite}}},
       {"flat: nothing", PlgBlt({20, 20, 60, 20, 40, 20}, false), {{30, 20, kWhite}, {40, 20, kWhite}}},
   };

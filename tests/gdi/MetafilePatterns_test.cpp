@@ -59,7 +59,8 @@ std::vector<BYTE> TwoColourDib(WORD bits, DWORD zero, DWORD one) {
   auto put = [&d](std::size_t at, DWORD v) { std::memcpy(d.data() + at, &v, 4); };
   put(0, 40), put(4, 8), put(8, 8), put(12, 1u | DWORD{bits} << 16), put(32, 2), put(40, zero), put(44, one);
   for (int y = 0; y < 8; ++y) {
-    const std::vector<BYTE> row = bits == 1 ? std::vector<BYTE>{0x0F, 0, 0, 0} : std::vector<BYTE>{0, 0, 0, 0, 1, 1, 1, 1};
+    const std::vector<BYTE> row =
+        bits == 1 ? std::vector<BYTE>{0x0F, 0, 0, 0} : std::vector<BYTE>{0, 0, 0, 0, 1, 1, 1, 1};
     d.insert(d.end(), row.begin(), row.end());
   }
   return d;
@@ -107,7 +108,8 @@ TEST(MetafilePatterns, WmfBitmapStyleDibCountsAgainstTheMemoryLimit) {
 
 // META_CREATEPATTERNBRUSH: BITMAP16 (type, width, height, bytes per row, planes and bits
 // per pixel, bits pointer), 18 reserved bytes, the rows.
-std::vector<WORD> Bitmap16(WORD width, WORD height, WORD rowBytes, BYTE planes, BYTE bits, const std::vector<BYTE>& rows) {
+std::vector<WORD> Bitmap16(WORD width, WORD height, WORD rowBytes, BYTE planes, BYTE bits,
+                           const std::vector<BYTE>& rows) {
   std::vector<WORD> params{0, width, height, rowBytes, static_cast<WORD>(planes | bits << 8), 0, 0};
   params.resize(params.size() + 9);
   for (WORD w : Words(rows)) params.push_back(w);
@@ -140,28 +142,67 @@ TEST(MetafilePatterns, WmfBitmapPatternBrushOfEachDepth) {
     std::vector<WORD> record;
     std::vector<Probe> probes;
   } cases[] = {
-      {"1 bit: text and background colours", Bitmap16(8, 8, 2, 1, 1, Repeat({0x0F, 0}, 8)),
+      {"1 bit: text and background colours",
+       Bitmap16(8, 8, 2, 1, 1, Repeat({0x0F, 0}, 8)),
        {{1, 3, kRed}, {5, 3, kBlue}, {9, 11, kRed}}},
-      {"1 bit: the bytes-per-row field is not used", Bitmap16(8, 8, 4, 1, 1, Repeat({0x0F, 0}, 8)),
+      {"1 bit: the bytes-per-row field is not used",
+       Bitmap16(8, 8, 4, 1, 1, Repeat({0x0F, 0}, 8)),
        {{1, 7, kRed}, {5, 7, kBlue}}},
-      {"4 bits: the 16 VGA colours", Bitmap16(16, 2, 8, 1, 4, Repeat(nibbles, 2)),
-       {{0, 0, 0x000000}, {1, 0, 0x800000}, {2, 1, 0x008000}, {3, 0, 0x808000}, {4, 0, 0x000080}, {5, 0, 0x800080},
-        {6, 0, 0x008080}, {7, 0, 0x808080}, {8, 0, 0xC0C0C0}, {9, 0, 0xFF0000}, {10, 0, 0x00FF00},
-        {11, 0, 0xFFFF00}, {12, 0, 0x0000FF}, {13, 0, 0xFF00FF}, {14, 0, 0x00FFFF}, {15, 1, 0xFFFFFF}}},
-      {"2 bits: read as 4", Bitmap16(16, 1, 4, 1, 2, {0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B}),
+      {"4 bits: the 16 VGA colours",
+       Bitmap16(16, 2, 8, 1, 4, Repeat(nibbles, 2)),
+       {{0, 0, 0x000000},
+        {1, 0, 0x800000},
+        {2, 1, 0x008000},
+        {3, 0, 0x808000},
+        {4, 0, 0x000080},
+        {5, 0, 0x800080},
+        {6, 0, 0x008080},
+        {7, 0, 0x808080},
+        {8, 0, 0xC0C0C0},
+        {9, 0, 0xFF0000},
+        {10, 0, 0x00FF00},
+        {11, 0, 0xFFFF00},
+        {12, 0, 0x0000FF},
+        {13, 0, 0xFF00FF},
+        {14, 0, 0x00FFFF},
+        {15, 1, 0xFFFFFF}}},
+      {"2 bits: read as 4",
+       Bitmap16(16, 1, 4, 1, 2, {0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B, 0x1B}),
        {{0, 0, 0x800000}, {1, 0, 0xFFFF00}, {14, 0, 0x800000}}},
-      {"8 bits: the default 256 colours", Bitmap16(16, 16, 16, 1, 8, indices256),
-       {{0, 0, 0x000000}, {7, 0, 0xC0C0C0}, {8, 0, 0xC0DCC0}, {9, 0, 0xA6CAF0}, {10, 0, 0x402000},
-        {4, 6, 0x808040}, {5, 15, 0xA0C0C0}, {6, 15, 0xFFFBF0}, {7, 15, 0xA0A0A4}, {8, 15, 0x808080},
-        {9, 15, 0xFF0000}, {12, 15, 0x0000FF}, {15, 15, 0xFFFFFF}, {16, 16, 0x000000}}},
+      {"8 bits: the default 256 colours",
+       Bitmap16(16, 16, 16, 1, 8, indices256),
+       {{0, 0, 0x000000},
+        {7, 0, 0xC0C0C0},
+        {8, 0, 0xC0DCC0},
+        {9, 0, 0xA6CAF0},
+        {10, 0, 0x402000},
+        {4, 6, 0x808040},
+        {5, 15, 0xA0C0C0},
+        {6, 15, 0xFFFBF0},
+        {7, 15, 0xA0A0A4},
+        {8, 15, 0x808080},
+        {9, 15, 0xFF0000},
+        {12, 15, 0x0000FF},
+        {15, 15, 0xFFFFFF},
+        {16, 16, 0x000000}}},
       {"5 bits: read as 8", Bitmap16(8, 1, 8, 1, 5, {0, 1, 2, 3, 4, 5, 6, 7}), {{1, 0, 0x800000}, {7, 0, 0xC0C0C0}}},
-      {"16 bits: 5-5-5", Bitmap16(8, 1, 16, 1, 16, Le16({0x7C00, 0x03E0, 0x001F, 0x7FFF, 0xF800, 0x07E0, 0x8000, 0x0421})),
-       {{0, 0, 0xFF0000}, {1, 0, 0x00FF00}, {2, 0, 0x0000FF}, {3, 0, 0xFFFFFF}, {4, 0, 0xF70000}, {5, 0, 0x08FF00},
-        {6, 0, 0x000000}, {7, 0, 0x080808}}},
+      {"16 bits: 5-5-5",
+       Bitmap16(8, 1, 16, 1, 16, Le16({0x7C00, 0x03E0, 0x001F, 0x7FFF, 0xF800, 0x07E0, 0x8000, 0x0421})),
+       {{0, 0, 0xFF0000},
+        {1, 0, 0x00FF00},
+        {2, 0, 0x0000FF},
+        {3, 0, 0xFFFFFF},
+        {4, 0, 0xF70000},
+        {5, 0, 0x08FF00},
+        {6, 0, 0x000000},
+        {7, 0, 0x080808}}},
       {"15 bits: read as 16", Bitmap16(2, 1, 4, 1, 15, Le16({0x7C00, 0x0421})), {{0, 0, 0xFF0000}, {1, 0, 0x080808}}},
-      {"24 bits", Bitmap16(5, 2, 16, 1, 24, Repeat({0x10, 0x20, 0x30, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0x12, 0x34, 0x56, 0}, 2)),
+      {"24 bits",
+       Bitmap16(5, 2, 16, 1, 24,
+                Repeat({0x10, 0x20, 0x30, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0x12, 0x34, 0x56, 0}, 2)),
        {{0, 0, 0x302010}, {1, 1, 0x0000FF}, {2, 0, 0x00FF00}, {3, 0, 0xFF0000}, {4, 1, 0x563412}, {5, 0, 0x302010}}},
-      {"32 bits", Bitmap16(4, 1, 16, 1, 32, {0x10, 0x20, 0x30, 0x40, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF}),
+      {"32 bits",
+       Bitmap16(4, 1, 16, 1, 32, {0x10, 0x20, 0x30, 0x40, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF}),
        {{0, 0, 0x302010}, {1, 0, 0x0000FF}, {2, 0, 0x00FF00}, {3, 0, 0xFF0000}}},
       // What the platform makes no bitmap of, and rows the record lacks, draw nothing.
       {"4 planes: hollow", Bitmap16(16, 1, 2, 4, 1, Repeat({0x55, 0x55}, 4)), {{0, 0, kWhite}, {1, 0, kWhite}}},
@@ -186,7 +227,9 @@ std::vector<DWORD> Source4() {
     for (int x = 0; x < 4; ++x) v.push_back(DWORD((x + 1) * 0x10) << 16 | DWORD((y + 1) * 0x10) << 8 | 0x80);
   return v;
 }
-constexpr std::uint32_t Src(int x, int y) { return std::uint32_t((x + 1) * 0x10) << 16 | std::uint32_t((y + 1) * 0x10) << 8 | 0x80; }
+constexpr std::uint32_t Src(int x, int y) {
+  return std::uint32_t((x + 1) * 0x10) << 16 | std::uint32_t((y + 1) * 0x10) << 8 | 0x80;
+}
 
 struct Xform {
   float m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -259,30 +302,56 @@ void Check(const BlitCase& c) {
 
 TEST(MetafilePatterns, StretchBltAndBitBltTakeTheSourceThroughXformSrc) {
   const BlitCase cases[] = {
-      {"identity", EMR_STRETCHBLT, StretchBltRecord({}, 4, 4), {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}, {65, 30, kWhite}}},
-      {"scaled up: 2 x 2 units are the whole bitmap", EMR_STRETCHBLT, StretchBltRecord({2, 0, 0, 2}, 2, 2),
+      {"identity",
+       EMR_STRETCHBLT,
+       StretchBltRecord({}, 4, 4),
+       {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}, {65, 30, kWhite}}},
+      {"scaled up: 2 x 2 units are the whole bitmap",
+       EMR_STRETCHBLT,
+       StretchBltRecord({2, 0, 0, 2}, 2, 2),
        {{24, 24, Src(0, 0)}, {34, 44, Src(1, 2)}, {55, 55, Src(3, 3)}}},
-      {"scaled down", EMR_STRETCHBLT, StretchBltRecord({0.5f, 0, 0, 0.5f}, 8, 8),
+      {"scaled down",
+       EMR_STRETCHBLT,
+       StretchBltRecord({0.5f, 0, 0, 0.5f}, 8, 8),
        {{24, 24, Src(0, 0)}, {44, 34, Src(2, 1)}, {55, 55, Src(3, 3)}}},
-      {"scaled in x only", EMR_STRETCHBLT, StretchBltRecord({2, 0, 0, 1}, 2, 4), {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}}},
-      {"moved", EMR_STRETCHBLT, StretchBltRecord({1, 0, 0, 1, 2, 2}, 2, 2),
+      {"scaled in x only",
+       EMR_STRETCHBLT,
+       StretchBltRecord({2, 0, 0, 1}, 2, 4),
+       {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}}},
+      {"moved",
+       EMR_STRETCHBLT,
+       StretchBltRecord({1, 0, 0, 1, 2, 2}, 2, 2),
        {{24, 24, Src(2, 2)}, {55, 24, Src(3, 2)}, {55, 55, Src(3, 3)}}},
       // Mirrored: a negative source width from x covers [x + width + 1, x + 1), so the
       // first column falls past the bitmap and is left alone, as Windows GDI draws it.
-      {"mirrored", EMR_STRETCHBLT, StretchBltRecord({-1, 0, 0, 1, 4, 0}, 4, 4),
+      {"mirrored",
+       EMR_STRETCHBLT,
+       StretchBltRecord({-1, 0, 0, 1, 4, 0}, 4, 4),
        {{24, 24, kWhite}, {34, 24, Src(3, 0)}, {44, 24, Src(2, 0)}, {55, 55, Src(1, 3)}}},
-      {"singular: not set, so none", EMR_STRETCHBLT, StretchBltRecord({0, 0, 0, 0}, 4, 4),
+      {"singular: not set, so none",
+       EMR_STRETCHBLT,
+       StretchBltRecord({0, 0, 0, 0}, 4, 4),
        {{24, 24, Src(0, 0)}, {55, 55, Src(3, 3)}}},
-      {"not finite: none", EMR_STRETCHBLT, StretchBltRecord({1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0}, 4, 4),
+      {"not finite: none",
+       EMR_STRETCHBLT,
+       StretchBltRecord({1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0}, 4, 4),
        {{24, 24, Src(0, 0)}}},
       // A rotation or shear of the source fails the blit on the platform (Wine maps the
       // rectangle's corners instead).
-      {"turned: nothing", EMR_STRETCHBLT, StretchBltRecord({0, 1, -1, 0, 4, 0}, 4, 4), {{24, 24, kWhite}, {55, 55, kWhite}}},
+      {"turned: nothing",
+       EMR_STRETCHBLT,
+       StretchBltRecord({0, 1, -1, 0, 4, 0}, 4, 4),
+       {{24, 24, kWhite}, {55, 55, kWhite}}},
       {"sheared: nothing", EMR_STRETCHBLT, StretchBltRecord({1, 0.5f, 0, 1}, 4, 4), {{24, 24, kWhite}}},
-      {"bit blt moved", EMR_BITBLT, BitBltRecord({1, 0, 0, 1, 1, 2}),
+      {"bit blt moved",
+       EMR_BITBLT,
+       BitBltRecord({1, 0, 0, 1, 1, 2}),
        {{20, 20, Src(1, 2)}, {22, 21, Src(3, 3)}, {23, 20, kWhite}, {20, 22, kWhite}}},
       // A scaling source turns the copy into a stretch: the destination keeps its size.
-      {"bit blt scaled", EMR_BITBLT, BitBltRecord({0.5f, 0, 0, 0.5f}), {{20, 20, Src(0, 0)}, {21, 21, Src(0, 0)}, {23, 23, Src(1, 1)}, {24, 24, kWhite}}},
+      {"bit blt scaled",
+       EMR_BITBLT,
+       BitBltRecord({0.5f, 0, 0, 0.5f}),
+       {{20, 20, Src(0, 0)}, {21, 21, Src(0, 0)}, {23, 23, Src(1, 1)}, {24, 24, kWhite}}},
   };
   for (const BlitCase& c : cases) Check(c);
 }
@@ -290,15 +359,25 @@ TEST(MetafilePatterns, StretchBltAndBitBltTakeTheSourceThroughXformSrc) {
 TEST(MetafilePatterns, PlgBltTakesTheSourceThroughXformSrc) {
   const BlitCase cases[] = {
       {"identity", EMR_PLGBLT, PlgBltRecord({}, 4, 4), {{24, 24, Src(0, 0)}, {34, 44, Src(1, 2)}, {59, 59, Src(3, 3)}}},
-      {"moved", EMR_PLGBLT, PlgBltRecord({1, 0, 0, 1, 2, 1}, 2, 2),
+      {"moved",
+       EMR_PLGBLT,
+       PlgBltRecord({1, 0, 0, 1, 2, 1}, 2, 2),
        {{24, 24, Src(2, 1)}, {45, 24, Src(3, 1)}, {24, 45, Src(2, 2)}, {59, 59, Src(3, 2)}, {61, 40, kWhite}}},
       // Scaled and turned sources: the parallelogram's points go through the transform
       // (Wine's PlgBlt applies it to the destination instead).
-      {"scaled up", EMR_PLGBLT, PlgBltRecord({2, 0, 0, 2}, 2, 2), {{24, 24, Src(0, 0)}, {34, 44, Src(1, 2)}, {59, 59, Src(3, 3)}}},
+      {"scaled up",
+       EMR_PLGBLT,
+       PlgBltRecord({2, 0, 0, 2}, 2, 2),
+       {{24, 24, Src(0, 0)}, {34, 44, Src(1, 2)}, {59, 59, Src(3, 3)}}},
       {"scaled down", EMR_PLGBLT, PlgBltRecord({0.5f, 0, 0, 0.5f}, 8, 8), {{24, 24, Src(0, 0)}, {59, 59, Src(3, 3)}}},
-      {"turned a quarter", EMR_PLGBLT, PlgBltRecord({0, 1, -1, 0, 4, 0}, 4, 4),
+      {"turned a quarter",
+       EMR_PLGBLT,
+       PlgBltRecord({0, 1, -1, 0, 4, 0}, 4, 4),
        {{24, 24, Src(3, 0)}, {55, 24, Src(3, 3)}, {24, 55, Src(0, 0)}, {34, 44, Src(1, 1)}}},
-      {"moved off the bitmap: nothing", EMR_PLGBLT, PlgBltRecord({1, 0, 0, 1, 4, 0}, 4, 4), {{24, 24, kWhite}, {55, 55, kWhite}}},
+      {"moved off the bitmap: nothing",
+       EMR_PLGBLT,
+       PlgBltRecord({1, 0, 0, 1, 4, 0}, 4, 4),
+       {{24, 24, kWhite}, {55, 55, kWhite}}},
   };
   for (const BlitCase& c : cases) Check(c);
 }
@@ -319,11 +398,23 @@ std::vector<DWORD> MaskBltRecord(const Xform& t) {
 
 TEST(MetafilePatterns, MaskBltTakesTheSourceThroughXformSrc) {
   const BlitCase cases[] = {
-      {"identity", EMR_MASKBLT, MaskBltRecord({}),
-       {{20, 20, Src(0, 0)}, {21, 20, kWhite}, {22, 21, Src(2, 1)}, {24, 23, Src(4, 3)}, {26, 20, kWhite}, {20, 24, kWhite}}},
-      {"moved", EMR_MASKBLT, MaskBltRecord({1, 0, 0, 1, 1, 2}), {{20, 20, Src(1, 2)}, {21, 20, kWhite}, {24, 23, Src(5, 5)}}},
+      {"identity",
+       EMR_MASKBLT,
+       MaskBltRecord({}),
+       {{20, 20, Src(0, 0)},
+        {21, 20, kWhite},
+        {22, 21, Src(2, 1)},
+        {24, 23, Src(4, 3)},
+        {26, 20, kWhite},
+        {20, 24, kWhite}}},
+      {"moved",
+       EMR_MASKBLT,
+       MaskBltRecord({1, 0, 0, 1, 1, 2}),
+       {{20, 20, Src(1, 2)}, {21, 20, kWhite}, {24, 23, Src(5, 5)}}},
       // The source is stretched to the destination's size; the mask stays at that size.
-      {"scaled down", EMR_MASKBLT, MaskBltRecord({0.5f, 0, 0, 0.5f}),
+      {"scaled down",
+       EMR_MASKBLT,
+       MaskBltRecord({0.5f, 0, 0, 0.5f}),
        {{20, 20, Src(0, 0)}, {21, 20, kWhite}, {22, 21, Src(1, 0)}, {24, 23, Src(2, 1)}, {23, 22, kWhite}}},
       {"turned: nothing", EMR_MASKBLT, MaskBltRecord({0, 1, -1, 0, 4, 0}), {{20, 20, kWhite}, {22, 21, kWhite}}},
   };

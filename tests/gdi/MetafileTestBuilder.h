@@ -50,9 +50,7 @@ class EmfBuilder {
     PutU32(bytes_, 84, static_cast<DWORD>(millimeters.cy));
   }
   // A record of type and DWORD parameters; its size is written for it.
-  EmfBuilder& Record(DWORD type, std::initializer_list<DWORD> params) {
-    return Raw(type, std::vector<DWORD>(params));
-  }
+  EmfBuilder& Record(DWORD type, std::initializer_list<DWORD> params) { return Raw(type, std::vector<DWORD>(params)); }
   EmfBuilder& Raw(DWORD type, const std::vector<DWORD>& params) {
     AppendU32(bytes_, type);
     AppendU32(bytes_, static_cast<DWORD>(8 + params.size() * 4));

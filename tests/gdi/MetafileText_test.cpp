@@ -22,10 +22,10 @@ TEST(MetafileText, EachUnitBecomesOneByte) {
     std::string out;
   } cases[] = {
       {u"Abc", "Abc"},
-      {u"\u00E9t\u00E9", "\xE9t\xE9"},             // Latin-1 range as it is
-      {u"\u20AC\u2122\u0178", "\x80\x99\x9F"},      // Windows-1252's own 0x80..0x9F
-      {u"\uF041\uF0B7", "A\xB7"},                   // a symbol font's private-use range
-      {u"\u4E2D\U0001F600", "???"},                 // no such character: one '?' per unit
+      {u"\u00E9t\u00E9", "\xE9t\xE9"},                       // Latin-1 range as it is
+      {u"\u20AC\u2122\u0178", "\x80\x99\x9F"},               // Windows-1252's own 0x80..0x9F
+      {u"\uF041\uF0B7", "A\xB7"},                            // a symbol font's private-use range
+      {u"\u4E2D\U0001F600", "???"},                          // no such character: one '?' per unit
       {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},  // NULs are characters here
   };
   for (const auto& c : cases) {

@@ -68,7 +68,8 @@ std::vector<POINT> EllipseLike(int cx, int cy, double rx, double ry, int n) {
   std::vector<POINT> pts;
   for (int i = 0; i < n; ++i) {
     const double a = 6.283185307179586 * i / n;
-    pts.push_back({static_cast<LONG>(std::lround(cx + rx * std::cos(a))), static_cast<LONG>(std::lround(cy + ry * std::sin(a)))});
+    pts.push_back(
+        {static_cast<LONG>(std::lround(cx + rx * std::cos(a))), static_cast<LONG>(std::lround(cy + ry * std::sin(a)))});
   }
   return pts;
 }
@@ -78,14 +79,16 @@ std::vector<POINT> EllipseLike(int cx, int cy, double rx, double ry, int n) {
 TEST(RoundPen, DrawsTheSamePixelsAsItsOutlineFilledWhole) {
   std::vector<Case> cases;
   for (int width : {2, 3, 4, 7, 16, 41, 300, 2000}) {
-    cases.push_back({"ellipse-like polygon", EllipseLike(30 + Random(-6, 6), 24, Random(3, 40), Random(2, 30), Random(6, 400)), true, width});
+    cases.push_back({"ellipse-like polygon",
+                     EllipseLike(30 + Random(-6, 6), 24, Random(3, 40), Random(2, 30), Random(6, 400)), true, width});
     std::vector<POINT> path;
     for (int i = Random(1, 9); i > 0; --i) path.push_back({Random(-20, 84), Random(-20, 68)});
     cases.push_back({"random path", path, false, width});
     cases.push_back({"random closed path", path, true, width});
     // Dense short steps, as flattened curves give, with repeated points.
     std::vector<POINT> wiggle;
-    for (int i = 0; i < 60; ++i) wiggle.push_back({10 + i * 45 / 60, 20 + static_cast<LONG>(std::lround(8 * std::sin(i / 5.0)))});
+    for (int i = 0; i < 60; ++i)
+      wiggle.push_back({10 + i * 45 / 60, 20 + static_cast<LONG>(std::lround(8 * std::sin(i / 5.0)))});
     cases.push_back({"wiggle", wiggle, false, width});
     const POINT dot{Random(0, 63), Random(0, 47)};
     cases.push_back({"a line from a point to itself", {dot, dot}, false, width});

@@ -111,8 +111,11 @@ constexpr int kWidth = 700, kHeight = 400;  // the size the fixtures were drawn 
 
 class ShapeDrawer {
  public:
-  ShapeDrawer() : canvas_(kWidth, kHeight), pen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 0))),
-                  bluePen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 255))), brush_(CreateSolidBrush(RGB(255, 0, 0))) {}
+  ShapeDrawer()
+      : canvas_(kWidth, kHeight),
+        pen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 0))),
+        bluePen_(CreatePen(PS_SOLID, 0, RGB(0, 0, 255))),
+        brush_(CreateSolidBrush(RGB(255, 0, 0))) {}
   ~ShapeDrawer() {
     DeleteObject(pen_);
     DeleteObject(bluePen_);
@@ -178,10 +181,11 @@ void CheckFixture(const std::string& name) {
     pixels += diff;
     if (++failures <= 5)
       ADD_FAILURE() << name << ": " << c.mode << " " << c.call << " (" << diff << " pixels differ)\nexpected:\n"
-                    << (c.hashed ? "(hash only)\n" : c.rows) << "got:\n" << got;
+                    << (c.hashed ? "(hash only)\n" : c.rows) << "got:\n"
+                    << got;
   }
-  EXPECT_EQ(failures, 0) << name << ": " << failures << " of " << cases.size() << " cases differ, "
-                         << pixels << " pixels in the listed ones";
+  EXPECT_EQ(failures, 0) << name << ": " << failures << " of " << cases.size() << " cases differ, " << pixels
+                         << " pixels in the listed ones";
 }
 
 TEST(ShapesExact, EllipsesOfEverySmallSize) { CheckFixture("ellipse-sweep.txt"); }
@@ -204,10 +208,10 @@ TEST(ShapesExact, ArcFamilyStaysOnItsEllipse) {
     const char* ellipse;
   };
   const Probe probes[] = {
-      {"A 2 2 22 16 112 9 -88 9", "E 2 2 22 16"},   {"A 2 2 31 31 116 16 17 -84", "E 2 2 31 31"},
-      {"A 2 2 9 30 50 -10 -50 60", "E 2 2 9 30"},   {"A 2 2 40 7 0 0 40 7", "E 2 2 40 7"},
-      {"P 2 2 22 16 30 2 2 12", "E 2 2 22 16"},     {"C 2 2 22 16 2 12 30 2", "E 2 2 22 16"},
-      {"P 2 2 13 10 100 0 100 1", "E 2 2 13 10"},   {"C 2 2 31 31 0 16 31 16 cw", "E 2 2 31 31"},
+      {"A 2 2 22 16 112 9 -88 9", "E 2 2 22 16"}, {"A 2 2 31 31 116 16 17 -84", "E 2 2 31 31"},
+      {"A 2 2 9 30 50 -10 -50 60", "E 2 2 9 30"}, {"A 2 2 40 7 0 0 40 7", "E 2 2 40 7"},
+      {"P 2 2 22 16 30 2 2 12", "E 2 2 22 16"},   {"C 2 2 22 16 2 12 30 2", "E 2 2 22 16"},
+      {"P 2 2 13 10 100 0 100 1", "E 2 2 13 10"}, {"C 2 2 31 31 0 16 31 16 cw", "E 2 2 31 31"},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.call);

@@ -36,8 +36,8 @@ TEST(WmfFile, HeaderFieldsThePlatformRefuses) {
     WORD value;
     MetafileStatus expected;
   } cases[] = {
-      {"zeroType", 0, 0, MetafileStatus::Invalid},     {"badHeaderSize", 2, 0, MetafileStatus::Invalid},
-      {"zeroVersion", 4, 0, MetafileStatus::Invalid},  {"mtSizeZeroAccepted", 6, 0, MetafileStatus::Ok},
+      {"zeroType", 0, 0, MetafileStatus::Invalid},       {"badHeaderSize", 2, 0, MetafileStatus::Invalid},
+      {"zeroVersion", 4, 0, MetafileStatus::Invalid},    {"mtSizeZeroAccepted", 6, 0, MetafileStatus::Ok},
       {"mtSizeLargeAccepted", 8, 7, MetafileStatus::Ok}, {"diskType", 0, 2, MetafileStatus::Ok},
   };
   for (const auto& c : cases) {
@@ -86,13 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"PolyPolygonCountsShort", META_POLYPOLYGON, {9, 1}, false},
                       RecordCase{"TextOutFits", META_TEXTOUT, {3, 0x4241, 0x0043, 10, 20}, true},
                       RecordCase{"TextOutStringPastRecord", META_TEXTOUT, {9, 0x4241, 10, 20}, false},
-                      RecordCase{"ExtTextOutWithRectFits", META_EXTTEXTOUT, {0, 0, 2, 4, 0, 0, 9, 9, 0x4241},
-                                 true},
+                      RecordCase{"ExtTextOutWithRectFits", META_EXTTEXTOUT, {0, 0, 2, 4, 0, 0, 9, 9, 0x4241}, true},
                       RecordCase{"ExtTextOutStringPastRecord", META_EXTTEXTOUT, {0, 0, 6, 0, 0x4241}, false},
                       RecordCase{"RectangleShort", META_RECTANGLE, {1, 2, 3}, false},
                       RecordCase{"CreatePaletteEntriesPastRecord", META_CREATEPALETTE, {0x300, 4, 0, 0}, false},
-                      RecordCase{"DibBitBltWithoutBitmap", META_DIBBITBLT, {0x62, 0xFF, 0, 0, 0, 4, 4, 0, 0},
-                                 true},
+                      RecordCase{"DibBitBltWithoutBitmap", META_DIBBITBLT, {0x62, 0xFF, 0, 0, 0, 4, 4, 0, 0}, true},
                       RecordCase{"StretchDibShort", META_STRETCHDIB, {0x20, 0xCC, 0}, false},
                       RecordCase{"EscapeIsNotChecked", META_ESCAPE, {15, 0}, true},
                       RecordCase{"UnknownIsSkipped", 0x0777, {}, true}),

@@ -62,12 +62,12 @@ TEST(WmfPlayer, RecordsMayMoveTheWindowAndDrawingIsClippedToTheRectangle) {
 
 TEST(WmfPlayer, NewObjectsTakeTheLowestFreeSlot) {
   WmfBuilder b({0, 0, 100, 100}, 1440, 3);
-  b.Raw(META_CREATEPENINDIRECT, NullPen());                  // slot 0
-  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(255, 0, 0)));    // slot 1
+  b.Raw(META_CREATEPENINDIRECT, NullPen());                // slot 0
+  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(255, 0, 0)));  // slot 1
   b.Record(META_SELECTOBJECT, {0}).Record(META_DELETEOBJECT, {1});
-  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 255)));    // slot 1 again
-  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 255, 0)));    // slot 2
-  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 0)));      // table full: dropped
+  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 255)));  // slot 1 again
+  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 255, 0)));  // slot 2
+  b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 0)));    // table full: dropped
   b.Record(META_SELECTOBJECT, {1}).Record(META_RECTANGLE, {100, 50, 0, 0});
   b.Record(META_SELECTOBJECT, {7}).Record(META_SELECTOBJECT, {2});  // 7: no such slot
   b.Record(META_RECTANGLE, {100, 100, 0, 50});
@@ -84,9 +84,9 @@ TEST(WmfPlayer, SaveAndRestore) {
   b.Raw(META_CREATEBRUSHINDIRECT, Brush(RGB(0, 0, 255))).Record(META_SELECTOBJECT, {2});
   b.Record(META_SETWINDOWEXT, {200, 200});
   b.Record(META_RESTOREDC, {static_cast<WORD>(-5)});  // more than saved: skipped
-  b.Record(META_RECTANGLE, {200, 100, 0, 0});          // blue, left half in the 200 window
+  b.Record(META_RECTANGLE, {200, 100, 0, 0});         // blue, left half in the 200 window
   b.Record(META_RESTOREDC, {static_cast<WORD>(-1)});
-  b.Record(META_RECTANGLE, {100, 100, 50, 75});        // red, back in the box's window
+  b.Record(META_RECTANGLE, {100, 100, 50, 75});  // red, back in the box's window
   gdi::Dib out = Play(b, {0, 0, 100, 100}, 100, 100, {0, 0, 100, 100});
   EXPECT_EQ(At(out, 25, 25), kBlue);
   EXPECT_EQ(At(out, 60, 25), kWhite);

@@ -1,4 +1,5 @@
-// The help window from the keyboard: Tab through a topic's links with a visible focus, Enter to follow, the buttons' access keys.
+// The help window from the keyboard: Tab through a topic's links with a visible focus, Enter to follow, the buttons'
+// access keys.
 #include <gtest/gtest.h>
 
 #include "HelpEngineFixture.h"
@@ -49,11 +50,12 @@ TEST_F(HelpKeysTest, TabGoesRoundTheLinksAndEnterFollowsTheFocusedOne) {
     const char* target;
   };
   const Step steps[] = {
-      {vcl::VK_TAB, 0, 0, "menu"},         {vcl::VK_TAB, 0, 1, "notes"},
-      {vcl::VK_TAB, 0, 0, "menu"},         // round to the first
+      {vcl::VK_TAB, 0, 0, "menu"},
+      {vcl::VK_TAB, 0, 1, "notes"},
+      {vcl::VK_TAB, 0, 0, "menu"},              // round to the first
       {vcl::VK_TAB, vcl::kmShift, 1, "notes"},  // and back round to the last
       {vcl::VK_TAB, vcl::kmShift, 0, "menu"},
-      {vcl::VK_DOWN, 0, 0, "menu"},        // scrolling keys leave the focus where it is
+      {vcl::VK_DOWN, 0, 0, "menu"},  // scrolling keys leave the focus where it is
   };
   for (auto& s : steps) {
     Press(s.key, s.modifiers);

@@ -27,10 +27,10 @@ TEST(HelpLocator, SearchOrderAndNames) {
       {"Lumora.hlp", data1.Path() + "/Lumora.hlp"},  // the first data folder first
       {"LUMORA.HLP", data1.Path() + "/Lumora.hlp"},  // without regard to case
       {"Second.hlp", data2.Path() + "/Second.hlp"},
-      {"mixed.hlp", data2.Path() + "/MIXED.HLP"},  // the first in byte order
-      {"Mixed.hlp", data2.Path() + "/Mixed.hlp"},  // the exact name wins
-      {"Folder.hlp", data2.Path() + "/Folder.hlp"},  // a folder is passed over
-      {"Linked.hlp", std::nullopt},  // so is a link
+      {"mixed.hlp", data2.Path() + "/MIXED.HLP"},                                  // the first in byte order
+      {"Mixed.hlp", data2.Path() + "/Mixed.hlp"},                                  // the exact name wins
+      {"Folder.hlp", data2.Path() + "/Folder.hlp"},                                // a folder is passed over
+      {"Linked.hlp", std::nullopt},                                                // so is a link
       {elsewhere.Path() + "/Elsewhere.hlp", elsewhere.Path() + "/Elsewhere.hlp"},  // absolute: as it stands
       {"sub/Deep.hlp", std::nullopt},  // a relative folder would mean the requester's
       {"Deep.hlp", std::nullopt},      // bare names are not looked for below

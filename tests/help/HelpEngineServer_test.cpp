@@ -32,7 +32,9 @@ int Connect(const std::string& path) {
   return fd;
 }
 
-void Send(int fd, const std::string& text) { ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+void Send(int fd, const std::string& text) {
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
 
 class HelpServerTest : public ::testing::Test {
  protected:

@@ -100,7 +100,8 @@ TEST_F(HelpEngineTest, ALongTopicScrollsAndANewTopicStartsAtItsTop) {
 
 TEST_F(HelpEngineTest, SnapshotOfTheProgramsHelpFile) {
   // The real help file, found through the data folder of a build tree.
-  std::filesystem::copy_file(std::string(LUMORA_SOURCE_DIR) + "/resources/help/Lumora.hlp", data_.Path() + "/Lumora.hlp");
+  std::filesystem::copy_file(std::string(LUMORA_SOURCE_DIR) + "/resources/help/Lumora.hlp",
+                             data_.Path() + "/Lumora.hlp");
   engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Lumora.hlp"));
   vcl::Application->PaintAll();
   EXPECT_EQ(Surface()->Title(), "Lumora Help");
@@ -128,12 +129,14 @@ TEST(HelpAnsiText, Utf8BecomesTheCanvasCodePage) {
   };
   const Case cases[] = {
       {"plain", "plain"},
-      {"caf\xC3\xA9", "caf\xE9"},                    // Latin-1 range: the same byte
-      {"\xE2\x80\xA2 \xE2\x82\xAC", "\x95 \x80"},    // bullet and euro from the 0x80 block
-      {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},    // curly quotes
-      {"\xE4\xB8\xAD|\xF0\x9F\x98\x80", "?|?"},      // not in the code page: one '?' each
-      {"\xC2\x81", "?"},                             // U+0081 has no place either
-      {"a\xFF" "b\xC3", "a?b?"},                    // stray and cut-short bytes
+      {"caf\xC3\xA9", "caf\xE9"},                  // Latin-1 range: the same byte
+      {"\xE2\x80\xA2 \xE2\x82\xAC", "\x95 \x80"},  // bullet and euro from the 0x80 block
+      {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},  // curly quotes
+      {"\xE4\xB8\xAD|\xF0\x9F\x98\x80", "?|?"},    // not in the code page: one '?' each
+      {"\xC2\x81", "?"},                           // U+0081 has no place either
+      {"a\xFF"
+       "b\xC3",
+       "a?b?"},  // stray and cut-short bytes
   };
   for (auto& c : cases) EXPECT_EQ(help::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }

@@ -21,14 +21,14 @@ TEST(HelpRequesters, EndsOnlyWhenTheLastUserQuits) {
   // have the same handle within their own process; quits of strangers and repeated
   // requests change nothing.
   const Step steps[] = {
-      {HELP_QUIT, 0xa, 1, false, 0},     // a quit before any request: nobody to forget
+      {HELP_QUIT, 0xa, 1, false, 0},  // a quit before any request: nobody to forget
       {HELP_CONTENTS, 0xa, 1, false, 1},
       {HELP_CONTEXT, 0xa, 1, false, 1},  // the same requester again is still one user
       {HELP_CONTEXT, 0xb, 1, false, 2},  // another process, the same window handle
       {HELP_QUIT, 0xc, 1, false, 2},     // a stranger's quit
       {HELP_QUIT, 0xa, 2, false, 2},     // another window of the first process
       {HELP_QUIT, 0xa, 1, false, 1},
-      {HELP_QUIT, 0xa, 1, false, 1},     // twice
+      {HELP_QUIT, 0xa, 1, false, 1},  // twice
       {HELP_QUIT, 0xb, 1, true, 0},
   };
   THelpRequesters requesters([](pid_t) { return true; });
@@ -47,7 +47,7 @@ TEST(HelpRequesters, AQuitAlsoForgetsThoseWhoEndedWithoutOne) {
   requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xb), 200);
   requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xc), 300);
   requesters.Apply(Request(HELP_CONTENTS, 0, 1, "Small.hlp", 0xd), 0);  // process not known: kept
-  running.erase(200);  // ended without its quit
+  running.erase(200);                                                   // ended without its quit
   EXPECT_FALSE(requesters.Apply(Request(HELP_QUIT, 0, 1, "Small.hlp", 0xa), 100));
   EXPECT_EQ(requesters.Count(), 2u);
   EXPECT_FALSE(requesters.Has(0xb, 1));
@@ -63,9 +63,7 @@ TEST_F(HelpEngineTest, EachRequestShowsItsTopic) {
     const char* title;
   };
   const Case cases[] = {
-      {HELP_CONTENTS, 0, "Small Help"},
-      {HELP_CONTEXT, 10, "Menu commands"},
-      {HELP_CONTEXT, 20, "Tools"},
+      {HELP_CONTENTS, 0, "Small Help"},         {HELP_CONTEXT, 10, "Menu commands"}, {HELP_CONTEXT, 20, "Tools"},
       {HELP_CONTEXT, 0, "Small Help"},  // F1 over a menu item without a context
       {HELP_CONTEXTPOPUP, 10, "Menu commands"},
   };
@@ -282,7 +280,8 @@ TEST_F(HelpEngineTest, AClickOnALinkGoesToItsTopic) {
   for (auto& p : window_->View->Pieces())
     if (p.link == "notes" && p.text == "notes") notes = &p;
   ASSERT_NE(notes, nullptr);
-  vcl::TPoint at = window_->View->ClientToWindow({(notes->box.left + notes->box.right) / 2, (notes->box.top + notes->box.bottom) / 2});
+  vcl::TPoint at = window_->View->ClientToWindow(
+      {(notes->box.left + notes->box.right) / 2, (notes->box.top + notes->box.bottom) / 2});
   // Pressed on the link but released elsewhere: nothing happens.
   backend_->MouseDown(Surface()->Id(), at.x, at.y);
   backend_->MouseUp(Surface()->Id(), at.x, at.y + 200);

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -82,7 +82,7 @@ TEST(HelpFileMarkup, RunsCarryStyleAndResolvedLinks) {
   HelpFile file = Parse(Sample);
   const std::vector<HelpRun>& item = file.Topics()[0].paragraphs[3].runs;
   std::vector<HelpRun> expected = {
-      {"two, see ", false, false, ""}, {"menus", false, false, "other"}, {" and ", false, false, ""},
+      {"two, see ", false, false, ""}, {"menus", false, false, "other"},  {" and ", false, false, ""},
       {"the", true, false, "other"},   {" other", false, false, "other"}, {".", false, false, ""},
   };
   EXPECT_EQ(item, expected);
@@ -162,51 +162,50 @@ const std::string T = "@topic t\n@title T\n";  // lines 1 and 2
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, HelpFileErrors,
-    testing::Values(
-        BadCase{"empty", "", 1, "no topic"},
-        BadCase{"only comments", "# x\n\n", 2, "no topic"},
-        BadCase{"text before topic", "hello\n", 1, "text outside a topic"},
-        BadCase{"title before topic", "@title X\n", 1, "@title outside a topic"},
-        BadCase{"unknown directive", T + "@tittle X\n", 3, "unknown directive '@tittle'"},
-        BadCase{"help after topic", T + "@help X\n", 3, "@help must come once"},
-        BadCase{"help twice", "@help A\n@help B\n", 2, "@help must come once"},
-        BadCase{"help without title", "@help\n", 1, "needs the file's title"},
-        BadCase{"bad id", "@topic 9lives\n", 1, "not a valid topic id"},
-        BadCase{"id with space", "@topic a b\n", 1, "not a valid topic id"},
-        BadCase{"missing id", "@topic\n", 1, "not a valid topic id"},
-        BadCase{"duplicate id", T + "@topic t\n", 3, "defined twice"},
-        BadCase{"no title", "@topic a\ntext\n", 1, "has no @title"},
-        BadCase{"second title", T + "@title U\n", 3, "second @title"},
-        BadCase{"empty title", "@topic a\n@title   \n", 2, "@title needs a text"},
-        BadCase{"title after text", T + "text\n\n@title U\n", 5, "must come before the topic's text"},
-        BadCase{"context not a number", T + "@context ten\n", 3, "not a context number"},
-        BadCase{"context zero", T + "@context 0\n", 3, "not a context number"},
-        BadCase{"context negative", T + "@context -5\n", 3, "not a context number"},
-        BadCase{"context too large", T + "@context 2147483648\n", 3, "not a context number"},
-        BadCase{"second context", T + "@context 1\n@context 2\n", 4, "second @context"},
-        BadCase{"duplicate context", T + "@context 5\n@topic u\n@title U\n@context 5\n", 6, "used twice"},
-        BadCase{"contents twice", T + "@contents\n@topic u\n@title U\n@contents\n", 6, "second topic is marked"},
-        BadCase{"contents argument", T + "@contents yes\n", 3, "takes no argument"},
-        BadCase{"empty heading", T + "@heading\n", 3, "@heading needs a text"},
-        BadCase{"unknown tag", T + "x {u y}\n", 3, "unknown markup '{u'"},
-        BadCase{"tag without text", T + "x {b\n", 3, "needs a tag and a space"},
-        BadCase{"unclosed", T + "a {b b\nc\n\nnext\n", 3, "{b is not closed"},
-        BadCase{"unclosed at end of topic", T + "a\n{i b\n@topic u\n", 4, "{i is not closed"},
-        BadCase{"stray close", T + "a\nb}\n", 4, "'}' closes nothing"},
-        BadCase{"empty group", T + "a {b } c\n", 3, "empty {b}"},
-        BadCase{"link without text", T + "{link t}\n", 3, "needs a target and a text"},
-        BadCase{"link in link", T + "{link t a {link t b}}\n", 3, "a link inside a link"},
-        BadCase{"unknown link id", T + "line\n{link nowhere x}\n", 4, "unknown topic 'nowhere'"},
-        BadCase{"unknown link context", T + "{link 99 x}\n", 3, "unknown topic '99'"},
-        BadCase{"invalid link target", T + "{link a.b x}\n", 3, "unknown topic 'a.b'"},
-        BadCase{"too deep", T + "{b {b {b {b {b {b {b {b {b x}}}}}}}}}\n", 3, "nested too deeply"},
-        BadCase{"control character", T + "a\x01z\n", 3, "control character 1"},
-        BadCase{"lone carriage return", T + "a\rb\n", 3, "control character 13"},
-        BadCase{"nul byte", T + std::string("a\0b\n", 4), 3, "control character 0"},
-        BadCase{"invalid utf8", T + "caf\xC3\n", 3, "not valid UTF-8"},
-        BadCase{"overlong utf8", T + "\xC0\xAF\n", 3, "not valid UTF-8"},
-        BadCase{"surrogate", T + "\xED\xA0\x80\n", 3, "not valid UTF-8"},
-        BadCase{"truncated utf8 at end", T + "\xE2\x82", 3, "not valid UTF-8"}),
+    testing::Values(BadCase{"empty", "", 1, "no topic"}, BadCase{"only comments", "# x\n\n", 2, "no topic"},
+                    BadCase{"text before topic", "hello\n", 1, "text outside a topic"},
+                    BadCase{"title before topic", "@title X\n", 1, "@title outside a topic"},
+                    BadCase{"unknown directive", T + "@tittle X\n", 3, "unknown directive '@tittle'"},
+                    BadCase{"help after topic", T + "@help X\n", 3, "@help must come once"},
+                    BadCase{"help twice", "@help A\n@help B\n", 2, "@help must come once"},
+                    BadCase{"help without title", "@help\n", 1, "needs the file's title"},
+                    BadCase{"bad id", "@topic 9lives\n", 1, "not a valid topic id"},
+                    BadCase{"id with space", "@topic a b\n", 1, "not a valid topic id"},
+                    BadCase{"missing id", "@topic\n", 1, "not a valid topic id"},
+                    BadCase{"duplicate id", T + "@topic t\n", 3, "defined twice"},
+                    BadCase{"no title", "@topic a\ntext\n", 1, "has no @title"},
+                    BadCase{"second title", T + "@title U\n", 3, "second @title"},
+                    BadCase{"empty title", "@topic a\n@title   \n", 2, "@title needs a text"},
+                    BadCase{"title after text", T + "text\n\n@title U\n", 5, "must come before the topic's text"},
+                    BadCase{"context not a number", T + "@context ten\n", 3, "not a context number"},
+                    BadCase{"context zero", T + "@context 0\n", 3, "not a context number"},
+                    BadCase{"context negative", T + "@context -5\n", 3, "not a context number"},
+                    BadCase{"context too large", T + "@context 2147483648\n", 3, "not a context number"},
+                    BadCase{"second context", T + "@context 1\n@context 2\n", 4, "second @context"},
+                    BadCase{"duplicate context", T + "@context 5\n@topic u\n@title U\n@context 5\n", 6, "used twice"},
+                    BadCase{"contents twice", T + "@contents\n@topic u\n@title U\n@contents\n", 6,
+                            "second topic is marked"},
+                    BadCase{"contents argument", T + "@contents yes\n", 3, "takes no argument"},
+                    BadCase{"empty heading", T + "@heading\n", 3, "@heading needs a text"},
+                    BadCase{"unknown tag", T + "x {u y}\n", 3, "unknown markup '{u'"},
+                    BadCase{"tag without text", T + "x {b\n", 3, "needs a tag and a space"},
+                    BadCase{"unclosed", T + "a {b b\nc\n\nnext\n", 3, "{b is not closed"},
+                    BadCase{"unclosed at end of topic", T + "a\n{i b\n@topic u\n", 4, "{i is not closed"},
+                    BadCase{"stray close", T + "a\nb}\n", 4, "'}' closes nothing"},
+                    BadCase{"empty group", T + "a {b } c\n", 3, "empty {b}"},
+                    BadCase{"link without text", T + "{link t}\n", 3, "needs a target and a text"},
+                    BadCase{"link in link", T + "{link t a {link t b}}\n", 3, "a link inside a link"},
+                    BadCase{"unknown link id", T + "line\n{link nowhere x}\n", 4, "unknown topic 'nowhere'"},
+                    BadCase{"unknown link context", T + "{link 99 x}\n", 3, "unknown topic '99'"},
+                    BadCase{"invalid link target", T + "{link a.b x}\n", 3, "unknown topic 'a.b'"},
+                    BadCase{"too deep", T + "{b {b {b {b {b {b {b {b {b x}}}}}}}}}\n", 3, "nested too deeply"},
+                    BadCase{"control character", T + "a\x01z\n", 3, "control character 1"},
+                    BadCase{"lone carriage return", T + "a\rb\n", 3, "control character 13"},
+                    BadCase{"nul byte", T + std::string("a\0b\n", 4), 3, "control character 0"},
+                    BadCase{"invalid utf8", T + "caf\xC3\n", 3, "not valid UTF-8"},
+                    BadCase{"overlong utf8", T + "\xC0\xAF\n", 3, "not valid UTF-8"},
+                    BadCase{"surrogate", T + "\xED\xA0\x80\n", 3, "not valid UTF-8"},
+                    BadCase{"truncated utf8 at end", T + "\xE2\x82", 3, "not valid UTF-8"}),
     [](const testing::TestParamInfo<BadCase>& info) {
       std::string n = info.param.name;
       for (char& c : n)
@@ -305,9 +304,9 @@ TEST(LumoraHelp, HasTheTopicsTheProgramAsksFor) {
   std::string menu;
   for (const HelpParagraph& p : file.FindContext(10)->paragraphs) menu += p.PlainText() + "\n";
   for (const char* command :
-       {"Open (Enter)", "Exit (Alt+X)", "Icons (Ctrl+I)", "Bitmaps (Ctrl+B)", "Metafiles (Ctrl+M)",
-        "Tool bar (Ctrl+T)", "Size bar (Ctrl+S)", "Zoom (Ctrl+Z)", "Index (F1)", "Menu commands",
-        "Tool bar, Size bar and Status bar", "Selecting, Viewing and Opening files", "About..."})
+       {"Open (Enter)", "Exit (Alt+X)", "Icons (Ctrl+I)", "Bitmaps (Ctrl+B)", "Metafiles (Ctrl+M)", "Tool bar (Ctrl+T)",
+        "Size bar (Ctrl+S)", "Zoom (Ctrl+Z)", "Index (F1)", "Menu commands", "Tool bar, Size bar and Status bar",
+        "Selecting, Viewing and Opening files", "About..."})
     EXPECT_NE(menu.find(command), std::string::npos) << command;
 }
 

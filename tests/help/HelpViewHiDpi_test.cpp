@@ -48,8 +48,8 @@ TEST(HelpViewHiDpi, TheScrollBarIsAsThickAsTheOthersAndTheTextLeavesItRoom) {
     EXPECT_GT(rightmost, 0);
     // The bar's lower arrow fills its corner: a click a bar's width from the edge scrolls.
     const int before = shown.view->ScrollPos();
-    shown.view->DispatchMouseDown(vcl::mbLeft, {vcl::ssLeft}, shown.view->Width() - bar + 1,
-                                  shown.view->Height() - 2, false);
+    shown.view->DispatchMouseDown(vcl::mbLeft, {vcl::ssLeft}, shown.view->Width() - bar + 1, shown.view->Height() - 2,
+                                  false);
     shown.view->DispatchMouseUp(vcl::mbLeft, {}, shown.view->Width() - bar + 1, shown.view->Height() - 2);
     EXPECT_GT(shown.view->ScrollPos(), before);
   }

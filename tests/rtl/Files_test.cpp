@@ -30,18 +30,16 @@ TEST_F(FilesTest, ChDirAndGetDir) {
 
 TEST_F(FilesTest, ChDirFailuresCarryTheSystemsCode) {
   folder.File("file.bmp");
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder.Root(), true},
-                        {'e', DRIVE_CDROM, "", true}});
+  win::DriveTable::Use(
+      {{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder.Root(), true}, {'e', DRIVE_CDROM, "", true}});
   SetCurrentDirectoryA("d:\\");
   struct Case {
     const char* path;
     int code;
     const char* message;
   } cases[] = {
-      {"d:\\missing", 2, "File not found"},
-      {"d:\\missing\\deeper", 3, "Invalid filename"},
-      {"e:\\", 21, "I/O error 21"},
-      {"d:\\file.bmp", 267, "I/O error 267"},
+      {"d:\\missing", 2, "File not found"}, {"d:\\missing\\deeper", 3, "Invalid filename"},
+      {"e:\\", 21, "I/O error 21"},         {"d:\\file.bmp", 267, "I/O error 267"},
       {"d:\\a|b", 123, "I/O error 123"},
   };
   for (const auto& c : cases) {

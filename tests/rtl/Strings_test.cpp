@@ -91,9 +91,10 @@ TEST(ErrorMessagesTest, InOutErrorNamesTheCommonCauses) {
   struct Case {
     int code;
     const char* message;
-  } cases[] = {{2, "File not found"},  {3, "Invalid filename"}, {4, "Too many open files"},
-               {5, "File access denied"}, {21, "I/O error 21"}, {32, "I/O error 32"},
-               {100, "Read beyond end of file"}, {101, "Disk full"}, {123, "I/O error 123"}};
+  } cases[] = {
+      {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"},       {5, "File access denied"},
+      {21, "I/O error 21"},  {32, "I/O error 32"},    {100, "Read beyond end of file"}, {101, "Disk full"},
+      {123, "I/O error 123"}};
   for (const auto& c : cases) {
     EInOutError e = InOutError(c.code);
     EXPECT_EQ(e.Message(), c.message);

@@ -222,7 +222,8 @@ TEST_F(AccessibleTest, MenusTellTheirItemsChecksAndKeys) {
   TAccessible& options = *bar.Child(1);
   EXPECT_EQ(options.Role(), TAccRole::Menu);
   EXPECT_TRUE(options.States().Contains(asHasPopup));
-  EXPECT_EQ(ChildRoles(options), (std::vector<TAccRole>{TAccRole::CheckMenuItem, TAccRole::Separator, TAccRole::MenuItem}));
+  EXPECT_EQ(ChildRoles(options),
+            (std::vector<TAccRole>{TAccRole::CheckMenuItem, TAccRole::Separator, TAccRole::MenuItem}));
   TAccessible& icons = *options.Child(0);
   EXPECT_TRUE(icons.States().Contains(asChecked));
   EXPECT_EQ(icons.ActionKeys(0), "i;<Alt>o:i;<Control>i");
@@ -274,8 +275,14 @@ TEST(ShortCutKeys, InTheDesktopsNotation) {
     TShortCut shortCut;
     const char* keys;
   } cases[] = {
-      {16457, "<Control>i"}, {32856, "<Alt>x"}, {13, "Return"}, {112, "F1"}, {123, "F12"},
-      {ShortCut(VK_DELETE, {ssShift, ssCtrl}), "<Shift><Control>Delete"}, {ShortCut('5', {}), "5"}, {scNone, ""},
+      {16457, "<Control>i"},
+      {32856, "<Alt>x"},
+      {13, "Return"},
+      {112, "F1"},
+      {123, "F12"},
+      {ShortCut(VK_DELETE, {ssShift, ssCtrl}), "<Shift><Control>Delete"},
+      {ShortCut('5', {}), "5"},
+      {scNone, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ShortCutKeys(c.shortCut), c.keys) << c.shortCut;
 }
@@ -446,8 +453,8 @@ TEST_F(AccessibleTest, PictureAndStatusBar) {
   EXPECT_EQ(node.Role(), TAccRole::Image);
   EXPECT_EQ(node.Description(), "");
   lumora_test::Bytes bmp = lumora_test::MakeBmp24(3, 2, std::vector<std::uint32_t>(6, 0xFF0000));
-  std::ofstream(folder_.Path("pictures/red.bmp"), std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                                                           static_cast<std::streamsize>(bmp.size()));
+  std::ofstream(folder_.Path("pictures/red.bmp"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   image.Picture().LoadFromFile("d:\\pictures\\red.bmp");
   EXPECT_EQ(node.Description(), "red.bmp, 3 x 2");
   EXPECT_EQ(node.ImageSize().x, 3);

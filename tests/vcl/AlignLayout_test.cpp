@@ -29,9 +29,9 @@ TEST(AlignLayout, MainWindowRegions) {
 // Edges are served top, bottom, left, right: top and bottom span the full width,
 // left and right only what is left between them.
 TEST(AlignLayout, EdgeOrderTopBottomLeftRight) {
-  std::vector<TAlignItem> items = {
-      Item(alRight, {0, 0, 30, 5}), Item(alLeft, {0, 0, 20, 5}), Item(alBottom, {0, 0, 5, 10}),
-      Item(alTop, {0, 0, 5, 15}), Item(alClient, {0, 0, 1, 1})};
+  std::vector<TAlignItem> items = {Item(alRight, {0, 0, 30, 5}), Item(alLeft, {0, 0, 20, 5}),
+                                   Item(alBottom, {0, 0, 5, 10}), Item(alTop, {0, 0, 5, 15}),
+                                   Item(alClient, {0, 0, 1, 1})};
   auto r = AlignItems({0, 0, 200, 100}, items);
   EXPECT_EQ(r[3], (TRect{0, 0, 200, 15}));
   EXPECT_EQ(r[2], (TRect{0, 90, 200, 100}));
@@ -45,7 +45,7 @@ TEST(AlignLayout, OutermostFirstOnEachEdge) {
   struct Case {
     const char* name;
     TAlign align;
-    TRect first, second;   // list order
+    TRect first, second;  // list order
     TRect wantFirst, wantSecond;
   } cases[] = {
       {"left: tree left of list", alLeft, {135, 0, 256, 1}, {0, 0, 135, 1}, {135, 0, 256, 50}, {0, 0, 135, 50}},

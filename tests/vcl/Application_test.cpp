@@ -191,7 +191,12 @@ TEST_F(HeadlessTest, ModalLoop) {
   });
   EXPECT_EQ(box->ShowModal(), mrCancel);
   EXPECT_FALSE(box->Visible());
-  EXPECT_THROW({ box->Show(); box->ShowModal(); }, rtl::EInvalidOperation);
+  EXPECT_THROW(
+      {
+        box->Show();
+        box->ShowModal();
+      },
+      rtl::EInvalidOperation);
 }
 
 // A close request on the main form ends the program: forms freed newest first, the main
@@ -231,8 +236,8 @@ TEST_F(HeadlessTest, StartShowCommand) {
   struct Case {
     int command;
     TShowCommand state;
-  } cases[] = {{1, scNormal}, {3, scMaximized}, {7, scMinNoActive}, {0, scNormal}, {2, scNormal}, {4, scNormal},
-               {5, scNormal}, {6, scNormal}, {8, scNormal}, {9, scNormal}, {10, scNormal}, {11, scNormal}};
+  } cases[] = {{1, scNormal}, {3, scMaximized}, {7, scMinNoActive}, {0, scNormal}, {2, scNormal},  {4, scNormal},
+               {5, scNormal}, {6, scNormal},    {8, scNormal},      {9, scNormal}, {10, scNormal}, {11, scNormal}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();

@@ -221,9 +221,9 @@ TEST(AccessKeys, TheCharacterAfterASingleAmpersand) {
     bool accel;
   };
   const Case cases[] = {
-      {'B', "&Back", true},   {'B', "&back", true},  {'A', "&Back", false}, {'C', "Back", false},
-      {'C', "Con&tents", false}, {'T', "Con&tents", true}, {'B', "&&Back", false}, {'B', "a&&b&B", true},
-      {'B', "Back&", false},
+      {'B', "&Back", true},   {'B', "&back", true},      {'A', "&Back", false},
+      {'C', "Back", false},   {'C', "Con&tents", false}, {'T', "Con&tents", true},
+      {'B', "&&Back", false}, {'B', "a&&b&B", true},     {'B', "Back&", false},
   };
   for (auto& c : cases) EXPECT_EQ(IsAccel(c.key, c.caption), c.accel) << c.caption << " " << char(c.key);
 }
@@ -241,8 +241,8 @@ TEST_F(BitBtnTest, AltWithTheAccessKeyClicks) {
     int clicks;
   };
   const Step steps[] = {
-      {'O', kmAlt, true, 1},        {'O', kmAlt | kmShift, true, 2}, {'O', kmAlt | kmCtrl, true, 2},
-      {'O', 0, true, 2},            {'X', kmAlt, true, 2},           {'O', kmAlt, false, 2},
+      {'O', kmAlt, true, 1}, {'O', kmAlt | kmShift, true, 2}, {'O', kmAlt | kmCtrl, true, 2},
+      {'O', 0, true, 2},     {'X', kmAlt, true, 2},           {'O', kmAlt, false, 2},
   };
   for (auto& s : steps) {
     other_->SetEnabled(s.enabled);

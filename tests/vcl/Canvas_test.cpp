@@ -1,4 +1,5 @@
-// TCanvas over a small Dib: exact pixels of fills, frames, lines and bevels; lazy selection; pictures drawn by their rules.
+// TCanvas over a small Dib: exact pixels of fills, frames, lines and bevels; lazy selection; pictures drawn by their
+// rules.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,7 @@ namespace {
 
 using namespace vcl;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF,
-                        kGrey = 0xC0C0C0;
+constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF, kGrey = 0xC0C0C0;
 
 // A surface filled with one colour; pixels compared as 0xRRGGBB.
 struct Surface {

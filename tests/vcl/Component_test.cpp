@@ -74,8 +74,8 @@ TEST(Component, FreeNotificationClearsReferences) {
   stranger.ref = target;
   target->FreeNotification(&stranger);
   delete target;
-  EXPECT_EQ(holder->ref, nullptr);    // a sibling: told through the owner
-  EXPECT_EQ(stranger.ref, nullptr);   // outside the owner: told because it asked
+  EXPECT_EQ(holder->ref, nullptr);   // a sibling: told through the owner
+  EXPECT_EQ(stranger.ref, nullptr);  // outside the owner: told because it asked
 }
 
 // The link is two-way: the watcher dying first must not leave a dangling pointer behind.

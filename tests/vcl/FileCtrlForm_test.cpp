@@ -92,9 +92,10 @@ TEST(BrowsingDescription, TheMainWindowsControlsLoadAndStartInOrder) {
   folder.File("Pictures/Old/a.ico");
   folder.File("Pictures/Old/c.txt");
   SetCurrentDirectoryA("d:\\Pictures\\Old");
-  std::string description = "object BrowseForm: TBrowseForm\n  Width = 564\n  Height = 410\n"
-                            "  object Panel1: TPanel\n    Align = alClient\n" +
-                            fileList + sizeBar + dirList + "  end\n" + driveTabs + "end\n";
+  std::string description =
+      "object BrowseForm: TBrowseForm\n  Width = 564\n  Height = 410\n"
+      "  object Panel1: TPanel\n    Align = alClient\n" +
+      fileList + sizeBar + dirList + "  end\n" + driveTabs + "end\n";
   TBrowseForm form(nullptr);
   TFormLoader::Load(form, description, "browse.dfm");
   // The tree builds while the description is applied; the list reads once, inside its

@@ -75,8 +75,7 @@ TEST(FileListBox, LeavesOutFoldersHiddenSystemAndSpecialFilesButKeepsReadOnly) {
   if (folder.DosAttrib("hidden.bmp", "0x2") && folder.DosAttrib("system.bmp", "0x4") &&
       folder.DosAttrib("archive.bmp", "0x20"))
     expected.insert(expected.begin(), "archive.bmp");
-  else
-    expected = {"archive.bmp", "hidden.bmp", "locked.bmp", "plain.bmp", "system.bmp"};  // no user attributes here
+  else expected = {"archive.bmp", "hidden.bmp", "locked.bmp", "plain.bmp", "system.bmp"};  // no user attributes here
   ListFixture f;
   EXPECT_EQ(f.list.Items(), expected);
 }
@@ -245,7 +244,7 @@ TEST(FileListBox, ChangeComesOncePerRealSelectionChange) {
   EXPECT_EQ(f.changes, 2);  // the selected row again
   f.ClickRow(3);
   EXPECT_EQ(f.changes, 3);
-  f.ClickRow(4);            // below the last name: nothing to select
+  f.ClickRow(4);  // below the last name: nothing to select
   EXPECT_EQ(f.changes, 3);
   f.Key(VK_UP);
   f.Key(VK_UP);
@@ -428,11 +427,31 @@ TEST(FileListBox, ALargeFolderListsWhatASmallOneWould) {
   } looks[] = {
       {"count", [&](ListFixture& l) { EXPECT_EQ(l.list.Count(), static_cast<int>(shown.size()) + 1); }},
       {"client width", [](ListFixture& l) { EXPECT_EQ(l.list.ClientWidth(), 121 - 4 - 16); }},
-      {"select", [](ListFixture& l) { l.list.SetItemIndex(3); EXPECT_EQ(l.list.ItemIndex(), 3); }},
-      {"key", [](ListFixture& l) { l.Key(VK_DOWN); EXPECT_EQ(l.list.FileName(), "d:\\a-new.bmp"); }},
-      {"letter", [](ListFixture& l) { l.Type('p'); EXPECT_EQ(l.list.ItemIndex(), 1); }},
-      {"click", [](ListFixture& l) { l.ClickRow(1); EXPECT_EQ(l.list.ItemIndex(), 1); }},
-      {"scroll", [](ListFixture& l) { l.list.SetTopIndex(2); EXPECT_EQ(l.list.TopIndex(), 2); }},
+      {"select",
+       [](ListFixture& l) {
+         l.list.SetItemIndex(3);
+         EXPECT_EQ(l.list.ItemIndex(), 3);
+       }},
+      {"key",
+       [](ListFixture& l) {
+         l.Key(VK_DOWN);
+         EXPECT_EQ(l.list.FileName(), "d:\\a-new.bmp");
+       }},
+      {"letter",
+       [](ListFixture& l) {
+         l.Type('p');
+         EXPECT_EQ(l.list.ItemIndex(), 1);
+       }},
+      {"click",
+       [](ListFixture& l) {
+         l.ClickRow(1);
+         EXPECT_EQ(l.list.ItemIndex(), 1);
+       }},
+      {"scroll",
+       [](ListFixture& l) {
+         l.list.SetTopIndex(2);
+         EXPECT_EQ(l.list.TopIndex(), 2);
+       }},
   };
   for (const Look& look : looks) {
     folder.File("a-new.bmp");

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "vcl/ClassRegistry.h"
+#include "vcl/Font.h"
 #include "vcl/FormLoader.h"
 #include "vcl/Forms.h"
 #include "vcl/Label.h"
 #include "vcl/Panel.h"
-#include "vcl/Font.h"
 #include "vcl/Resources.h"
 
 using namespace vcl;
@@ -21,7 +21,10 @@ class TLoaderForm : public TForm {
   TLabel* Label1 = nullptr;
   int clicks = 0;
   std::vector<std::string> loadedNames;
-  void PanelClick(TObject* sender) { ++clicks; lastSender = sender; }
+  void PanelClick(TObject* sender) {
+    ++clicks;
+    lastSender = sender;
+  }
   void PanelKeyPress(TObject*, char& key) { key = 0; }
   void FormCreate(TObject*) {}
   TObject* lastSender = nullptr;
@@ -101,7 +104,8 @@ TEST(FormLoader, GoodDescriptionBuildsTheForm) {
   // Fonts follow the parent unless set.
   EXPECT_EQ(form.Label1->Font().Name(), "System");
   // Layout ran after loading: the status bar at the bottom, the pane above it.
-  EXPECT_EQ(form.StatusBar->BoundsRect(), (TRect{0, form.ClientHeight() - 20, form.ClientWidth(), form.ClientHeight()}));
+  EXPECT_EQ(form.StatusBar->BoundsRect(),
+            (TRect{0, form.ClientHeight() - 20, form.ClientWidth(), form.ClientHeight()}));
   EXPECT_EQ(form.Panel1->BoundsRect(), (TRect{0, 0, form.ClientWidth(), form.ClientHeight() - 20}));
   EXPECT_EQ(form.ActiveControl(), form.Panel1);
   // The event is bound to the form's method.
@@ -127,7 +131,8 @@ TEST(FormLoader, ErrorsNameFileAndLine) {
        "E.dfm(3): invalid value 'alMiddle' for property 'Align' of TPanel"},
       {"object LoaderForm: TLoaderForm\n  object StatusBar: TPanel\n    Height = 'tall'\n  end\nend\n",
        "E.dfm(3): invalid integer value 'tall' for property 'Height' of TPanel"},
-      {"object LoaderForm: TLoaderForm\n  Color = clMauve\nend\n", "E.dfm(2): invalid colour 'clMauve' for property 'Color' of TLoaderForm"},
+      {"object LoaderForm: TLoaderForm\n  Color = clMauve\nend\n",
+       "E.dfm(2): invalid colour 'clMauve' for property 'Color' of TLoaderForm"},
       {"object LoaderForm: TLoaderForm\n  Font.Style = [fsBold, fsWavy]\nend\n",
        "E.dfm(2): invalid set member 'fsWavy' for property 'Font.Style' of TLoaderForm"},
       {"object LoaderForm: TLoaderForm\n  object StatusBar: TPanel\n    OnClick = NoSuchHandler\n  end\nend\n",
@@ -172,7 +177,8 @@ TEST(FormLoader, DeepNestingRefused) {
 
 TEST(FormLoader, ListsAndSets) {
   TDfmObject obj = TFormParser::Parse(
-      "object A: TB\n  Sections = ('path' 'file''name'\n    'picture')\n  Widths = (44 -76 $40)\n  Options = []\nend\n", "L.dfm");
+      "object A: TB\n  Sections = ('path' 'file''name'\n    'picture')\n  Widths = (44 -76 $40)\n  Options = []\nend\n",
+      "L.dfm");
   ASSERT_EQ(obj.properties.size(), 3u);
   EXPECT_EQ(obj.properties[0].value.items, (std::vector<std::string>{"path", "file'name", "picture"}));
   EXPECT_EQ(obj.properties[1].value.numbers, (std::vector<std::int64_t>{44, -76, 64}));

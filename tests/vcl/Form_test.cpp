@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessFixture.h"
-#include "vcl/MenusMain.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Font.h"
+#include "vcl/MenusMain.h"
 #include "vcl/Panel.h"
 
 using namespace vcl;
@@ -183,8 +183,8 @@ TEST_F(HeadlessTest, MenuShortcutsComeFirst) {
     int key;
     unsigned mods;
     bool shortcut;
-  } cases[] = {{'Z', kmCtrl, true}, {VK_RETURN, 0, true}, {VK_RETURN, kmShift, false}, {'X', kmAlt, true},
-               {VK_F1, 0, true}, {'Z', 0, false}, {'Z', kmCtrl | kmShift, false}};
+  } cases[] = {{'Z', kmCtrl, true}, {VK_RETURN, 0, true}, {VK_RETURN, kmShift, false},   {'X', kmAlt, true},
+               {VK_F1, 0, true},    {'Z', 0, false},      {'Z', kmCtrl | kmShift, false}};
   for (const Case& c : cases) {
     probe->keys.clear();
     probe->chars.clear();
@@ -290,12 +290,13 @@ TEST(DoubleClick, PlatformRule) {
   struct Case {
     int dt, dx, dy, button2;
     bool isDouble;
-  } cases[] = {{100, 0, 0, 1, true}, {500, 2, 2, 1, true}, {501, 0, 0, 1, false}, {100, 3, 0, 1, false},
-               {100, 0, -3, 1, false}, {100, 0, 0, 3, false}};
+  } cases[] = {{100, 0, 0, 1, true},  {500, 2, 2, 1, true},   {501, 0, 0, 1, false},
+               {100, 3, 0, 1, false}, {100, 0, -3, 1, false}, {100, 0, 0, 3, false}};
   for (const Case& c : cases) {
     TDoubleClickDetector d;
     EXPECT_FALSE(d.Press(1, 1, 50, 50, 1000));
-    EXPECT_EQ(d.Press(1, c.button2, 50 + c.dx, 50 + c.dy, 1000 + c.dt), c.isDouble) << c.dt << " " << c.dx << " " << c.dy;
+    EXPECT_EQ(d.Press(1, c.button2, 50 + c.dx, 50 + c.dy, 1000 + c.dt), c.isDouble)
+        << c.dt << " " << c.dx << " " << c.dy;
   }
   TDoubleClickDetector d;
   d.Press(1, 1, 0, 0, 0);
@@ -390,7 +391,10 @@ TEST_F(HeadlessTest, DisabledControlSwallowsThePress) {
 // A centred form is centred the first time only; moved, it comes back where it was left.
 TEST_F(HeadlessTest, CentredOnceThenWhereLeft) {
   TForm* box = nullptr;
-  Application->CreateForm(box, "object B: TForm\n  Position = poScreenCenter\n  BorderStyle = bsDialog\n  ClientWidth = 298\n  ClientHeight = 281\nend\n", "B.dfm");
+  Application->CreateForm(box,
+                          "object B: TForm\n  Position = poScreenCenter\n  BorderStyle = bsDialog\n  ClientWidth = "
+                          "298\n  ClientHeight = 281\nend\n",
+                          "B.dfm");
   box->Show();
   EXPECT_EQ(box->Left(), (1024 - 304) / 2);
   EXPECT_EQ(box->Top(), (768 - 306) / 2);

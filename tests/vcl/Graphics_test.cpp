@@ -19,15 +19,30 @@ TEST(Color, ToRgbThroughTheClassicPalette) {
     COLORREF rgb;
   };
   const Case cases[] = {
-      {clBtnFace, RGB(192, 192, 192)},   {clWindow, RGB(255, 255, 255)},    {clWindowText, RGB(0, 0, 0)},
-      {clHighlight, RGB(0, 0, 128)},     {clHighlightText, RGB(255, 255, 255)}, {clBtnShadow, RGB(128, 128, 128)},
-      {clBtnHighlight, RGB(255, 255, 255)}, {clBtnText, RGB(0, 0, 0)},     {clGrayText, RGB(128, 128, 128)},
-      {clActiveCaption, RGB(0, 0, 128)}, {clCaptionText, RGB(255, 255, 255)}, {clInactiveCaption, RGB(128, 128, 128)},
-      {clMenu, RGB(192, 192, 192)},      {clMenuText, RGB(0, 0, 0)},        {clInfoBk, RGB(255, 255, 225)},
-      {clInfoText, RGB(0, 0, 0)},        {cl3DDkShadow, RGB(0, 0, 0)},      {cl3DLight, RGB(192, 192, 192)},
-      {clScrollBar, RGB(192, 192, 192)}, {clAppWorkSpace, RGB(128, 128, 128)},
+      {clBtnFace, RGB(192, 192, 192)},
+      {clWindow, RGB(255, 255, 255)},
+      {clWindowText, RGB(0, 0, 0)},
+      {clHighlight, RGB(0, 0, 128)},
+      {clHighlightText, RGB(255, 255, 255)},
+      {clBtnShadow, RGB(128, 128, 128)},
+      {clBtnHighlight, RGB(255, 255, 255)},
+      {clBtnText, RGB(0, 0, 0)},
+      {clGrayText, RGB(128, 128, 128)},
+      {clActiveCaption, RGB(0, 0, 128)},
+      {clCaptionText, RGB(255, 255, 255)},
+      {clInactiveCaption, RGB(128, 128, 128)},
+      {clMenu, RGB(192, 192, 192)},
+      {clMenuText, RGB(0, 0, 0)},
+      {clInfoBk, RGB(255, 255, 225)},
+      {clInfoText, RGB(0, 0, 0)},
+      {cl3DDkShadow, RGB(0, 0, 0)},
+      {cl3DLight, RGB(192, 192, 192)},
+      {clScrollBar, RGB(192, 192, 192)},
+      {clAppWorkSpace, RGB(128, 128, 128)},
       // Plain colours pass through in their 0x00BBGGRR encoding.
-      {clRed, RGB(255, 0, 0)},           {clNavy, RGB(0, 0, 128)},          {clOlive, RGB(128, 128, 0)},
+      {clRed, RGB(255, 0, 0)},
+      {clNavy, RGB(0, 0, 128)},
+      {clOlive, RGB(128, 128, 0)},
       {0x00123456, 0x00123456},
       // A system index beyond the palette reads as black rather than out of bounds.
       {static_cast<TColor>(0x80000040u), 0},
@@ -37,10 +52,10 @@ TEST(Color, ToRgbThroughTheClassicPalette) {
 }
 
 TEST(Color, NamesReadBackWithoutRegardToCase) {
-  for (const char* name : {"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray",
-                           "clSilver", "clRed", "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua", "clWhite",
-                           "clBtnFace", "clWindow", "clWindowText", "clHighlight", "clInfoBk", "cl3DDkShadow",
-                           "clNone", "clDefault"}) {
+  for (const char* name :
+       {"clBlack",   "clMaroon", "clGreen",      "clOlive",     "clNavy",   "clPurple",     "clTeal", "clGray",
+        "clSilver",  "clRed",    "clLime",       "clYellow",    "clBlue",   "clFuchsia",    "clAqua", "clWhite",
+        "clBtnFace", "clWindow", "clWindowText", "clHighlight", "clInfoBk", "cl3DDkShadow", "clNone", "clDefault"}) {
     TColor color = 0;
     ASSERT_TRUE(IdentToColor(name, color)) << name;
     std::string back;
@@ -61,9 +76,8 @@ TEST(Color, StringsAreNamesOrNumbers) {
     TColor color;
   };
   const Case cases[] = {
-      {"clWhite", clWhite},          {"$00FF0000", clBlue},      {"255", clRed},
-      {"-2147483633", clBtnFace},    {"$8000000F", clBtnFace},   {"0", clBlack},
-      {"16777215", clWhite},
+      {"clWhite", clWhite},     {"$00FF0000", clBlue}, {"255", clRed},        {"-2147483633", clBtnFace},
+      {"$8000000F", clBtnFace}, {"0", clBlack},        {"16777215", clWhite},
   };
   for (const Case& c : cases) EXPECT_EQ(StringToColor(c.text), c.color) << c.text;
   EXPECT_EQ(ColorToString(0x00123456), "$00123456");
@@ -181,11 +195,21 @@ TEST(Font, HandleIsCachedUntilAChange) {
 
 TEST(Pen, ModesMapToTheSixteenMixModes) {
   const std::pair<TPenMode, int> cases[] = {
-      {pmBlack, R2_BLACK},           {pmWhite, R2_WHITE},         {pmNop, R2_NOP},
-      {pmNot, R2_NOT},               {pmCopy, R2_COPYPEN},        {pmNotCopy, R2_NOTCOPYPEN},
-      {pmMergePenNot, R2_MERGEPENNOT}, {pmMaskPenNot, R2_MASKPENNOT}, {pmMergeNotPen, R2_MERGENOTPEN},
-      {pmMaskNotPen, R2_MASKNOTPEN}, {pmMerge, R2_MERGEPEN},      {pmNotMerge, R2_NOTMERGEPEN},
-      {pmMask, R2_MASKPEN},          {pmNotMask, R2_NOTMASKPEN},  {pmXor, R2_XORPEN},
+      {pmBlack, R2_BLACK},
+      {pmWhite, R2_WHITE},
+      {pmNop, R2_NOP},
+      {pmNot, R2_NOT},
+      {pmCopy, R2_COPYPEN},
+      {pmNotCopy, R2_NOTCOPYPEN},
+      {pmMergePenNot, R2_MERGEPENNOT},
+      {pmMaskPenNot, R2_MASKPENNOT},
+      {pmMergeNotPen, R2_MERGENOTPEN},
+      {pmMaskNotPen, R2_MASKNOTPEN},
+      {pmMerge, R2_MERGEPEN},
+      {pmNotMerge, R2_NOTMERGEPEN},
+      {pmMask, R2_MASKPEN},
+      {pmNotMask, R2_NOTMASKPEN},
+      {pmXor, R2_XORPEN},
       {pmNotXor, R2_NOTXORPEN},
   };
   for (auto [mode, rop2] : cases) EXPECT_EQ(PenModeToRop2(mode), rop2) << mode;

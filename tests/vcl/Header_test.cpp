@@ -1,4 +1,5 @@
-// THeader: section widths from code raise nothing; dragging a divider moves the sections after it and raises OnSized once.
+// THeader: section widths from code raise nothing; dragging a divider moves the sections after it and raises OnSized
+// once.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,7 +16,9 @@ struct HeaderFixture {
     header.SetBounds(0, 0, 556, 20);
     header.SetSections({"path", "filename", "picture"});
     header.SetSectionWidths({44, 76, 64});
-    header.OnSized = [this](TObject*, int s, int w) { sized.push_back({s, w, header.SectionWidth(0), header.SectionWidth(1)}); };
+    header.OnSized = [this](TObject*, int s, int w) {
+      sized.push_back({s, w, header.SectionWidth(0), header.SectionWidth(1)});
+    };
     header.OnSizing = [this](TObject*, int, int) { ++sizing; };
   }
   void Drag(int fromX, std::vector<int> moves, bool release = true) {

@@ -102,8 +102,8 @@ TEST(HiDpiMenus, RowsColumnsAndFrameScaleWithTheDisplay) {
     TShownMenu shown(c.ppi);
     const int s = c.s;
     ASSERT_FALSE(shown.menu->PopupRect().IsEmpty()) << c.ppi;
-    TRect icons = shown.menu->PopupRowRect(0), sep = shown.menu->PopupRowRect(1),
-          zoom = shown.menu->PopupRowRect(2), popup = shown.menu->PopupRect();
+    TRect icons = shown.menu->PopupRowRect(0), sep = shown.menu->PopupRowRect(1), zoom = shown.menu->PopupRowRect(2),
+          popup = shown.menu->PopupRect();
     EXPECT_EQ(icons.Height(), c.row) << c.ppi;
     EXPECT_EQ(sep.Height(), c.line) << c.ppi;
     EXPECT_EQ(zoom.top, sep.bottom) << c.ppi;

@@ -119,8 +119,7 @@ TEST(HiDpiOutline, DottedLinesAreBlocks) {
     int grey = 0;
     for (int y = t.RowTop(1); y < t.RowTop(1) + 4 * s; ++y) {
       bool on = ((x / s + y / s) & 1) == 0;
-      for (int dx = 0; dx < s; ++dx)
-        EXPECT_EQ(t.At(x + dx, y), on ? Rgb(clGray) : Rgb(clWindow)) << ppi << " at " << y;
+      for (int dx = 0; dx < s; ++dx) EXPECT_EQ(t.At(x + dx, y), on ? Rgb(clGray) : Rgb(clWindow)) << ppi << " at " << y;
       grey += on;
       EXPECT_EQ(t.At(x + s, y), Rgb(clWindow)) << ppi;  // s pixels wide, no more
     }

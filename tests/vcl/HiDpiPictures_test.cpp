@@ -17,8 +17,8 @@ using namespace vcl;
 TEST(HiDpiPictures, ScaleIsTheWholeRatioToNinetySix) {
   struct Case {
     int ppi, scale;
-  } cases[] = {{0, 1}, {-96, 1}, {72, 1}, {96, 1}, {120, 1}, {144, 1}, {191, 1},
-               {192, 2}, {240, 2}, {288, 3}, {384, 4}, {1 << 30, 8}};
+  } cases[] = {{0, 1},   {-96, 1}, {72, 1},  {96, 1},  {120, 1}, {144, 1},
+               {191, 1}, {192, 2}, {240, 2}, {288, 3}, {384, 4}, {1 << 30, 8}};
   for (const Case& c : cases) EXPECT_EQ(TScreen::PictureScaleFor(c.ppi), c.scale) << c.ppi;
   EXPECT_EQ(UiPictureScale(), 1);  // no screen yet
 }
@@ -122,7 +122,8 @@ TShownFrame ShowFrame(int ppi) {
   // 16 x 14 stored pixels and grows by what the caption grows beyond the whole multiple.
   const int s = form->FrameScale(), f = form->FrameWidth();
   const int grown = form->CaptionHeight() - 19 * s;
-  TRect box{form->Width() - f - 2 * s - 16 * s - grown, f + 2 * s, form->Width() - f - 2 * s, f + 2 * s + 14 * s + grown};
+  TRect box{form->Width() - f - 2 * s - 16 * s - grown, f + 2 * s, form->Width() - f - 2 * s,
+            f + 2 * s + 14 * s + grown};
   const gdi::Dib& pixels = form->Surface()->Pixels();
   shown.closeBox = gdi::Dib(box.Width(), box.Height());
   for (int y = 0; y < box.Height(); ++y)

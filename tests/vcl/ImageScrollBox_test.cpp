@@ -69,7 +69,7 @@ TEST_F(PaneTest, BarsExactlyWhenLarger) {
   } cases[] = {
       {100, 100, false, false}, {196, 146, false, false}, {197, 100, true, false}, {100, 147, false, true},
       {197, 146, true, true},  // the horizontal bar takes 16 pixels, so the height no longer fits
-      {300, 130, true, false}, {300, 131, true, true}, {180, 300, false, true}, {181, 300, true, true},
+      {300, 130, true, false},  {300, 131, true, true},   {180, 300, false, true}, {181, 300, true, true},
   };
   for (const Case& c : cases) {
     SetPictureSize(*image, c.w, c.h);

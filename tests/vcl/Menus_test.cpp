@@ -172,7 +172,7 @@ TEST(ShortCutTest, MainMenuTable) {
     WORD key;
     TShiftState shift;
     const char* text;
-  } cases[] = {{13, VK_RETURN, {}, "Enter"},    {32856, 'X', {ssAlt}, "Alt+X"},  {16457, 'I', {ssCtrl}, "Ctrl+I"},
+  } cases[] = {{13, VK_RETURN, {}, "Enter"},     {32856, 'X', {ssAlt}, "Alt+X"},   {16457, 'I', {ssCtrl}, "Ctrl+I"},
                {16450, 'B', {ssCtrl}, "Ctrl+B"}, {16461, 'M', {ssCtrl}, "Ctrl+M"}, {16468, 'T', {ssCtrl}, "Ctrl+T"},
                {16467, 'S', {ssCtrl}, "Ctrl+S"}, {16474, 'Z', {ssCtrl}, "Ctrl+Z"}, {112, VK_F1, {}, "F1"}};
   for (const Case& c : cases) {
@@ -192,9 +192,15 @@ TEST(ShortCutTest, OtherTexts) {
   struct Case {
     TShortCut value;
     const char* text;
-  } cases[] = {{scShift | scCtrl | scAlt | 'A', "Shift+Ctrl+Alt+A"}, {scCtrl | '7', "Ctrl+7"},
-               {135, "F24"}, {scShift | 113, "Shift+F2"}, {VK_ESCAPE, "Esc"}, {scCtrl | VK_DELETE, "Ctrl+Del"},
-               {VK_PRIOR, "PgUp"}, {scAlt | VK_BACK, "Alt+BkSp"}, {VK_SPACE, "Space"}};
+  } cases[] = {{scShift | scCtrl | scAlt | 'A', "Shift+Ctrl+Alt+A"},
+               {scCtrl | '7', "Ctrl+7"},
+               {135, "F24"},
+               {scShift | 113, "Shift+F2"},
+               {VK_ESCAPE, "Esc"},
+               {scCtrl | VK_DELETE, "Ctrl+Del"},
+               {VK_PRIOR, "PgUp"},
+               {scAlt | VK_BACK, "Alt+BkSp"},
+               {VK_SPACE, "Space"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ShortCutToText(c.value), c.text);
     EXPECT_EQ(TextToShortCut(c.text), c.value) << c.text;
@@ -227,7 +233,7 @@ TEST(MenuItemTest, CaptionsAndAccessLetters) {
     const char* caption;
     const char* shown;
     char accel;
-  } cases[] = {{"&About...", "About...", 'A'}, {"E&xit", "Exit", 'X'}, {"Fish && &chips", "Fish & chips", 'C'},
+  } cases[] = {{"&About...", "About...", 'A'}, {"E&xit", "Exit", 'X'},       {"Fish && &chips", "Fish & chips", 'C'},
                {"No letter", "No letter", 0},  {"Trailing&", "Trailing", 0}, {"&&", "&", 0}};
   for (const Case& c : cases) {
     TMenuItem item(nullptr);
@@ -452,10 +458,10 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
     TRect r = menu_->PopupRowRect(row);
     return TRect{r.left, r.top, r.left + TMenuMetrics::kCheckColumn, r.bottom};
   };
-  EXPECT_GT(inkIn(checkBox(0), clMenuText), 10);  // Icons: checked
-  EXPECT_EQ(inkIn(checkBox(2), clMenuText), 0);   // ... and Metafiles checked ...
+  EXPECT_GT(inkIn(checkBox(0), clMenuText), 10);       // Icons: checked
+  EXPECT_EQ(inkIn(checkBox(2), clMenuText), 0);        // ... and Metafiles checked ...
   EXPECT_GT(inkIn(checkBox(2), clHighlightText), 10);  // ... lit
-  EXPECT_EQ(inkIn(checkBox(1), clMenuText), 0);   // Bitmaps: unchecked
+  EXPECT_EQ(inkIn(checkBox(1), clMenuText), 0);        // Bitmaps: unchecked
   TRect line = menu_->PopupRowRect(3);
   EXPECT_EQ(view->At(line.left + 10, line.top + line.Height() / 2 - 1), Rgb(clBtnShadow));
   EXPECT_EQ(view->At(line.left + 10, line.top + line.Height() / 2), Rgb(clBtnHighlight));
@@ -468,7 +474,7 @@ TEST_F(MenuTest, OpenMenuIsDrawn) {
   Application->ProcessMessages();
   view = std::make_unique<TScreenView>(*backend_, *form_);
   backend::WritePng(view->Pixels(), std::string(LUMORA_BINARY_DIR) + "/menu-file.png");
-  EXPECT_GT(inkIn(menu_->PopupRowRect(0), clBtnShadow), 10);   // Open: grey, embossed
+  EXPECT_GT(inkIn(menu_->PopupRowRect(0), clBtnShadow), 10);  // Open: grey, embossed
   EXPECT_GT(inkIn(menu_->PopupRowRect(0), clBtnHighlight), 10);
   EXPECT_EQ(inkIn(menu_->PopupRowRect(0), clMenuText), 0);
   Key(VK_ESCAPE);

@@ -183,10 +183,10 @@ TEST_F(NonClientTest, FramePointers) {
   struct Case {
     int x, y;
     TSystemCursor cursor;
-  } cases[] = {{0, 0, TSystemCursor::SizeNWSE},     {563, 409, TSystemCursor::SizeNWSE},
-               {563, 0, TSystemCursor::SizeNESW},   {0, 409, TSystemCursor::SizeNESW},
-               {2, 300, TSystemCursor::SizeWE},     {300, 408, TSystemCursor::SizeNS},
-               {10, 2, TSystemCursor::SizeNWSE},    {300, 300, TSystemCursor::Arrow}};
+  } cases[] = {{0, 0, TSystemCursor::SizeNWSE},   {563, 409, TSystemCursor::SizeNWSE},
+               {563, 0, TSystemCursor::SizeNESW}, {0, 409, TSystemCursor::SizeNESW},
+               {2, 300, TSystemCursor::SizeWE},   {300, 408, TSystemCursor::SizeNS},
+               {10, 2, TSystemCursor::SizeNWSE},  {300, 300, TSystemCursor::Arrow}};
   for (const Case& c : cases) {
     backend_->MouseMove(Id(*form_), c.x, c.y);
     Run();

@@ -124,19 +124,19 @@ TEST(DirectoryOutline, ChoosingByKeysAndMouseChangesTheFolderOncePerMove) {
   f.Key(VK_DOWN);   // one
   EXPECT_EQ(f.tree.Directory(), "d:\\one");
   EXPECT_EQ(rtl::GetCurrentDir(), "d:\\one");
-  f.Key(VK_DOWN);   // two
-  f.Key(VK_DOWN);   // at the end: nothing
-  f.Key(VK_HOME);   // the root
+  f.Key(VK_DOWN);  // two
+  f.Key(VK_DOWN);  // at the end: nothing
+  f.Key(VK_HOME);  // the root
   EXPECT_EQ(f.folders, (Names{"d:\\", "d:\\one", "d:\\two", "d:\\"}));
-  f.ClickRow(0);    // the current folder's node again
+  f.ClickRow(0);  // the current folder's node again
   EXPECT_EQ(f.changes, 4);
   f.ClickRow(1);
   EXPECT_EQ(f.tree.Directory(), "d:\\one");
   f.Key(VK_RIGHT);  // open one
   f.Key(VK_RIGHT);  // to its first child
   EXPECT_EQ(f.tree.Directory(), "d:\\one\\inner");
-  f.Key(VK_LEFT);   // back to the parent
-  f.Key(VK_LEFT);   // close it
+  f.Key(VK_LEFT);  // back to the parent
+  f.Key(VK_LEFT);  // close it
   EXPECT_EQ(f.Rows(), (Names{"d:\\", "one", "two"}));
   EXPECT_EQ(f.changes, 7);
 }
@@ -177,8 +177,8 @@ TEST(DirectoryOutline, AFolderThatCannotBeEnteredKeepsTheCurrentOne) {
 TEST(DirectoryOutline, SetDriveAndItsRefusals) {
   FileCtrlTestFolder folder;
   folder.Folder("sub");
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder.Root(), true},
-                        {'e', DRIVE_CDROM, "", false}});
+  win::DriveTable::Use(
+      {{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder.Root(), true}, {'e', DRIVE_CDROM, "", false}});
   SetCurrentDirectoryA("d:\\sub");
   TreeFixture f;
   f.Load();
@@ -251,11 +251,8 @@ TEST(DirectoryOutline, PagesAndEndsMoveByVisibleRows) {
     const char* folder;
     int top;
   } steps[] = {
-      {VK_NEXT, "d:\\f16", 0},   // seven rows down: the root was row 0
-      {VK_NEXT, "d:\\f23", 7},
-      {VK_END, "d:\\f29", 13},
-      {VK_PRIOR, "d:\\f22", 13},
-      {VK_HOME, "d:\\", 0},
+      {VK_NEXT, "d:\\f16", 0},  // seven rows down: the root was row 0
+      {VK_NEXT, "d:\\f23", 7}, {VK_END, "d:\\f29", 13}, {VK_PRIOR, "d:\\f22", 13}, {VK_HOME, "d:\\", 0},
   };
   for (const Step& s : steps) {
     f.Key(s.key);

@@ -120,8 +120,8 @@ inline Bytes MakePlaceableWmf(int left, int top, int right, int bottom, int inch
 inline Bytes MakeEmf(int frameLeft, int frameTop, int frameRight, int frameBottom, int devW, int devH, int mmW,
                      int mmH) {
   Bytes b;
-  PutDword(b, 1);    // EMR_HEADER
-  PutDword(b, 88);   // size of the header record
+  PutDword(b, 1);                                                         // EMR_HEADER
+  PutDword(b, 88);                                                        // size of the header record
   for (int v : {0, 0, 0, 0}) PutDword(b, static_cast<std::uint32_t>(v));  // rclBounds
   for (int v : {frameLeft, frameTop, frameRight, frameBottom}) PutDword(b, static_cast<std::uint32_t>(v));
   PutDword(b, 0x464D4520u);  // " EMF"
@@ -159,8 +159,8 @@ class TempDir {
   const std::string& Path() const { return path_; }
   std::string Write(const std::string& name, const Bytes& bytes) const {
     std::string full = path_ + "/" + name;
-    std::ofstream(full, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(full, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return full;
   }
 

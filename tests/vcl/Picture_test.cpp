@@ -28,8 +28,8 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 Bytes SmallBmp() { return lumora_test::MakeBmp24(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0, 0xFFFFFF, 0x808080}); }
 
 struct RefusalCase {
-  const char* name;     // file name in the fixture folder
-  Bytes content;        // written unless empty and `create` is false
+  const char* name;  // file name in the fixture folder
+  Bytes content;     // written unless empty and `create` is false
   bool create;
   const char* message;  // %s stands for the full path
 };
@@ -58,24 +58,22 @@ Bytes Prefix(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() 
 
 Bytes Garbage() { return Text(std::string(200, 'x')); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, PictureRefusal,
-    ::testing::Values(
-        // The kind comes from the name alone, so a missing .gif is still refused by extension.
-        RefusalCase{"absent.gif", {}, false, "Unknown picture file extension (.gif)"},
-        RefusalCase{"photo.JPEG", SmallBmp(), true, "Unknown picture file extension (.JPEG)"},
-        RefusalCase{"noextension", SmallBmp(), true, "Unknown picture file extension (.)"},
-        RefusalCase{"archive.bmp.gz", SmallBmp(), true, "Unknown picture file extension (.gz)"},
-        RefusalCase{"absent.bmp", {}, false, "Cannot open file %s"},
-        RefusalCase{"short.bmp", Text("BM\x10"), true, "Stream read error"},
-        RefusalCase{"header-cut.bmp", Prefix(SmallBmp(), 30), true,
-                    "Stream read error"},
-        RefusalCase{"garbage.bmp", Garbage(), true, "Bitmap image is not valid"},
-        RefusalCase{"short.ico", Bytes{0, 0, 1}, true, "Stream read error"},
-        RefusalCase{"garbage.ico", Garbage(), true, "Icon image is not valid"},
-        RefusalCase{"plain.wmf", PlainWmf(), true, "Metafile is not valid"},
-        RefusalCase{"garbage.wmf", Garbage(), true, "Metafile is not valid"},
-        RefusalCase{"garbage.emf", Garbage(), true, "Metafile is not valid"}));
+INSTANTIATE_TEST_SUITE_P(Messages, PictureRefusal,
+                         ::testing::Values(
+                             // The kind comes from the name alone, so a missing .gif is still refused by extension.
+                             RefusalCase{"absent.gif", {}, false, "Unknown picture file extension (.gif)"},
+                             RefusalCase{"photo.JPEG", SmallBmp(), true, "Unknown picture file extension (.JPEG)"},
+                             RefusalCase{"noextension", SmallBmp(), true, "Unknown picture file extension (.)"},
+                             RefusalCase{"archive.bmp.gz", SmallBmp(), true, "Unknown picture file extension (.gz)"},
+                             RefusalCase{"absent.bmp", {}, false, "Cannot open file %s"},
+                             RefusalCase{"short.bmp", Text("BM\x10"), true, "Stream read error"},
+                             RefusalCase{"header-cut.bmp", Prefix(SmallBmp(), 30), true, "Stream read error"},
+                             RefusalCase{"garbage.bmp", Garbage(), true, "Bitmap image is not valid"},
+                             RefusalCase{"short.ico", Bytes{0, 0, 1}, true, "Stream read error"},
+                             RefusalCase{"garbage.ico", Garbage(), true, "Icon image is not valid"},
+                             RefusalCase{"plain.wmf", PlainWmf(), true, "Metafile is not valid"},
+                             RefusalCase{"garbage.wmf", Garbage(), true, "Metafile is not valid"},
+                             RefusalCase{"garbage.emf", Garbage(), true, "Metafile is not valid"}));
 
 TEST(PictureOpen, FolderAndFifoNamedLikeBitmapsCannotBeOpened) {
   TempDir dir;
@@ -243,19 +241,18 @@ std::vector<std::uint32_t> Opaque(int n, std::uint32_t color) { return std::vect
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PictureNaturalSize,
-    ::testing::Values(
-        SizeCase{"wide.bmp", lumora_test::MakeBmp24(5, 1, Opaque(5, 0x123456)), 5, 1},
-        // Icons always report the standard size, whatever the entry holds.
-        SizeCase{"small.ico", lumora_test::MakeIco32(16, Opaque(256, 0xFF00FF00)), 32, 32},
-        SizeCase{"exact.ico", lumora_test::MakeIco32(32, Opaque(1024, 0xFF00FF00)), 32, 32},
-        SizeCase{"large.ICO", lumora_test::MakeIco32(48, Opaque(2304, 0xFF00FF00)), 32, 32},
-        // 1440 units per inch: two inches by one inch at 96 pixels per inch.
-        SizeCase{"box.wmf", lumora_test::MakePlaceableWmf(0, 0, 2880, 1440, 1440), 192, 96},
-        SizeCase{"offset.wmf", lumora_test::MakePlaceableWmf(100, 200, 1100, 700, 1000), 96, 48},
-        // A frame of 25 x 12.5 mm on a reference device of 4 pixels per millimetre.
-        SizeCase{"frame.emf", lumora_test::MakeEmf(0, 0, 2500, 1250, 1000, 800, 250, 200), 100, 50},
-        // Told apart by content: an enhanced metafile named .wmf is still one.
-        SizeCase{"enhanced.wmf", lumora_test::MakeEmf(0, 0, 2500, 1250, 1000, 800, 250, 200), 100, 50}));
+    ::testing::Values(SizeCase{"wide.bmp", lumora_test::MakeBmp24(5, 1, Opaque(5, 0x123456)), 5, 1},
+                      // Icons always report the standard size, whatever the entry holds.
+                      SizeCase{"small.ico", lumora_test::MakeIco32(16, Opaque(256, 0xFF00FF00)), 32, 32},
+                      SizeCase{"exact.ico", lumora_test::MakeIco32(32, Opaque(1024, 0xFF00FF00)), 32, 32},
+                      SizeCase{"large.ICO", lumora_test::MakeIco32(48, Opaque(2304, 0xFF00FF00)), 32, 32},
+                      // 1440 units per inch: two inches by one inch at 96 pixels per inch.
+                      SizeCase{"box.wmf", lumora_test::MakePlaceableWmf(0, 0, 2880, 1440, 1440), 192, 96},
+                      SizeCase{"offset.wmf", lumora_test::MakePlaceableWmf(100, 200, 1100, 700, 1000), 96, 48},
+                      // A frame of 25 x 12.5 mm on a reference device of 4 pixels per millimetre.
+                      SizeCase{"frame.emf", lumora_test::MakeEmf(0, 0, 2500, 1250, 1000, 800, 250, 200), 100, 50},
+                      // Told apart by content: an enhanced metafile named .wmf is still one.
+                      SizeCase{"enhanced.wmf", lumora_test::MakeEmf(0, 0, 2500, 1250, 1000, 800, 250, 200), 100, 50}));
 
 TEST(PictureAccessors, AskingForAnotherKindReplacesTheGraphic) {
   vcl::TPicture picture;

@@ -31,7 +31,9 @@ struct Case {
   int width = 0;
   int height = 0;
   std::string refusal;  // for a file Windows refuses too: our message
-  std::string Reference() const { return fixture + "." + std::to_string(width) + "x" + std::to_string(height) + ".bmp"; }
+  std::string Reference() const {
+    return fixture + "." + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+  }
 };
 
 std::vector<Case> ReadCases() {

@@ -25,7 +25,11 @@ TEST(PlacePopupTest, PlatformRule) {
       {"anchor off the left", {-50, 50, -10, 69}, {150, 200}, screen, {0, 69}},
       {"larger than the screen", {300, 300, 340, 319}, {2000, 1000}, screen, {0, 0}},
       {"a panel at the top", {100, 10, 140, 29}, {150, 200}, {0, 24, 1024, 768}, {100, 29}},
-      {"flipped above into the panel: raised instead", {100, 200, 140, 219}, {150, 600}, {0, 24, 1024, 768}, {100, 168}},
+      {"flipped above into the panel: raised instead",
+       {100, 200, 140, 219},
+       {150, 600},
+       {0, 24, 1024, 768},
+       {100, 168}},
       {"work area on a second screen", {1100, 50, 1140, 69}, {150, 200}, {1024, 0, 2048, 768}, {1100, 69}},
       {"left of a second screen's work area", {1000, 50, 1040, 69}, {150, 200}, {1024, 0, 2048, 768}, {1024, 69}},
   };

@@ -106,8 +106,8 @@ TEST_F(RenderTool, FailurePrintsTheRawMessageAloneAndExitsOne) {
 
 TEST_F(RenderTool, BadArgumentsAreAUsageError) {
   std::string in = dir_.Write("a.bmp", TwoByTwo());
-  for (const std::string& args : {std::string(""), in, std::string("--info"), in + " o.png --size 0x5", in + " o.png --size 5",
-                                  in + " o.png --size 4x4x4", "--bogus " + in + " o.png"}) {
+  for (const std::string& args : {std::string(""), in, std::string("--info"), in + " o.png --size 0x5",
+                                  in + " o.png --size 5", in + " o.png --size 4x4x4", "--bogus " + in + " o.png"}) {
     Result r = Run(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_NE(r.err.find("usage"), std::string::npos) << args;

@@ -88,7 +88,9 @@ TEST_F(HeadlessTest, SampleFormSnapshot) {
   EXPECT_EQ(s->PixelAt(client.x, client.y), Rgb(clBtnHighlight));
   EXPECT_EQ(s->PixelAt(client.x + 411, client.y + 23), Rgb(clBtnShadow));
   // The side panel: lowered outer bevel 2 wide, then raised.
-  TPoint side = form->FindComponent("Side") ? dynamic_cast<TControl*>(form->FindComponent("Side"))->ClientToWindow({0, 0}) : TPoint{};
+  TPoint side = form->FindComponent("Side")
+                    ? dynamic_cast<TControl*>(form->FindComponent("Side"))->ClientToWindow({0, 0})
+                    : TPoint{};
   EXPECT_EQ(s->PixelAt(side.x + 1, side.y + 10), Rgb(clBtnShadow));
   EXPECT_EQ(s->PixelAt(side.x + 2, side.y + 10), Rgb(clBtnHighlight));
   // The picture inside the scroll box, and its scroll bars.

@@ -1,4 +1,5 @@
-// TTabSet: measuring and drawing through the owner's handlers, changes the handler may refuse, clicks and scroll arrows.
+// TTabSet: measuring and drawing through the owner's handlers, changes the handler may refuse, clicks and scroll
+// arrows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,10 @@ struct TabFixture {
       allow = allowChange;
     };
   }
-  void Click(int x) { tabs.DispatchMouseDown(mbLeft, {ssLeft}, x, 10, false); tabs.DispatchMouseUp(mbLeft, {}, x, 10); }
+  void Click(int x) {
+    tabs.DispatchMouseDown(mbLeft, {ssLeft}, x, 10, false);
+    tabs.DispatchMouseUp(mbLeft, {}, x, 10);
+  }
   int CentreOf(int index) {
     for (const auto& t : tabs.VisibleTabs())
       if (t.index == index) return (t.rect.left + t.rect.right) / 2;

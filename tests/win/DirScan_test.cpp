@@ -176,21 +176,115 @@ TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
 // accent only between names equal without it, hyphens and apostrophes weighed last.
 TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
   const std::vector<std::string> platform = {
-      "!important.bmp", "#1.bmp", "$money.bmp", "%20.bmp", "&more.bmp", "(1).bmp", ",comma.bmp", ";semi.bmp",
-      "@home.bmp", "[x].bmp", "^up.bmp", "_a.bmp", "`tick.bmp", "{brace}.bmp", "}close.bmp", "~tmp.bmp",
-      "\xc2\xa3.bmp", "\xe2\x82\xacuro.bmp", "+plus.bmp", "=eq.bmp", "\xc2\xab""a\xc2\xbb.bmp",
-      "\xc2\xa7""1.bmp", "\xc2\xa9.bmp", "\xc2\xb0.bmp", "\xc2\xb5.bmp", "0.bmp", "\xc2\xbd.bmp",
-      "1.bmp", "10.bmp", "2.bmp", "\xc2\xb2x.bmp", "2y.bmp", "a b.bmp", "a!b.bmp", "a#b.bmp", "a$b.bmp",
-      "a%b.bmp", "a&b.bmp", "a(b).bmp", "a,b.bmp", "a.b.bmp", "a.bmp", "a;b.bmp", "a@b.bmp", "a[b].bmp",
-      "a^b.bmp", "a_b.bmp", "a`b.bmp", "a{b}.bmp", "a~b.bmp", "a+b.bmp", "a=b.bmp", "ab.bmp", "a'b.bmp",
-      "a-b.bmp", "Aero.bmp", "\xc3\x86r\xc3\xb8.bmp", "Aerz.bmp", "apple.ico", "B.bmp",
-      "\xc3\x87""a va.bmp", "\xc3\xa7""a.bmp", "cb.bmp", "coop.bmp", "co-op.bmp", "cop.bmp", "-dash.bmp",
-      "d\xc3\xa9j\xc3\xa0 vu.bmp", "deja.bmp", "d\xc3\xa9-j\xc3\xa0.bmp", "e.bmp", "\xc3\xa9.bmp",
-      "ebc.bmp", "\xc3\x89""bc.bmp", "IMG_0001.BMP", "img_0002.bmp", "img-0003.bmp", "Mango.wmf", "naive.bmp",
-      "na\xc3\xafve.bmp", "\xc3\x91u.bmp", "nz.bmp", "\xc5\x92uvre.bmp", "oeuvres.bmp", "photo 2001.bmp",
-      "photo.2001.bmp", "photo_2001.bmp", "photo2001.bmp", "photo-2001.bmp", "'quote.bmp",
-      "Stra\xc3\x9f""e.bmp", "Strasser.bmp", "Strassf.bmp", "\xc3\x9eorn.bmp", "thorn1.bmp", "tiny.bmp",
-      "xy.bmp", "x-y.bmp", "x\xe2\x80\x93y.bmp", "x\xe2\x80\x94y.bmp", "y.bmp", "\xc3\xbf.bmp", "z.bmp",
+      "!important.bmp",
+      "#1.bmp",
+      "$money.bmp",
+      "%20.bmp",
+      "&more.bmp",
+      "(1).bmp",
+      ",comma.bmp",
+      ";semi.bmp",
+      "@home.bmp",
+      "[x].bmp",
+      "^up.bmp",
+      "_a.bmp",
+      "`tick.bmp",
+      "{brace}.bmp",
+      "}close.bmp",
+      "~tmp.bmp",
+      "\xc2\xa3.bmp",
+      "\xe2\x82\xacuro.bmp",
+      "+plus.bmp",
+      "=eq.bmp",
+      "\xc2\xab"
+      "a\xc2\xbb.bmp",
+      "\xc2\xa7"
+      "1.bmp",
+      "\xc2\xa9.bmp",
+      "\xc2\xb0.bmp",
+      "\xc2\xb5.bmp",
+      "0.bmp",
+      "\xc2\xbd.bmp",
+      "1.bmp",
+      "10.bmp",
+      "2.bmp",
+      "\xc2\xb2x.bmp",
+      "2y.bmp",
+      "a b.bmp",
+      "a!b.bmp",
+      "a#b.bmp",
+      "a$b.bmp",
+      "a%b.bmp",
+      "a&b.bmp",
+      "a(b).bmp",
+      "a,b.bmp",
+      "a.b.bmp",
+      "a.bmp",
+      "a;b.bmp",
+      "a@b.bmp",
+      "a[b].bmp",
+      "a^b.bmp",
+      "a_b.bmp",
+      "a`b.bmp",
+      "a{b}.bmp",
+      "a~b.bmp",
+      "a+b.bmp",
+      "a=b.bmp",
+      "ab.bmp",
+      "a'b.bmp",
+      "a-b.bmp",
+      "Aero.bmp",
+      "\xc3\x86r\xc3\xb8.bmp",
+      "Aerz.bmp",
+      "apple.ico",
+      "B.bmp",
+      "\xc3\x87"
+      "a va.bmp",
+      "\xc3\xa7"
+      "a.bmp",
+      "cb.bmp",
+      "coop.bmp",
+      "co-op.bmp",
+      "cop.bmp",
+      "-dash.bmp",
+      "d\xc3\xa9j\xc3\xa0 vu.bmp",
+      "deja.bmp",
+      "d\xc3\xa9-j\xc3\xa0.bmp",
+      "e.bmp",
+      "\xc3\xa9.bmp",
+      "ebc.bmp",
+      "\xc3\x89"
+      "bc.bmp",
+      "IMG_0001.BMP",
+      "img_0002.bmp",
+      "img-0003.bmp",
+      "Mango.wmf",
+      "naive.bmp",
+      "na\xc3\xafve.bmp",
+      "\xc3\x91u.bmp",
+      "nz.bmp",
+      "\xc5\x92uvre.bmp",
+      "oeuvres.bmp",
+      "photo 2001.bmp",
+      "photo.2001.bmp",
+      "photo_2001.bmp",
+      "photo2001.bmp",
+      "photo-2001.bmp",
+      "'quote.bmp",
+      "Stra\xc3\x9f"
+      "e.bmp",
+      "Strasser.bmp",
+      "Strassf.bmp",
+      "\xc3\x9eorn.bmp",
+      "thorn1.bmp",
+      "tiny.bmp",
+      "xy.bmp",
+      "x-y.bmp",
+      "x\xe2\x80\x93y.bmp",
+      "x\xe2\x80\x94y.bmp",
+      "y.bmp",
+      "\xc3\xbf.bmp",
+      "z.bmp",
       "Zebra.bmp",
   };
   std::vector<win::ScanEntry> entries;
@@ -204,8 +298,26 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
 // A list long enough to be sorted in parts on several threads and merged comes out as one
 // comparison of every pair would order it.
 TEST(DirScanSort, ManyNamesSortAsAPairwiseComparisonOrders) {
-  const char* stems[] = {"_a", "[x]", "a-b", "ab", "a b", "Aero", "\xc3\x86r\xc3\xb8", "co-op", "coop", "IMG_", "img-",
-                         "Stra\xc3\x9f" "e", "STRASSE", "\xce\x91", "\xce\xb1", "x\xe2\x80\x93y", "1", "10", "~"};
+  const char* stems[] = {"_a",
+                         "[x]",
+                         "a-b",
+                         "ab",
+                         "a b",
+                         "Aero",
+                         "\xc3\x86r\xc3\xb8",
+                         "co-op",
+                         "coop",
+                         "IMG_",
+                         "img-",
+                         "Stra\xc3\x9f"
+                         "e",
+                         "STRASSE",
+                         "\xce\x91",
+                         "\xce\xb1",
+                         "x\xe2\x80\x93y",
+                         "1",
+                         "10",
+                         "~"};
   std::vector<win::ScanEntry> entries;
   for (int i = 0; i < 5000; ++i) {
     const std::string name = std::string(stems[(i * 7) % std::size(stems)]) + std::to_string((i * 7919) % 613) + ".bmp";
@@ -226,8 +338,8 @@ TEST(DirScanSort, ManyNamesSortAsAPairwiseComparisonOrders) {
 // Beyond that repertoire: other scripts after the letters, without regard to case; bytes
 // that are not UTF-8 after them; names equal but for case by their bytes.
 TEST(DirScanSort, OtherScriptsFollowTheLettersAndTiesGoByBytes) {
-  const std::vector<std::string> expected = {
-      "A.BMP", "a.bmp", "b.bmp", "z.bmp", "\xce\x91.bmp", "\xce\xb1.bmp", "\xce\xb2.bmp", "\xd0\xb6.bmp", "\xff.bmp"};
+  const std::vector<std::string> expected = {"A.BMP",        "a.bmp",        "b.bmp",        "z.bmp",   "\xce\x91.bmp",
+                                             "\xce\xb1.bmp", "\xce\xb2.bmp", "\xd0\xb6.bmp", "\xff.bmp"};
   std::vector<win::ScanEntry> entries;
   for (auto it = expected.rbegin(); it != expected.rend(); ++it) entries.push_back({*it, 0, 1, 0});
   win::SortEntries(entries);
@@ -235,7 +347,10 @@ TEST(DirScanSort, OtherScriptsFollowTheLettersAndTiesGoByBytes) {
   for (auto& e : entries) got.push_back(e.name);
   EXPECT_EQ(got, expected);
   EXPECT_EQ(win::CompareSortOrder("\xce\x91", "\xce\xb1"), 0);
-  EXPECT_EQ(win::CompareSortOrder("Stra\xc3\x9f" "e", "STRASSE"), 0);
+  EXPECT_EQ(win::CompareSortOrder("Stra\xc3\x9f"
+                                  "e",
+                                  "STRASSE"),
+            0);
   EXPECT_LT(win::CompareSortOrder("co-op", "cop"), 0);
   EXPECT_GT(win::CompareSortOrder("co-op", "coop"), 0);
 }

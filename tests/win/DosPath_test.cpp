@@ -61,7 +61,7 @@ TEST_F(DosPathTest, Errors) {
       {"d:\\missing.bmp", ERROR_FILE_NOT_FOUND},
       {"d:\\missing\\x.bmp", ERROR_PATH_NOT_FOUND},
       {"d:\\a\\file.bmp\\x", ERROR_PATH_NOT_FOUND},  // a file in the middle
-      {"q:\\x", ERROR_PATH_NOT_FOUND},                // no such drive
+      {"q:\\x", ERROR_PATH_NOT_FOUND},               // no such drive
       {"d:\\a\\x*.bmp", ERROR_INVALID_NAME},
       {"d:\\a\\x|y", ERROR_INVALID_NAME},
       {"d:\\a\\\xff\xfe", ERROR_INVALID_NAME},
@@ -76,8 +76,8 @@ TEST_F(DosPathTest, Errors) {
 }
 
 TEST_F(DosPathTest, DriveNotReady) {
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'e', DRIVE_CDROM, "", true},
-                        {'f', DRIVE_REMOTE, folder.Root(), false}});
+  win::DriveTable::Use(
+      {{'c', DRIVE_FIXED, "/", true}, {'e', DRIVE_CDROM, "", true}, {'f', DRIVE_REMOTE, folder.Root(), false}});
   DWORD error = 0;
   Resolve("e:\\x", &error);
   EXPECT_EQ(error, ERROR_NOT_READY);
@@ -109,7 +109,8 @@ TEST_F(DosPathTest, NamesThatCannotBeDosNamesAreNeverMatched) {
 
 TEST_F(DosPathTest, UnixToDosTakesTheLongestRoot) {
   folder.Folder("inner");
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_FIXED, folder.Root(), true},
+  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true},
+                        {'d', DRIVE_FIXED, folder.Root(), true},
                         {'e', DRIVE_FIXED, folder.Path("inner"), true}});
   EXPECT_EQ(win::UnixToDos("/"), "c:\\");
   EXPECT_EQ(win::UnixToDos("/usr/Share"), "c:\\usr\\Share");

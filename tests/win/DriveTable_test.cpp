@@ -93,9 +93,12 @@ TEST(DriveTableTest, UseMountTableReadsFiles) {
 
 TEST(DriveTableTest, DriveTypesOfEveryKind) {
   TestFolder dir;
-  win::DriveTable::Use({{'a', DRIVE_REMOVABLE, "", true}, {'C', DRIVE_FIXED, "/", true},
-                        {'d', DRIVE_REMOTE, dir.Root(), true}, {'e', DRIVE_CDROM, "", true},
-                        {'f', DRIVE_RAMDISK, dir.Root(), true}, {'g', DRIVE_UNKNOWN, dir.Root(), true}});
+  win::DriveTable::Use({{'a', DRIVE_REMOVABLE, "", true},
+                        {'C', DRIVE_FIXED, "/", true},
+                        {'d', DRIVE_REMOTE, dir.Root(), true},
+                        {'e', DRIVE_CDROM, "", true},
+                        {'f', DRIVE_RAMDISK, dir.Root(), true},
+                        {'g', DRIVE_UNKNOWN, dir.Root(), true}});
   struct Case {
     const char* root;
     UINT type;
@@ -108,8 +111,10 @@ TEST(DriveTableTest, DriveTypesOfEveryKind) {
 
 TEST(DriveTableTest, DiskFreeSpace) {
   TestFolder dir;
-  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true}, {'d', DRIVE_CDROM, "", true},
-                        {'e', DRIVE_REMOTE, dir.Root(), false}, {'f', DRIVE_FIXED, dir.Path("gone"), true}});
+  win::DriveTable::Use({{'c', DRIVE_FIXED, "/", true},
+                        {'d', DRIVE_CDROM, "", true},
+                        {'e', DRIVE_REMOTE, dir.Root(), false},
+                        {'f', DRIVE_FIXED, dir.Path("gone"), true}});
   DWORD spc = 0, bps = 0, freeClusters = 0, total = 0;
   ASSERT_TRUE(GetDiskFreeSpaceA("C:\\", &spc, &bps, &freeClusters, &total));
   EXPECT_EQ(bps, 512u);

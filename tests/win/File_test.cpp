@@ -14,7 +14,9 @@ namespace {
 class FileTest : public ::testing::Test {
  protected:
   void SetUp() override { folder.MountAsD(); }
-  HANDLE Open(const char* path) { return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr); }
+  HANDLE Open(const char* path) {
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
   TestFolder folder;
 };
 

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <map>
-#include <future>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "TestFolder.h"
@@ -33,9 +33,10 @@ TEST(ShellTest, RecordingShellWritesOneLinePerRequest) {
   shell.result = 31;
   win::UseRecordingShell(&shell);
   win::SetWindowName(FakeWindow(1), "FileList");
-  INT_PTR r1 = reinterpret_cast<INT_PTR>(ShellExecuteA(FakeWindow(1), nullptr, "c:\\pics\\it's.bmp", "", "c:\\pics", SW_SHOW));
-  INT_PTR r2 = reinterpret_cast<INT_PTR>(ShellExecuteA(GetDesktopWindow(), "open", "mailto:a@b.c?subject=About Lumora v2.1",
-                                                       nullptr, nullptr, SW_SHOWNORMAL));
+  INT_PTR r1 =
+      reinterpret_cast<INT_PTR>(ShellExecuteA(FakeWindow(1), nullptr, "c:\\pics\\it's.bmp", "", "c:\\pics", SW_SHOW));
+  INT_PTR r2 = reinterpret_cast<INT_PTR>(ShellExecuteA(
+      GetDesktopWindow(), "open", "mailto:a@b.c?subject=About Lumora v2.1", nullptr, nullptr, SW_SHOWNORMAL));
   win::UseRecordingShell(nullptr);
   win::ForgetWindowName(FakeWindow(1));
   EXPECT_EQ(r1, 31);
@@ -121,23 +122,24 @@ TEST(HelpTest, RecordingHelp) {
 TEST(HelpProtocolTest, RoundTripAndMalformedLines) {
   win::HelpRequest r{HELP_CONTEXT, 30, 0x9f3c00d1e2a4b5c6, 0xabc, RECT{-40, 30, 604, 440}, "My Help.hlp"};
   std::string line = win::HelpProtocol::Encode(r);
-  EXPECT_EQ(line, "LUMORA-HELP/2 cmd=1 data=30 client=9f3c00d1e2a4b5c6 owner=abc rect=-40,30,604,440 file=My%20Help.hlp\n");
+  EXPECT_EQ(line,
+            "LUMORA-HELP/2 cmd=1 data=30 client=9f3c00d1e2a4b5c6 owner=abc rect=-40,30,604,440 file=My%20Help.hlp\n");
   EXPECT_EQ(win::HelpProtocol::Decode(line), r);
   win::HelpRequest odd{HELP_CONTENTS, 0, 1, 0, std::nullopt, "/a=b%c\n x\xff"};
   EXPECT_EQ(win::HelpProtocol::Decode(win::HelpProtocol::Encode(odd)), odd);
-  for (const char* bad : {"", "LUMORA-HELP/1 cmd=1 data=0 client=1 owner=0 rect=- file=",
-                          "LUMORA-HELP/2 cmd=x data=0 client=1 owner=0 rect=- file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=0 owner=0 rect=- file=",  // no requester
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%2",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%zz",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%00",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3 file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3,4,5 file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=10,2,3,4 file=",  // right of its left
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect= file=",
-                          "LUMORA-HELP/2 data=0 cmd=1 client=1 owner=0 rect=- file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 owner=0 rect=- file=",
-                          "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file= extra"}) {
+  for (const char* bad :
+       {"", "LUMORA-HELP/1 cmd=1 data=0 client=1 owner=0 rect=- file=",
+        "LUMORA-HELP/2 cmd=x data=0 client=1 owner=0 rect=- file=",
+        "LUMORA-HELP/2 cmd=1 data=0 client=0 owner=0 rect=- file=",  // no requester
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%2",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%zz",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file=%00",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3 file=",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=1,2,3,4,5 file=",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=10,2,3,4 file=",  // right of its left
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect= file=",
+        "LUMORA-HELP/2 data=0 cmd=1 client=1 owner=0 rect=- file=", "LUMORA-HELP/2 cmd=1 data=0 owner=0 rect=- file=",
+        "LUMORA-HELP/2 cmd=1 data=0 client=1 owner=0 rect=- file= extra"}) {
     EXPECT_FALSE(win::HelpProtocol::Decode(bad).has_value()) << bad;
   }
   EXPECT_TRUE(win::HelpProtocol::Decode("LUMORA-HELP/2 cmd=2 data=0 client=1 owner=0 rect=- file=").has_value());
@@ -220,11 +222,15 @@ class FakeEngineTest : public ::testing::Test {
   // A fake engine: a Python script whose body runs with `report` the descriptor of its
   // start report and `socket_path` where it should listen; it leaves <started> behind.
   void FakeEngine(const std::string& body) {
-    runtime.File("engine", "#!/usr/bin/python3\n"
-                           "import os, socket, sys\n"
-                           "open('" + runtime.Path("started") + "', 'w').close()\n"
-                           "report = int(sys.argv[1].split('=')[1])\n"
-                           "socket_path = '" + SocketPath() + "'\n" + body);
+    runtime.File("engine",
+                 "#!/usr/bin/python3\n"
+                 "import os, socket, sys\n"
+                 "open('" +
+                     runtime.Path("started") +
+                     "', 'w').close()\n"
+                     "report = int(sys.argv[1].split('=')[1])\n"
+                     "socket_path = '" +
+                     SocketPath() + "'\n" + body);
     chmod(runtime.Path("engine").c_str(), 0755);
     win::SetHelpEngineProgram(runtime.Path("engine"));
   }
@@ -264,17 +270,24 @@ TEST_F(FakeEngineTest, AnUnsafeSocketFolderIsNeverUsed) {
   chmod(tmp.Path("elsewhere").c_str(), 0700);
   std::vector<Case> cases = {
       {"a file", [&] { tmp.File("lumora-" + std::to_string(getuid())); }, folder + " is not a folder"},
-      {"a link to a private folder",
-       [&] { ASSERT_EQ(symlink(tmp.Path("elsewhere").c_str(), folder.c_str()), 0); }, folder + " is a link, not a folder"},
-      {"a folder others may enter", [&] { mkdir(folder.c_str(), 0755); chmod(folder.c_str(), 0755); },
+      {"a link to a private folder", [&] { ASSERT_EQ(symlink(tmp.Path("elsewhere").c_str(), folder.c_str()), 0); },
+       folder + " is a link, not a folder"},
+      {"a folder others may enter",
+       [&] {
+         mkdir(folder.c_str(), 0755);
+         chmod(folder.c_str(), 0755);
+       },
        "other users can open the folder " + folder},
   };
   // Another user's folder, when this test may make one.
   if (getuid() == 0)
-    cases.push_back({"another user's folder", [&] { mkdir(folder.c_str(), 0700); ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0); },
+    cases.push_back({"another user's folder",
+                     [&] {
+                       mkdir(folder.c_str(), 0700);
+                       ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+                     },
                      "the folder " + folder + " belongs to another user"});
-  else
-    std::printf("not root: the case of another user's folder is left out\n");
+  else std::printf("not root: the case of another user's folder is left out\n");
   FakeEngine("open('" + runtime.Path("served") + "', 'w').close()\n");
   for (auto& c : cases) {
     std::filesystem::remove_all(folder);
@@ -366,23 +379,27 @@ TEST_F(FakeEngineTest, FirstRequestStartsTheEngineWithNothingOfOursOpen) {
   // The engine lists what it inherited (each descriptor above 2 with its target), says it
   // listens, takes one request and writes it down.
   std::string out = runtime.Path("received");
-  FakeEngine("fds = []\n"
-             "for f in sorted(os.listdir('/proc/self/fd'), key=int):\n"
-             "    try: fds.append(f + ' ' + os.readlink('/proc/self/fd/' + f).split(':')[0])\n"
-             "    except OSError: pass\n"
-             "open('" + out + ".fds', 'w').write(','.join(x for x in fds if int(x.split()[0]) > 2))\n"
-             "s = socket.socket(socket.AF_UNIX)\n"
-             "s.bind(socket_path)\n"
-             "s.listen(1)\n"
-             "os.write(report, b'ready\\n')\n"
-             "os.close(report)\n"
-             "c, _ = s.accept()\n"
-             "data = b''\n"
-             "while True:\n"
-             "    chunk = c.recv(4096)\n"
-             "    if not chunk: break\n"
-             "    data += chunk\n"
-             "open('" + out + "', 'wb').write(data)\n");
+  FakeEngine(
+      "fds = []\n"
+      "for f in sorted(os.listdir('/proc/self/fd'), key=int):\n"
+      "    try: fds.append(f + ' ' + os.readlink('/proc/self/fd/' + f).split(':')[0])\n"
+      "    except OSError: pass\n"
+      "open('" +
+      out +
+      ".fds', 'w').write(','.join(x for x in fds if int(x.split()[0]) > 2))\n"
+      "s = socket.socket(socket.AF_UNIX)\n"
+      "s.bind(socket_path)\n"
+      "s.listen(1)\n"
+      "os.write(report, b'ready\\n')\n"
+      "os.close(report)\n"
+      "c, _ = s.accept()\n"
+      "data = b''\n"
+      "while True:\n"
+      "    chunk = c.recv(4096)\n"
+      "    if not chunk: break\n"
+      "    data += chunk\n"
+      "open('" +
+      out + "', 'wb').write(data)\n");
   // A descriptor someone in the viewer left open for its children.
   int leaked = open("/dev/zero", O_RDONLY);
   ASSERT_GE(leaked, 0);

@@ -70,8 +70,8 @@ TEST_F(ShellLaunchTest, FileGoesToItsDefaultApplicationAsOneArgument) {
   pictures.Folder("Holiday");
   // A name a shell would take apart; it must arrive whole.
   pictures.File("Holiday/Beach; touch $(echo pwned) 'x'.bmp", "BM");
-  INT_PTR r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, "d:\\holiday\\beach; touch $(echo pwned) 'x'.bmp",
-                                                      "", "d:\\holiday", SW_SHOW));
+  INT_PTR r = reinterpret_cast<INT_PTR>(
+      ShellExecuteA(nullptr, nullptr, "d:\\holiday\\beach; touch $(echo pwned) 'x'.bmp", "", "d:\\holiday", SW_SHOW));
   ASSERT_GT(r, 32);
   EXPECT_EQ(WaitFor("viewer.out"),
             pictures.Path("Holiday") + "\n" + pictures.Path("Holiday/Beach; touch $(echo pwned) 'x'.bmp") + "\n");

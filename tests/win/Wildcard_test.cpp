@@ -27,8 +27,8 @@ TEST(WildcardTest, MatchesThePlatformsWay) {
       {"?.bmp", "a.bmp", true},
       {"?.bmp", "ab.bmp", false},
       {"??.bmp", "a.bmp", true},  // a question mark matches nothing before a dot
-      {"a?", "a", true},           // ... or at the end
-      {"a?b", "a.b", false},       // but never the dot itself
+      {"a?", "a", true},          // ... or at the end
+      {"a?b", "a.b", false},      // but never the dot itself
       {"a?c", "abc", true},
       {"x*.b?p", "xray.bmp", true},
       {"x*.b?p", "xray.bp", false},  // only a dot or the end lets it match nothing
@@ -37,7 +37,7 @@ TEST(WildcardTest, MatchesThePlatformsWay) {
       {"tree.bmp", "TREE.BMP", true},
       {"tree.bmp", "tree.bm", false},
       {"*.ico", "ÉCLAIR.ICO", true},
-      {"éclair.*", "ÉCLAIR.ICO", true},  // letter case beyond ASCII
+      {"éclair.*", "ÉCLAIR.ICO", true},    // letter case beyond ASCII
       {"?clair.ico", "éclair.ico", true},  // one character, not one byte
       {"*.bmp*", "a.bmp.old", true},
       {"", "a.bmp", false},

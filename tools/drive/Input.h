@@ -72,7 +72,8 @@ inline void Driver::Select(const Command& c) {
   auto index = [&](const std::vector<std::string>& texts) {
     if (row.kind == Token::Word && !row.text.empty() && std::isdigit(static_cast<unsigned char>(row.text[0]))) {
       int i = c.IntAt(2);
-      if (i < 0 || i >= static_cast<int>(texts.size())) Fail(c, "a row " + row.text, std::to_string(texts.size()) + " rows");
+      if (i < 0 || i >= static_cast<int>(texts.size()))
+        Fail(c, "a row " + row.text, std::to_string(texts.size()) + " rows");
       return i;
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -84,7 +85,9 @@ inline void Driver::Select(const Command& c) {
   if (auto* list = dynamic_cast<TFileListBox*>(&control)) {
     int i = index(list->Items());
     int rows = std::max(1, list->ClientHeight() / list->ItemHeight());
-    if (i < list->TopIndex() || i >= list->TopIndex() + rows) Fail(c, "row " + std::to_string(i) + " in view", "rows " + std::to_string(list->TopIndex()) + " to " + std::to_string(list->TopIndex() + rows - 1));
+    if (i < list->TopIndex() || i >= list->TopIndex() + rows)
+      Fail(c, "row " + std::to_string(i) + " in view",
+           "rows " + std::to_string(list->TopIndex()) + " to " + std::to_string(list->TopIndex() + rows - 1));
     Click(*list, TPoint(8, (i - list->TopIndex()) * list->ItemHeight() + list->ItemHeight() / 2), false);
   } else if (auto* tree = dynamic_cast<TDirectoryOutline*>(&control)) {
     std::vector<std::string> texts, paths;
@@ -98,7 +101,8 @@ inline void Driver::Select(const Command& c) {
     if (i < 0) i = index(texts);
     TOutlineNode* node = tree->VisibleRows()[static_cast<std::size_t>(i)];
     TRect r = tree->TextRect(*node).Offset(-tree->LeftPixel(), -tree->TopRow() * tree->ItemHeight());
-    if (r.top < 0 || r.bottom > tree->ClientHeight()) Fail(c, "the node " + node->FullPath() + " in view", "it scrolled away");
+    if (r.top < 0 || r.bottom > tree->ClientHeight())
+      Fail(c, "the node " + node->FullPath() + " in view", "it scrolled away");
     Click(*tree, TPoint(r.left + 2, (r.top + r.bottom) / 2), false);
   } else if (auto* tabs = dynamic_cast<TTabSet*>(&control)) {
     std::vector<std::string> captions;

@@ -10,10 +10,10 @@
 #include "help/HelpView.h"
 #include "vcl/Buttons.h"
 #include "vcl/ButtonsBitBtn.h"
+#include "vcl/Canvas.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Color.h"
 #include "vcl/FileCtrl.h"
-#include "vcl/Canvas.h"
 #include "vcl/Font.h"
 #include "vcl/Forms.h"
 #include "vcl/Header.h"
@@ -33,17 +33,20 @@ namespace drive {
 using Getter = std::function<Value(vcl::TComponent&)>;
 
 inline std::string CursorName(vcl::TCursor c) {
-  static const char* const names[] = {"crDefault", "crNone", "crArrow", "crCross", "crIBeam", "crSize", "crSizeNESW",
-                                      "crSizeNS", "crSizeNWSE", "crSizeWE", "crUpArrow", "crHourGlass", "crDrag",
-                                      "crNoDrop", "crHSplit", "crVSplit", "crMultiDrag", "crSQLWait", "crNo",
-                                      "crAppStart", "crHelp", "crHandPoint"};
+  static const char* const names[] = {
+      "crDefault",   "crNone",    "crArrow",   "crCross",     "crIBeam", "crSize",     "crSizeNESW", "crSizeNS",
+      "crSizeNWSE",  "crSizeWE",  "crUpArrow", "crHourGlass", "crDrag",  "crNoDrop",   "crHSplit",   "crVSplit",
+      "crMultiDrag", "crSQLWait", "crNo",      "crAppStart",  "crHelp",  "crHandPoint"};
   return c <= 0 && c >= -21 ? names[-c] : std::to_string(c);
 }
 
 // A cursor written by name or number; false when it is neither.
 inline bool CursorValue(const std::string& text, vcl::TCursor& cursor) {
   for (int c = 0; c >= -21; --c)
-    if (Lower(CursorName(c)) == Lower(text)) { cursor = c; return true; }
+    if (Lower(CursorName(c)) == Lower(text)) {
+      cursor = c;
+      return true;
+    }
   try {
     cursor = std::stoi(text);
     return true;
@@ -53,7 +56,8 @@ inline bool CursorValue(const std::string& text, vcl::TCursor& cursor) {
 }
 
 inline Value Ident(const std::vector<const char*>& names, int v) {
-  return Value::OfIdent(v >= 0 && v < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(v)] : std::to_string(v));
+  return Value::OfIdent(v >= 0 && v < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(v)]
+                                                                     : std::to_string(v));
 }
 
 template <class E>
@@ -79,8 +83,10 @@ inline Value CharsetValue(int c) {
 const std::vector<const char*> kAligns = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
 const std::vector<const char*> kAlignments = {"taLeftJustify", "taRightJustify", "taCenter"};
 const std::vector<const char*> kBevels = {"bvNone", "bvLowered", "bvRaised"};
-const std::vector<const char*> kBorderStyles = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
-const std::vector<const char*> kPositions = {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"};
+const std::vector<const char*> kBorderStyles = {"bsNone",   "bsSingle",     "bsSizeable",
+                                                "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const std::vector<const char*> kPositions = {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                             "poScreenCenter"};
 const std::vector<const char*> kWindowStates = {"wsNormal", "wsMinimized", "wsMaximized"};
 const std::vector<const char*> kFontStyles = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 const std::vector<const char*> kTextCases = {"tcLowerCase", "tcUpperCase", "tcAsIs"};
@@ -159,7 +165,8 @@ class PropertyTable {
     Add<TControl>("TControl", "Text", [](TControl& c) { return Value::OfString(c.Text()); });
     Add<TControl>("TControl", "Tag", [](TControl& c) { return Value::Of(c.Tag()); });
     Add<TControl>("TControl", "HelpContext", [](TControl& c) { return Value::Of(c.HelpContext()); });
-    Add<TControl>("TControl", "Parent", [](TControl& c) { return Value::OfIdent(c.Parent() ? c.Parent()->Name() : "nil"); });
+    Add<TControl>("TControl", "Parent",
+                  [](TControl& c) { return Value::OfIdent(c.Parent() ? c.Parent()->Name() : "nil"); });
 
     Add<TWinControl>("TWinControl", "TabOrder", [](TWinControl& c) { return Value::Of(c.TabOrder()); });
     Add<TWinControl>("TWinControl", "TabStop", [](TWinControl& c) { return Value::OfBool(c.TabStop()); });
@@ -173,7 +180,8 @@ class PropertyTable {
     Add<TForm>("TForm", "WindowEnabled", [](TForm& f) { return Value::OfBool(f.WindowEnabled()); });
     Add<TForm>("TForm", "ModalResult", [](TForm& f) { return Value::Of(f.ModalResult()); });
     Add<TForm>("TForm", "PixelsPerInch", [](TForm& f) { return Value::Of(f.PixelsPerInch()); });
-    Add<TForm>("TForm", "ActiveControl", [](TForm& f) { return Value::OfIdent(f.ActiveControl() ? f.ActiveControl()->Name() : "nil"); });
+    Add<TForm>("TForm", "ActiveControl",
+               [](TForm& f) { return Value::OfIdent(f.ActiveControl() ? f.ActiveControl()->Name() : "nil"); });
     Add<TForm>("TForm", "Menu", [](TForm& f) { return Value::OfIdent(f.Menu() ? f.Menu()->Name() : "nil"); });
 
     Add<TPanel>("TPanel", "BevelOuter", [](TPanel& p) { return Ident(kBevels, p.BevelOuter()); });
@@ -182,7 +190,8 @@ class PropertyTable {
     Add<TPanel>("TPanel", "BorderWidth", [](TPanel& p) { return Value::Of(p.BorderWidth()); });
     Add<TPanel>("TPanel", "Alignment", [](TPanel& p) { return Ident(kAlignments, p.Alignment()); });
 
-    Add<TScrollBox>("TScrollBox", "BorderStyle", [](TScrollBox& s) { return Value::OfIdent(s.BorderSingle() ? "bsSingle" : "bsNone"); });
+    Add<TScrollBox>("TScrollBox", "BorderStyle",
+                    [](TScrollBox& s) { return Value::OfIdent(s.BorderSingle() ? "bsSingle" : "bsNone"); });
     for (auto [prefix, kind] : {std::pair{"HorzScrollBar.", sbHorizontal}, std::pair{"VertScrollBar.", sbVertical}}) {
       TScrollBarKind k = kind;
       table_["tscrollbox"][Lower(std::string(prefix) + "Visible")] = [k](TComponent& c) {
@@ -223,10 +232,14 @@ class PropertyTable {
     Add<TDirectoryOutline>("TDirectoryOutline", "Drive", [](TDirectoryOutline& d) {
       return Value::OfString(d.Drive() ? std::string(1, d.Drive()) : std::string());
     });
-    Add<TDirectoryOutline>("TDirectoryOutline", "Directory", [](TDirectoryOutline& d) { return Value::OfString(d.Directory()); });
-    Add<TDirectoryOutline>("TDirectoryOutline", "TextCase", [](TDirectoryOutline& d) { return Ident(kTextCases, d.TextCase()); });
-    Add<TDirectoryOutline>("TDirectoryOutline", "ItemHeight", [](TDirectoryOutline& d) { return Value::Of(d.ItemHeight()); });
-    Add<TDirectoryOutline>("TDirectoryOutline", "Options", [](TDirectoryOutline& d) { return SetValue(d.Options(), kOutlineOptions); });
+    Add<TDirectoryOutline>("TDirectoryOutline", "Directory",
+                           [](TDirectoryOutline& d) { return Value::OfString(d.Directory()); });
+    Add<TDirectoryOutline>("TDirectoryOutline", "TextCase",
+                           [](TDirectoryOutline& d) { return Ident(kTextCases, d.TextCase()); });
+    Add<TDirectoryOutline>("TDirectoryOutline", "ItemHeight",
+                           [](TDirectoryOutline& d) { return Value::Of(d.ItemHeight()); });
+    Add<TDirectoryOutline>("TDirectoryOutline", "Options",
+                           [](TDirectoryOutline& d) { return SetValue(d.Options(), kOutlineOptions); });
     // The rows in view order, each as its full path; an expanded node ends in "-", a
     // collapsed one with known children in "+".
     Add<TDirectoryOutline>("TDirectoryOutline", "Items", [](TDirectoryOutline& d) {
@@ -284,7 +297,8 @@ class PropertyTable {
     Add<TMenuItem>("TMenuItem", "Enabled", [](TMenuItem& m) { return Value::OfBool(m.Enabled()); });
     Add<TMenuItem>("TMenuItem", "Visible", [](TMenuItem& m) { return Value::OfBool(m.Visible()); });
     Add<TMenuItem>("TMenuItem", "ShortCut", [](TMenuItem& m) { return Value::Of(m.ShortCut()); });
-    Add<TMenuItem>("TMenuItem", "ShortCutText", [](TMenuItem& m) { return Value::OfString(ShortCutToText(m.ShortCut())); });
+    Add<TMenuItem>("TMenuItem", "ShortCutText",
+                   [](TMenuItem& m) { return Value::OfString(ShortCutToText(m.ShortCut())); });
     Add<TMenuItem>("TMenuItem", "RadioItem", [](TMenuItem& m) { return Value::OfBool(m.RadioItem()); });
     Add<TMenuItem>("TMenuItem", "GroupIndex", [](TMenuItem& m) { return Value::Of(m.GroupIndex()); });
     Add<TMenuItem>("TMenuItem", "HelpContext", [](TMenuItem& m) { return Value::Of(m.HelpContext()); });
@@ -319,11 +333,12 @@ inline void PropertyTable::AddButtons() {
   Add<TSpeedButton>("TSpeedButton", "GroupIndex", [](TSpeedButton& b) { return Value::Of(b.GroupIndex()); });
   Add<TSpeedButton>("TSpeedButton", "AllowAllUp", [](TSpeedButton& b) { return Value::OfBool(b.AllowAllUp()); });
   Add<TSpeedButton>("TSpeedButton", "Flat", [](TSpeedButton& b) { return Value::OfBool(b.Flat()); });
-  Add<TSpeedButton>("TSpeedButton", "NumGlyphs", [](TSpeedButton& b) { return Value::Of(static_cast<int>(b.NumGlyphs())); });
+  Add<TSpeedButton>("TSpeedButton", "NumGlyphs",
+                    [](TSpeedButton& b) { return Value::Of(static_cast<int>(b.NumGlyphs())); });
   Add<TSpeedButton>("TSpeedButton", "Glyph.Width", [](TSpeedButton& b) { return Value::Of(b.Glyph().Width()); });
   Add<TSpeedButton>("TSpeedButton", "Glyph.Height", [](TSpeedButton& b) { return Value::Of(b.Glyph().Height()); });
-  static const std::vector<const char*> kinds = {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
-                                                 "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"};
+  static const std::vector<const char*> kinds = {"bkCustom", "bkOK",    "bkCancel", "bkHelp",   "bkYes", "bkNo",
+                                                 "bkClose",  "bkAbort", "bkRetry",  "bkIgnore", "bkAll"};
   Add<TBitBtn>("TBitBtn", "Kind", [](TBitBtn& b) { return Ident(kinds, b.Kind()); });
   Add<TBitBtn>("TBitBtn", "Default", [](TBitBtn& b) { return Value::OfBool(b.Default()); });
   Add<TBitBtn>("TBitBtn", "Cancel", [](TBitBtn& b) { return Value::OfBool(b.Cancel()); });

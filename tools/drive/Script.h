@@ -28,7 +28,9 @@ struct Command {
 
   const std::string& Verb() const { return tokens.front().text; }
   std::size_t Size() const { return tokens.size(); }
-  bool Is(std::size_t i, const char* word) const { return i < tokens.size() && tokens[i].kind == Token::Word && tokens[i].text == word; }
+  bool Is(std::size_t i, const char* word) const {
+    return i < tokens.size() && tokens[i].kind == Token::Word && tokens[i].text == word;
+  }
   [[noreturn]] void Fail(const std::string& what) const {
     throw EScriptError("line " + std::to_string(line) + ": " + what + ": " + source);
   }
@@ -64,7 +66,10 @@ inline std::vector<Token> SplitLine(const std::string& text, int line) {
   };
   while (i < text.size()) {
     char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     if (c == '#') break;
     Token t;
     if (c == '\'') {
@@ -73,7 +78,11 @@ inline std::vector<Token> SplitLine(const std::string& text, int line) {
       for (;;) {
         if (i >= text.size()) fail("unterminated string");
         if (text[i] == '\'') {
-          if (i + 1 < text.size() && text[i + 1] == '\'') { t.text += '\''; i += 2; continue; }
+          if (i + 1 < text.size() && text[i + 1] == '\'') {
+            t.text += '\'';
+            i += 2;
+            continue;
+          }
           ++i;
           break;
         }
@@ -92,7 +101,8 @@ inline std::vector<Token> SplitLine(const std::string& text, int line) {
       }
       i = end + 1;
     } else {
-      while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\'') t.text += text[i++];
+      while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\'')
+        t.text += text[i++];
     }
     tokens.push_back(std::move(t));
   }

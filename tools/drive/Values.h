@@ -19,16 +19,41 @@ struct Value {
   std::string text;
   std::vector<std::string> items;
 
-  static Value Of(std::int64_t v) { Value r; r.kind = Int; r.number = v; return r; }
-  static Value OfBool(bool v) { Value r; r.kind = Bool; r.number = v; return r; }
-  static Value OfIdent(std::string v) { Value r; r.kind = Ident; r.text = std::move(v); return r; }
-  static Value OfString(std::string v) { Value r; r.kind = String; r.text = std::move(v); return r; }
+  static Value Of(std::int64_t v) {
+    Value r;
+    r.kind = Int;
+    r.number = v;
+    return r;
+  }
+  static Value OfBool(bool v) {
+    Value r;
+    r.kind = Bool;
+    r.number = v;
+    return r;
+  }
+  static Value OfIdent(std::string v) {
+    Value r;
+    r.kind = Ident;
+    r.text = std::move(v);
+    return r;
+  }
+  static Value OfString(std::string v) {
+    Value r;
+    r.kind = String;
+    r.text = std::move(v);
+    return r;
+  }
   static Value OfList(const std::vector<std::string>& items) {
     std::string joined;
     for (std::size_t i = 0; i < items.size(); ++i) joined += (i ? "|" : "") + items[i];
     return OfString(joined);
   }
-  static Value OfSet(std::vector<std::string> items) { Value r; r.kind = Set; r.items = std::move(items); return r; }
+  static Value OfSet(std::vector<std::string> items) {
+    Value r;
+    r.kind = Set;
+    r.items = std::move(items);
+    return r;
+  }
 
   static std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -75,14 +100,10 @@ inline std::string StripAmpersands(const std::string& caption) {
 // without regard to order. A number is also accepted written as a string.
 inline bool Matches(const Value& actual, const Token& expected) {
   switch (actual.kind) {
-    case Value::Int:
-      return expected.kind != Token::Set && expected.text == std::to_string(actual.number);
-    case Value::Bool:
-      return expected.kind == Token::Word && Lower(expected.text) == (actual.number ? "true" : "false");
-    case Value::Ident:
-      return expected.kind != Token::Set && Lower(expected.text) == Lower(actual.text);
-    case Value::String:
-      return expected.kind != Token::Set && expected.text == actual.text;
+    case Value::Int: return expected.kind != Token::Set && expected.text == std::to_string(actual.number);
+    case Value::Bool: return expected.kind == Token::Word && Lower(expected.text) == (actual.number ? "true" : "false");
+    case Value::Ident: return expected.kind != Token::Set && Lower(expected.text) == Lower(actual.text);
+    case Value::String: return expected.kind != Token::Set && expected.text == actual.text;
     case Value::Set: {
       if (expected.kind != Token::Set) return false;
       std::vector<std::string> a, b;

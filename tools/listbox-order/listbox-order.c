@@ -13,9 +13,9 @@
  * Build: i686-w64-mingw32-gcc -O2 -o listbox-order.exe listbox-order.c -luser32
  * Run under 32-bit Wine: WINEPREFIX=... WINEARCH=win32 WINEDEBUG=-all wine listbox-order.exe ...
  * Never run by the tests; its output is copied into them. */
-#include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
 
 static HWND MakeBox(void) {
   return CreateWindowExA(0, "LISTBOX", "", WS_POPUP | LBS_SORT | LBS_HASSTRINGS, 0, 0, 100, 100, NULL, NULL,

@@ -15,7 +15,9 @@ constexpr int kLastState = vcl::asHasPopup;
 // Deeper than any window's chain of focused children; stops a chain that loops.
 constexpr int kMaxFocusDepth = 32;
 
-bool Contains(const std::vector<TAccessible*>& v, TAccessible* node) { return std::find(v.begin(), v.end(), node) != v.end(); }
+bool Contains(const std::vector<TAccessible*>& v, TAccessible* node) {
+  return std::find(v.begin(), v.end(), node) != v.end();
+}
 
 }  // namespace
 
@@ -130,7 +132,8 @@ void TAccTracker::SyncFocus() {
   Track(focus);
   sink_.FocusMoved(focus);
   TAccessible* container = focus->Parent();
-  if (container && container->States().Contains(vcl::asManagesDescendants)) sink_.ActiveDescendantChanged(container, focus);
+  if (container && container->States().Contains(vcl::asManagesDescendants))
+    sink_.ActiveDescendantChanged(container, focus);
 }
 
 void TAccTracker::SyncNode(TAccessible* node) {
@@ -153,7 +156,8 @@ void TAccTracker::SyncNode(TAccessible* node) {
   if (now.value != was.value) sink_.ValueChanged(node);
   for (int s = 0; s <= kLastState; ++s) {
     auto state = static_cast<TAccState>(s);
-    if (now.states.Contains(state) != was.states.Contains(state)) sink_.StateChanged(node, state, now.states.Contains(state));
+    if (now.states.Contains(state) != was.states.Contains(state))
+      sink_.StateChanged(node, state, now.states.Contains(state));
   }
   for (std::size_t i = 0; i < was.children.size(); ++i)
     if (!Contains(now.children, was.children[i])) sink_.ChildRemoved(node, static_cast<int>(i), was.children[i]);

@@ -161,7 +161,9 @@ AtkLayer GetLayer(AtkComponent* component) {
   if (!node) return ATK_LAYER_INVALID;
   vcl::TAccRole role = node->Role();
   bool window = role == vcl::TAccRole::Frame || role == vcl::TAccRole::Dialog || role == vcl::TAccRole::Alert;
-  return window ? ATK_LAYER_WINDOW : role == vcl::TAccRole::Menu || role == vcl::TAccRole::MenuItem ? ATK_LAYER_POPUP : ATK_LAYER_WIDGET;
+  return window                                                           ? ATK_LAYER_WINDOW
+         : role == vcl::TAccRole::Menu || role == vcl::TAccRole::MenuItem ? ATK_LAYER_POPUP
+                                                                          : ATK_LAYER_WIDGET;
 }
 
 void InitComponent(gpointer iface, gpointer) {

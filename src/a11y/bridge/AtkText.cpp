@@ -20,7 +20,8 @@ struct TChars {
       text = fixed;
       g_free(fixed);
     }
-    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p)) starts.push_back(static_cast<std::size_t>(p - text.c_str()));
+    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p))
+      starts.push_back(static_cast<std::size_t>(p - text.c_str()));
     starts.push_back(text.size());
   }
   int Count() const { return static_cast<int>(starts.size()) - 1; }
@@ -29,10 +30,12 @@ struct TChars {
     start = Clamp(start);
     end = end < 0 ? Count() : Clamp(end);
     if (end < start) end = start;
-    return g_strndup(text.c_str() + starts[static_cast<std::size_t>(start)], starts[static_cast<std::size_t>(end)] - starts[static_cast<std::size_t>(start)]);
+    return g_strndup(text.c_str() + starts[static_cast<std::size_t>(start)],
+                     starts[static_cast<std::size_t>(end)] - starts[static_cast<std::size_t>(start)]);
   }
   char32_t At(int offset) const {
-    return offset < 0 || offset >= Count() ? 0 : g_utf8_get_char(text.c_str() + starts[static_cast<std::size_t>(offset)]);
+    return offset < 0 || offset >= Count() ? 0
+                                           : g_utf8_get_char(text.c_str() + starts[static_cast<std::size_t>(offset)]);
   }
   bool Space(int offset) const { return g_unichar_isspace(At(offset)); }
   bool LineBreak(int offset) const { return At(offset) == '\n'; }
@@ -44,9 +47,7 @@ void Around(const TChars& c, int offset, AtkTextGranularity granularity, int& st
   start = offset;
   end = offset;
   switch (granularity) {
-    case ATK_TEXT_GRANULARITY_CHAR:
-      end = offset < c.Count() ? offset + 1 : offset;
-      return;
+    case ATK_TEXT_GRANULARITY_CHAR: end = offset < c.Count() ? offset + 1 : offset; return;
     case ATK_TEXT_GRANULARITY_WORD:
       // A word and the spaces after it.
       while (start > 0 && !c.Space(start - 1)) --start;
@@ -83,7 +84,8 @@ gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granular
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
   AtkTextGranularity g = ATK_TEXT_GRANULARITY_LINE;
   if (boundary == ATK_TEXT_BOUNDARY_CHAR) g = ATK_TEXT_GRANULARITY_CHAR;
-  else if (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END) g = ATK_TEXT_GRANULARITY_WORD;
+  else if (boundary == ATK_TEXT_BOUNDARY_WORD_START || boundary == ATK_TEXT_BOUNDARY_WORD_END)
+    g = ATK_TEXT_GRANULARITY_WORD;
   return GetStringAtOffset(text, offset, g, start, end);
 }
 

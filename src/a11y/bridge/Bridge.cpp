@@ -76,7 +76,9 @@ class TAtkBridge final : public vcl::TAccObserver, public TAccSink, public vcl::
     for (AtkStateType t : AtkStatesOf(state)) atk_object_notify_state_change(object, t, on);
   }
   void NameChanged(TAccessible* node) override { g_object_notify(G_OBJECT(Wrap(node)), "accessible-name"); }
-  void DescriptionChanged(TAccessible* node) override { g_object_notify(G_OBJECT(Wrap(node)), "accessible-description"); }
+  void DescriptionChanged(TAccessible* node) override {
+    g_object_notify(G_OBJECT(Wrap(node)), "accessible-description");
+  }
   void TextChanged(TAccessible* node, const std::string& before, const std::string& after) override;
   void ValueChanged(TAccessible* node) override { g_object_notify(G_OBJECT(Wrap(node)), "accessible-value"); }
   void ChildAdded(TAccessible* parent, int index, TAccessible* child) override {
@@ -85,7 +87,8 @@ class TAtkBridge final : public vcl::TAccObserver, public TAccSink, public vcl::
   }
   void ChildRemoved(TAccessible* parent, int index, TAccessible* child) override {
     // A child never handed out is unknown to the other side: nothing to take back.
-    if (AtkObject* c = Find(child)) g_signal_emit_by_name(Wrap(parent), "children-changed::remove", static_cast<guint>(index), c);
+    if (AtkObject* c = Find(child))
+      g_signal_emit_by_name(Wrap(parent), "children-changed::remove", static_cast<guint>(index), c);
   }
   void SelectionChanged(TAccessible* node) override {
     AtkObject* object = Wrap(node);
@@ -117,7 +120,8 @@ class TAtkBridge final : public vcl::TAccObserver, public TAccSink, public vcl::
   static void OnBus(GObject*, GAsyncResult* result, gpointer);
   static void OnAppeared(GDBusConnection* connection, const gchar*, const gchar*, gpointer);
   static void OnStatus(GObject* source, GAsyncResult* result, gpointer);
-  static void OnChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters, gpointer);
+  static void OnChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                        gpointer);
   // The object of a node, live or gone since the last sync, without making one.
   AtkObject* Find(TAccessible* node) const;
 
@@ -216,18 +220,18 @@ void TAtkBridge::OnBus(GObject*, GAsyncResult* result, gpointer) {
   }
   bridge->session_ = connection;
   // The bus launcher is started on demand by others; it is only watched here.
-  bridge->nameWatch_ = g_bus_watch_name_on_connection(connection, "org.a11y.Bus", G_BUS_NAME_WATCHER_FLAGS_NONE, OnAppeared,
-                                                      nullptr, nullptr, nullptr);
-  bridge->subscription_ = g_dbus_connection_signal_subscribe(connection, "org.a11y.Bus", "org.freedesktop.DBus.Properties",
-                                                             "PropertiesChanged", "/org/a11y/bus", "org.a11y.Status",
-                                                             G_DBUS_SIGNAL_FLAGS_NONE, OnChanged, nullptr, nullptr);
+  bridge->nameWatch_ = g_bus_watch_name_on_connection(connection, "org.a11y.Bus", G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                                      OnAppeared, nullptr, nullptr, nullptr);
+  bridge->subscription_ = g_dbus_connection_signal_subscribe(
+      connection, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus",
+      "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, OnChanged, nullptr, nullptr);
 }
 
 void TAtkBridge::OnAppeared(GDBusConnection* connection, const gchar*, const gchar*, gpointer) {
   if (!bridge) return;
   g_dbus_connection_call(connection, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
-                         g_variant_new("(s)", "org.a11y.Status"), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                         -1, bridge->cancel_, OnStatus, nullptr);
+                         g_variant_new("(s)", "org.a11y.Status"), G_VARIANT_TYPE("(a{sv})"),
+                         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, bridge->cancel_, OnStatus, nullptr);
 }
 
 void TAtkBridge::OnStatus(GObject* source, GAsyncResult* result, gpointer) {
@@ -243,7 +247,8 @@ void TAtkBridge::OnStatus(GObject* source, GAsyncResult* result, gpointer) {
   g_variant_unref(reply);
 }
 
-void TAtkBridge::OnChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters, gpointer) {
+void TAtkBridge::OnChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                           GVariant* parameters, gpointer) {
   if (!bridge || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) return;
   GVariant* changed = g_variant_get_child_value(parameters, 1);
   if (AsksForAccessibility(changed)) bridge->Connect();
@@ -325,8 +330,10 @@ void TAtkBridge::TextChanged(TAccessible* node, const std::string& before, const
     return out;
   };
   std::string was = valid(before), now = valid(after);
-  if (!was.empty()) g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(g_utf8_strlen(was.c_str(), -1)), was.c_str());
-  if (!now.empty()) g_signal_emit_by_name(object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(now.c_str(), -1)), now.c_str());
+  if (!was.empty())
+    g_signal_emit_by_name(object, "text-remove", 0, static_cast<gint>(g_utf8_strlen(was.c_str(), -1)), was.c_str());
+  if (!now.empty())
+    g_signal_emit_by_name(object, "text-insert", 0, static_cast<gint>(g_utf8_strlen(now.c_str(), -1)), now.c_str());
 }
 
 int TAtkBridge::Prepare(std::vector<pollfd>& fds) {
@@ -350,7 +357,8 @@ int TAtkBridge::Prepare(std::vector<pollfd>& fds) {
     polls_.resize(static_cast<std::size_t>(pollCount_));
   }
   for (int i = 0; i < pollCount_; ++i)
-    fds.push_back({polls_[static_cast<std::size_t>(i)].fd, static_cast<short>(polls_[static_cast<std::size_t>(i)].events), 0});
+    fds.push_back(
+        {polls_[static_cast<std::size_t>(i)].fd, static_cast<short>(polls_[static_cast<std::size_t>(i)].events), 0});
   prepared_ = true;
   return timeout;
 }

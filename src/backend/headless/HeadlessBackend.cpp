@@ -45,7 +45,9 @@ void THeadlessSurface::Show(vcl::TShowCommand command) {
   } else if (state_ == vcl::scNormal && before == vcl::scMaximized) {
     goal = normal_;
   }
-  if (goal.left == bounds_.left && goal.top == bounds_.top && goal.right == bounds_.right && goal.bottom == bounds_.bottom) return;
+  if (goal.left == bounds_.left && goal.top == bounds_.top && goal.right == bounds_.right &&
+      goal.bottom == bounds_.bottom)
+    return;
   bool moved = goal.left != bounds_.left || goal.top != bounds_.top;
   SetBounds(goal.left, goal.top, goal.right - goal.left, goal.bottom - goal.top);
   vcl::TBackendEvent e;
@@ -66,8 +68,8 @@ void THeadlessSurface::Activate() { owner_.SetActive(id_); }
 
 bool THeadlessSurface::BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) {
   if (!owner_.WindowManager()) return false;
-  static const char* const kNames[] = {"Client", "Caption", "Left", "Right", "Top", "Bottom",
-                                       "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+  static const char* const kNames[] = {"Client", "Caption", "Left",     "Right",      "Top",
+                                       "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
   std::string what = area == vcl::THitArea::Caption ? "move" : std::string("resize ") + kNames[static_cast<int>(area)];
   if (keyboard) moveResize_.push_back("keyboard " + std::string(area == vcl::THitArea::Caption ? "move" : "size"));
   else moveResize_.push_back(what + " " + std::to_string(screenX) + "," + std::to_string(screenY));
@@ -307,10 +309,10 @@ TTypedKey KeyFor(unsigned char c) {
   static const struct {
     int key;
     char plain, shifted;
-  } kKeys[] = {{186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'},
-               {191, '/', '?'}, {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'},
-               {222, '\'', '"'}, {'1', 0, '!'}, {'2', 0, '@'}, {'3', 0, '#'}, {'4', 0, '$'},
-               {'5', 0, '%'}, {'6', 0, '^'}, {'7', 0, '&'}, {'8', 0, '*'}, {'9', 0, '('}, {'0', 0, ')'}};
+  } kKeys[] = {{186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'}, {190, '.', '>'},  {191, '/', '?'},
+               {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}, {'1', 0, '!'},
+               {'2', 0, '@'},   {'3', 0, '#'},   {'4', 0, '$'},    {'5', 0, '%'},   {'6', 0, '^'},    {'7', 0, '&'},
+               {'8', 0, '*'},   {'9', 0, '('},   {'0', 0, ')'}};
   for (const auto& k : kKeys) {
     if (k.plain == static_cast<char>(c)) return {k.key, false};
     if (k.shifted == static_cast<char>(c)) return {k.key, true};

@@ -9,9 +9,9 @@ namespace backend {
 // What each source reported; 0 where it reported nothing.
 struct TDpiSources {
   int envOverride = 0;  // LUMORA_DPI
-  int xftDpi = 0;     // Xft.dpi in the root window's RESOURCE_MANAGER
-  int sdlDpi = 0;     // SDL_GetDisplayDPI (the output's physical size)
-  int screenDpi = 0;  // the X screen's size in millimetres
+  int xftDpi = 0;       // Xft.dpi in the root window's RESOURCE_MANAGER
+  int sdlDpi = 0;       // SDL_GetDisplayDPI (the output's physical size)
+  int screenDpi = 0;    // the X screen's size in millimetres
   int outputScale = 0;  // the Wayland output's scale, a whole number (1 on an ordinary screen)
 };
 

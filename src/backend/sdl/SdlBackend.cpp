@@ -17,12 +17,12 @@
 
 #include "backend/sdl/DisplayDpi.h"
 #include "backend/sdl/SdlCursors.h"
+#include "backend/sdl/SdlEventFd.h"
+#include "backend/sdl/SdlNativeKeys.h"
 #include "backend/sdl/VideoDriver.h"
 #include "backend/sdl/WaylandBuffers.h"
 #include "backend/sdl/WaylandPopup.h"
 #include "backend/sdl/X11Window.h"
-#include "backend/sdl/SdlEventFd.h"
-#include "backend/sdl/SdlNativeKeys.h"
 #include "rtl/SysUtils.h"
 
 namespace backend {
@@ -51,8 +51,8 @@ void PresentPixels(SDL_Window* window, const gdi::Dib& pixels, const RECT& dirty
   const Uint32 format = target->format->format;
   if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
     for (int y = 0; y < r.h; ++y)
-      std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * target->pitch, src + static_cast<std::size_t>(y) * pixels.Width(),
-                  static_cast<std::size_t>(r.w) * 4);
+      std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * target->pitch,
+                  src + static_cast<std::size_t>(y) * pixels.Width(), static_cast<std::size_t>(r.w) * 4);
   } else {
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, pixels.Width() * 4, format, dst, target->pitch);
   }
@@ -183,7 +183,7 @@ class TSdlPopup : public vcl::TPopupSurface {
   RECT anchor_{};
   std::unique_ptr<TWaylandPresenter> presenter_;
   std::unique_ptr<TWaylandPopupRole> role_;
-  TSdlPopup* parent_ = nullptr;  // Wayland: the pop-up it is a child of, if any
+  TSdlPopup* parent_ = nullptr;   // Wayland: the pop-up it is a child of, if any
   xdg_surface* shell_ = nullptr;  // Wayland: its role's shell surface while mapped
 };
 
@@ -228,8 +228,8 @@ class TSdlBackend : public vcl::TBackend {
     // Without a session bus SDL's input-method probe asks D-Bus to autolaunch one, which
     // forks the whole process for dbus-launch: a tenth of the time to the first frame, to
     // reach no input method. With a bus, nothing changes.
-    const bool ownBus = std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr &&
-                        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+    const bool ownBus =
+        std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (ownCompose) unsetenv("XCOMPOSEFILE");
     if (ownBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -253,7 +253,8 @@ class TSdlBackend : public vcl::TBackend {
   // Our shared-memory buffers on SDL's Wayland connection, and the output's scale. SDL
   // names its connection only through a window, so a hidden one is made for the asking.
   void OpenWayland() {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* probe =
+        SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!probe) return;
     if (wl_display* display = WaylandHandlesOf(probe).display) {
       int w = 0, pixels = 0, h = 0;
@@ -347,7 +348,8 @@ class TSdlBackend : public vcl::TBackend {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (int sc = 0; sc < count; ++sc)
-      if (state[sc] && VirtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))) == virtualKey) return true;
+      if (state[sc] && VirtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc))) == virtualKey)
+        return true;
     return false;
   }
   std::string Name() const override { return "sdl"; }
@@ -363,18 +365,26 @@ class TSdlBackend : public vcl::TBackend {
     auto it = cursors_.find(kind);
     if (it != cursors_.end()) return it->second;
     static const std::map<vcl::TSystemCursor, SDL_SystemCursor> kMap = {
-        {vcl::TSystemCursor::Arrow, SDL_SYSTEM_CURSOR_ARROW}, {vcl::TSystemCursor::IBeam, SDL_SYSTEM_CURSOR_IBEAM},
-        {vcl::TSystemCursor::Wait, SDL_SYSTEM_CURSOR_WAIT}, {vcl::TSystemCursor::Cross, SDL_SYSTEM_CURSOR_CROSSHAIR},
-        {vcl::TSystemCursor::UpArrow, SDL_SYSTEM_CURSOR_ARROW}, {vcl::TSystemCursor::SizeNWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
-        {vcl::TSystemCursor::SizeNESW, SDL_SYSTEM_CURSOR_SIZENESW}, {vcl::TSystemCursor::SizeWE, SDL_SYSTEM_CURSOR_SIZEWE},
-        {vcl::TSystemCursor::SizeNS, SDL_SYSTEM_CURSOR_SIZENS}, {vcl::TSystemCursor::SizeAll, SDL_SYSTEM_CURSOR_SIZEALL},
-        {vcl::TSystemCursor::No, SDL_SYSTEM_CURSOR_NO}, {vcl::TSystemCursor::Hand, SDL_SYSTEM_CURSOR_HAND},
-        {vcl::TSystemCursor::AppStarting, SDL_SYSTEM_CURSOR_WAITARROW}, {vcl::TSystemCursor::Help, SDL_SYSTEM_CURSOR_ARROW}};
+        {vcl::TSystemCursor::Arrow, SDL_SYSTEM_CURSOR_ARROW},
+        {vcl::TSystemCursor::IBeam, SDL_SYSTEM_CURSOR_IBEAM},
+        {vcl::TSystemCursor::Wait, SDL_SYSTEM_CURSOR_WAIT},
+        {vcl::TSystemCursor::Cross, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {vcl::TSystemCursor::UpArrow, SDL_SYSTEM_CURSOR_ARROW},
+        {vcl::TSystemCursor::SizeNWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
+        {vcl::TSystemCursor::SizeNESW, SDL_SYSTEM_CURSOR_SIZENESW},
+        {vcl::TSystemCursor::SizeWE, SDL_SYSTEM_CURSOR_SIZEWE},
+        {vcl::TSystemCursor::SizeNS, SDL_SYSTEM_CURSOR_SIZENS},
+        {vcl::TSystemCursor::SizeAll, SDL_SYSTEM_CURSOR_SIZEALL},
+        {vcl::TSystemCursor::No, SDL_SYSTEM_CURSOR_NO},
+        {vcl::TSystemCursor::Hand, SDL_SYSTEM_CURSOR_HAND},
+        {vcl::TSystemCursor::AppStarting, SDL_SYSTEM_CURSOR_WAITARROW},
+        {vcl::TSystemCursor::Help, SDL_SYSTEM_CURSOR_ARROW}};
     auto m = kMap.find(kind);
     SDL_Cursor* cursor = nullptr;
     // SDL's X11 cursors show the four-way arrow at the corners; ours are the diagonal ones.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if ((kind == vcl::TSystemCursor::SizeNWSE || kind == vcl::TSystemCursor::SizeNESW) && driver && std::strcmp(driver, "x11") == 0)
+    if ((kind == vcl::TSystemCursor::SizeNWSE || kind == vcl::TSystemCursor::SizeNESW) && driver &&
+        std::strcmp(driver, "x11") == 0)
       cursor = CreateDiagonalArrowCursor(kind == vcl::TSystemCursor::SizeNWSE);
     if (!cursor) cursor = SDL_CreateSystemCursor(m == kMap.end() ? SDL_SYSTEM_CURSOR_ARROW : m->second);
     cursors_[kind] = cursor;
@@ -407,9 +417,7 @@ class TSdlBackend : public vcl::TBackend {
       return true;
     }
     switch (e.type) {
-      case SDL_SYSWMEVENT:
-        x11::WatchEvent(e);
-        return false;
+      case SDL_SYSWMEVENT: x11::WatchEvent(e); return false;
       case SDL_MOUSEMOTION:
         out.kind = TEventKind::MouseMove;
         out.surface = e.motion.windowID;
@@ -424,12 +432,16 @@ class TSdlBackend : public vcl::TBackend {
         out.surface = e.button.windowID;
         out.x = e.button.x * ScaleOf(out.surface);
         out.y = e.button.y * ScaleOf(out.surface);
-        out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : e.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
+        out.button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                     : e.button.button == SDL_BUTTON_RIGHT  ? 3
+                                                            : 0;
         if (out.button == 0) return false;
         RouteCaptured(out);
         out.modifiers = Modifiers(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
         // The platform's rule, not SDL's own click count.
-        if (out.kind == TEventKind::MouseDown) out.doubleClick = clicks_.Press(out.surface, out.button, out.x, out.y, Now());
+        if (out.kind == TEventKind::MouseDown)
+          out.doubleClick = clicks_.Press(out.surface, out.button, out.x, out.y, Now());
         return true;
       case SDL_MOUSEWHEEL: {
         out.kind = TEventKind::MouseWheel;
@@ -514,8 +526,7 @@ class TSdlBackend : public vcl::TBackend {
           }
           default: return false;
         }
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -600,7 +611,8 @@ void TSdlSurface::Present(const RECT& dirty) {
     // Show presents the whole picture once it has.
     if (!shown_) return;
     ReadScale();
-    presenter_->Present(pixels_, dirty, ToPoints(pixels_.Width()) * scale_, ToPoints(pixels_.Height()) * scale_, scale_);
+    presenter_->Present(pixels_, dirty, ToPoints(pixels_.Width()) * scale_, ToPoints(pixels_.Height()) * scale_,
+                        scale_);
   } else {
     PresentPixels(window_, pixels_, dirty);
   }
@@ -679,7 +691,8 @@ vcl::TShowCommand TSdlSurface::ShowState() const {
 
 void TSdlSurface::SetCursor(vcl::TSystemCursor cursor) { owner_.ShowCursorFor(id_, cursor); }
 
-TSdlPopup::TSdlPopup(TSdlBackend& backend, TSdlSurface& owner, vcl::TPopupKind kind) : backend_(backend), owner_(owner) {
+TSdlPopup::TSdlPopup(TSdlBackend& backend, TSdlSurface& owner, vcl::TPopupKind kind)
+    : backend_(backend), owner_(owner) {
   TWaylandConnection* wayland = backend.Wayland();
   // On Wayland SDL's own pop-up flags would make an xdg_popup the compositor refuses.
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
@@ -734,8 +747,8 @@ RECT TSdlPopup::AnchorInParent() const {
     bounds = parent_->Area();
     base = {bounds.left, bounds.top};
   }
-  RECT a{std::clamp<LONG>(anchor_.left, bounds.left, bounds.right - 1), std::clamp<LONG>(anchor_.top, bounds.top, bounds.bottom - 1),
-         0, 0};
+  RECT a{std::clamp<LONG>(anchor_.left, bounds.left, bounds.right - 1),
+         std::clamp<LONG>(anchor_.top, bounds.top, bounds.bottom - 1), 0, 0};
   a.right = std::clamp<LONG>(anchor_.right, a.left + 1, bounds.right);
   a.bottom = std::clamp<LONG>(anchor_.bottom, a.top + 1, bounds.bottom);
   const int s = Scale();
@@ -753,11 +766,13 @@ void TSdlPopup::Place(const RECT& anchor, int width, int height) {
     return;
   }
   ownerAt_ = ScreenOriginOf(owner_.Window());
-  RECT onScreen{anchor.left + ownerAt_.x, anchor.top + ownerAt_.y, anchor.right + ownerAt_.x, anchor.bottom + ownerAt_.y};
+  RECT onScreen{anchor.left + ownerAt_.x, anchor.top + ownerAt_.y, anchor.right + ownerAt_.x,
+                anchor.bottom + ownerAt_.y};
   SDL_Rect usable;
   int display = std::max(0, SDL_GetWindowDisplayIndex(owner_.Window()));
   RECT work{0, 0, 1 << 20, 1 << 20};
-  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) work = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+    work = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   placed_ = vcl::PlacePopup(onScreen, {width, height}, work);
   int w = 0, h = 0, x = 0, y = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -773,9 +788,11 @@ void TSdlPopup::Show() {
       // The latest shown of the owner's pop-ups that holds the anchor is the parent.
       parent_ = nullptr;
       for (auto& [id, other] : backend_.Popups()) {
-        if (other == this || &other->owner_ != &owner_ || !other->visible_ || !other->role_ || !other->role_->Mapped()) continue;
+        if (other == this || &other->owner_ != &owner_ || !other->visible_ || !other->role_ || !other->role_->Mapped())
+          continue;
         RECT area = other->Area();
-        bool holds = anchor_.left >= area.left && anchor_.left < area.right && anchor_.top >= area.top && anchor_.top < area.bottom;
+        bool holds = anchor_.left >= area.left && anchor_.left < area.right && anchor_.top >= area.top &&
+                     anchor_.top < area.bottom;
         if (holds && (!parent_ || other->shownAt_ > parent_->shownAt_)) parent_ = other;
       }
       xdg_surface* parentShell = parent_ ? parent_->shell_ : WaylandHandlesOf(owner_.Window()).shell;
@@ -842,8 +859,9 @@ bool TSdlSurface::BeginMoveResize(vcl::THitArea area, int screenX, int screenY, 
 void TSdlSurface::SetIcon(const gdi::Dib& icon) {
   if (icon.Width() <= 0 || icon.Height() <= 0) return;
   // SDL copies the pixels into the window's property; the surface only lends them.
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Row(0)), icon.Width(),
-                                                            icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.Row(0)), icon.Width(), icon.Height(), 32,
+                                         icon.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!picture) return;
   SDL_SetWindowIcon(window_, picture);
   SDL_FreeSurface(picture);
@@ -874,7 +892,8 @@ int VirtualKeyFromSdl(int sym) {
   if (sym >= SDLK_F13 && sym <= SDLK_F24) return 124 + (sym - SDLK_F13);
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 97 + (sym - SDLK_KP_1);
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
     case SDLK_TAB: return 9;
     case SDLK_BACKSPACE: return 8;
@@ -889,16 +908,20 @@ int VirtualKeyFromSdl(int sym) {
     case SDLK_DOWN: return 40;
     case SDLK_INSERT: return 45;
     case SDLK_DELETE: return 46;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
     case SDLK_KP_0: return 96;
     case SDLK_KP_MULTIPLY: return 106;
     case SDLK_KP_PLUS: return 107;
     case SDLK_KP_MINUS: return 109;
     case SDLK_KP_PERIOD: return 110;
     case SDLK_KP_DIVIDE: return 111;
-    case SDLK_MENU: case SDLK_APPLICATION: return 93;
+    case SDLK_MENU:
+    case SDLK_APPLICATION: return 93;
     case SDLK_MINUS: return 189;
     case SDLK_EQUALS: return 187;
     case SDLK_COMMA: return 188;

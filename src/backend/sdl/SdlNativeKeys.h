@@ -6,10 +6,10 @@
 namespace backend {
 
 struct TNativeKey {
-  unsigned sym = 0;          // X keysym; 0 for a key without one here
-  unsigned code = 0;         // the server's key code (X11 only; 0 elsewhere)
-  unsigned state = 0;        // X modifier mask: Shift 1, Lock 2, Control 4, Mod1 8, Mod2 16, Mod4 64
-  const char* name = "";     // the keysym's name ("Return", "KP_Insert"); "" for a character
+  unsigned sym = 0;       // X keysym; 0 for a key without one here
+  unsigned code = 0;      // the server's key code (X11 only; 0 elsewhere)
+  unsigned state = 0;     // X modifier mask: Shift 1, Lock 2, Control 4, Mod1 8, Mod2 16, Mod4 64
+  const char* name = "";  // the keysym's name ("Return", "KP_Insert"); "" for a character
 };
 
 TNativeKey NativeKey(SDL_Window* window, const SDL_Keysym& key);

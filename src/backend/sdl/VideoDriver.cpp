@@ -25,7 +25,7 @@ std::string WaylandName(const TDisplayEnvironment& env) {
 }  // namespace
 
 TDisplayEnvironment ReadDisplayEnvironment() {
-  return {Env("SDL_VIDEODRIVER"), Env("DISPLAY"),     Env("WAYLAND_DISPLAY"),
+  return {Env("SDL_VIDEODRIVER"), Env("DISPLAY"),         Env("WAYLAND_DISPLAY"),
           Env("WAYLAND_SOCKET"),  Env("XDG_RUNTIME_DIR"), Env("XDG_SESSION_TYPE")};
 }
 
@@ -49,10 +49,8 @@ std::string NoDisplayReason(const TDisplayEnvironment& env, const std::vector<st
   if (Tried(tried, "wayland"))
     wayland = env.waylandSocket.empty() ? "no Wayland compositor answers at \"" + WaylandName(env) + "\""
                                         : std::string("the Wayland connection in WAYLAND_SOCKET does not answer");
-  else if (env.waylandDisplay.empty())
-    wayland = "WAYLAND_DISPLAY is not set";
-  else
-    wayland = "WAYLAND_DISPLAY \"" + env.waylandDisplay + "\" cannot be found without XDG_RUNTIME_DIR";
+  else if (env.waylandDisplay.empty()) wayland = "WAYLAND_DISPLAY is not set";
+  else wayland = "WAYLAND_DISPLAY \"" + env.waylandDisplay + "\" cannot be found without XDG_RUNTIME_DIR";
   return "Cannot open a display: " + x11 + ", and " + wayland;
 }
 

@@ -28,7 +28,8 @@ RECT Union(const RECT& a, const RECT& b) {
 }
 
 RECT Clip(const RECT& r, int width, int height) {
-  RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width), std::min<LONG>(r.bottom, height)};
+  RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
+         std::min<LONG>(r.bottom, height)};
   if (c.right <= c.left || c.bottom <= c.top) return {};
   return c;
 }
@@ -36,7 +37,8 @@ RECT Clip(const RECT& r, int width, int height) {
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // The compositor asks each binding of the shell whether its client still answers.
-const xdg_wm_base_listener kShellListener = {[](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }};
+const xdg_wm_base_listener kShellListener = {
+    [](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }};
 
 const wl_registry_listener kRegistryListener = {&TWaylandConnection::Global, [](void*, wl_registry*, std::uint32_t) {}};
 
@@ -61,7 +63,8 @@ void TWaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t
     self->compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
   else if (kind == xdg_wm_base_interface.name && !self->shell_) {
     // Version 3 moves a shown pop-up; nothing later is needed.
-    self->shell_ = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min(version, 3u)));
+    self->shell_ =
+        static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min(version, 3u)));
     xdg_wm_base_add_listener(self->shell_, &kShellListener, nullptr);
   }
 }
@@ -220,10 +223,12 @@ void TWaylandPresenter::Present(const gdi::Dib& pixels, const RECT& dirty, int w
   wl_surface_attach(surface_, b->buffer, 0, 0);
   if (!Empty(changed)) {
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-      wl_surface_damage_buffer(surface_, changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top);
+      wl_surface_damage_buffer(surface_, changed.left, changed.top, changed.right - changed.left,
+                               changed.bottom - changed.top);
     } else {
       const int left = changed.left / scale, top = changed.top / scale;
-      wl_surface_damage(surface_, left, top, (changed.right + scale - 1) / scale - left, (changed.bottom + scale - 1) / scale - top);
+      wl_surface_damage(surface_, left, top, (changed.right + scale - 1) / scale - left,
+                        (changed.bottom + scale - 1) / scale - top);
     }
   }
   wl_surface_commit(surface_);

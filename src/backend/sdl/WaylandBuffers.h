@@ -42,7 +42,8 @@ class TWaylandConnection {
   TWaylandConnection(const TWaylandConnection&) = delete;
   TWaylandConnection& operator=(const TWaylandConnection&) = delete;
   // The registry's listener: takes wl_shm, wl_compositor and xdg_wm_base.
-  static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+  static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                     std::uint32_t version);
 
   wl_display* Display() const { return display_; }
   wl_shm* Shm() const { return shm_; }
@@ -90,7 +91,7 @@ class TWaylandPresenter {
     std::uint32_t* data = nullptr;
     std::size_t bytes = 0;
     int width = 0, height = 0;
-    bool busy = false;   // held by the compositor
+    bool busy = false;    // held by the compositor
     bool retire = false;  // of an old size: destroyed once released
     RECT stale{};         // what it lacks of the current picture
   };

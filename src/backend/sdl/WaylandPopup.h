@@ -46,7 +46,8 @@ class TWaylandPopupRole {
 
  private:
   static void Configured(void* data, xdg_surface* role, std::uint32_t serial);
-  static void Placed(void* data, xdg_popup* popup, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  static void Placed(void* data, xdg_popup* popup, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height);
   xdg_positioner* Positioner(const RECT& anchor, int width, int height) const;
   void WaitForPlace();
 

@@ -182,7 +182,8 @@ bool StartMoveResize(SDL_Window* window, TMoveResize direction, int x, int y) {
 }
 
 void WatchEvent(const SDL_Event& event) {
-  if (!pending.display || event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+  if (!pending.display || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   if (x.type == ButtonRelease && !x.xbutton.send_event && x.xbutton.button == Button1) {

@@ -11,8 +11,17 @@ namespace backend::x11 {
 
 // _NET_WM_MOVERESIZE directions.
 enum TMoveResize : int {
-  mrSizeTopLeft = 0, mrSizeTop = 1, mrSizeTopRight = 2, mrSizeRight = 3, mrSizeBottomRight = 4,
-  mrSizeBottom = 5, mrSizeBottomLeft = 6, mrSizeLeft = 7, mrMove = 8, mrSizeKeyboard = 9, mrMoveKeyboard = 10
+  mrSizeTopLeft = 0,
+  mrSizeTop = 1,
+  mrSizeTopRight = 2,
+  mrSizeRight = 3,
+  mrSizeBottomRight = 4,
+  mrSizeBottom = 5,
+  mrSizeBottomLeft = 6,
+  mrSizeLeft = 7,
+  mrMove = 8,
+  mrSizeKeyboard = 9,
+  mrMoveKeyboard = 10
 };
 
 // Each of these does nothing, or answers false, unless SDL runs on X11.

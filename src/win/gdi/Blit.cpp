@@ -71,10 +71,8 @@ struct StraightAlphaPixel {
   static constexpr bool kRowsRepeat = false;
   void operator()(std::uint32_t& d, std::uint32_t s) const {
     const unsigned a = s >> 24;
-    if (a == 255)
-      d = s;
-    else if (a != 0)
-      d = BlendStraight(s, d, a);
+    if (a == 255) d = s;
+    else if (a != 0) d = BlendStraight(s, d, a);
   }
 };
 
@@ -220,10 +218,8 @@ void SampleNearest(Dib& dst, const Dib& src, const Region& clip, const RECT& vis
       std::uint32_t* row = dst.Row(y);
       ForEachClipSpan(clip, {left, y, right, y + 1}, [&](int, int x0, int x1) {
         std::uint32_t* out = row + x0;
-        if (run)
-          CopyRun(in + map[x0 - left], out, x1 - x0, put);
-        else
-          SampleRows<1>(&in, &out, map + (x0 - left), x1 - x0, put);
+        if (run) CopyRun(in + map[x0 - left], out, x1 - x0, put);
+        else SampleRows<1>(&in, &out, map + (x0 - left), x1 - x0, put);
       });
     }
   } else if (run) {
@@ -339,8 +335,8 @@ bool Blit(Target& t, const BlitSource* source, const BlitRequest& request) {
   // The common blits: no pattern, no mask, no colour mapping.
   if (usesSource && !q.mask && !source->monochrome && !destMono) {
     const Dib& src = *plan.src;
-    const bool copy = (q.mode == BlendMode::Rop && q.rop == SRCCOPY) ||
-                      (q.mode == BlendMode::StraightAlpha && !src.HasAlpha());
+    const bool copy =
+        (q.mode == BlendMode::Rop && q.rop == SRCCOPY) || (q.mode == BlendMode::StraightAlpha && !src.HasAlpha());
     if (copy) {
       SampleNearest(plan.dst, src, clip, visible, plan.xmap, plan.ymap, CopyPixel{});
       return true;

@@ -53,7 +53,7 @@ struct BlitPlan {
   Dib& dst;
   const Region& clip;
   RECT visible;
-  const Dib* src;  // null when the operation reads no source
+  const Dib* src;               // null when the operation reads no source
   std::vector<int> xmap, ymap;  // the source pixel of each visible column and row
   int srcLeft, srcTop;
 };

@@ -7,8 +7,8 @@ namespace {
 
 // One destination pixel and the source pixel it takes.
 struct BlitPixel {
-  int x, y;        // destination
-  int sx, sy;      // source
+  int x, y;           // destination
+  int sx, sy;         // source
   std::uint32_t raw;  // the source pixel as stored
   std::uint32_t s;    // as the operation sees it (0x00RRGGBB)
   std::uint32_t d;    // the destination's (0x00RRGGBB)

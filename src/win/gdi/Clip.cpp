@@ -86,7 +86,8 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int
   if (f.Empty()) return NewRegion(Region());
   f.right += 1;
   f.bottom += 1;
-  return PolygonsRegion({RoundRectPoints(f, std::fabs(static_cast<double>(width)), std::fabs(static_cast<double>(height)))}, ALTERNATE);
+  return PolygonsRegion(
+      {RoundRectPoints(f, std::fabs(static_cast<double>(width)), std::fabs(static_cast<double>(height)))}, ALTERNATE);
 }
 
 HRGN CreatePolygonRgn(const POINT* pts, int count, int fillMode) {
@@ -144,7 +145,8 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
   } else {
     std::vector<PolygonF> polys;
     for (const RECT& r : list)
-      polys.push_back({m.Apply(r.left, r.top), m.Apply(r.right, r.top), m.Apply(r.right, r.bottom), m.Apply(r.left, r.bottom)});
+      polys.push_back(
+          {m.Apply(r.left, r.top), m.Apply(r.right, r.top), m.Apply(r.right, r.bottom), m.Apply(r.left, r.bottom)});
     ScanPolygonsToRegion(polys, WINDING, kShapeBounds, result);
   }
   return NewRegion(std::move(result));
@@ -215,7 +217,8 @@ DWORD GetRegionData(HRGN rgn, DWORD size, RGNDATA* data) {
   header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
   header.rcBound = r->region.Box();
   std::memcpy(static_cast<void*>(data), &header, sizeof header);
-  if (!rects.empty()) std::memcpy(reinterpret_cast<BYTE*>(data) + sizeof header, rects.data(), rects.size() * sizeof(RECT));
+  if (!rects.empty())
+    std::memcpy(reinterpret_cast<BYTE*>(data) + sizeof header, rects.data(), rects.size() * sizeof(RECT));
   return static_cast<DWORD>(needed);
 }
 
@@ -373,5 +376,5 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
   const Matrix m = DeviceMatrix(d->state);
   const PointF a = m.Apply(rect->left, rect->top), b = m.Apply(rect->right, rect->bottom);
   return d->EffectiveClip().Intersects({RoundCoord(a.x), RoundCoord(a.y), RoundCoord(b.x), RoundCoord(b.y)}) ? TRUE
-                                                                                                              : FALSE;
+                                                                                                             : FALSE;
 }

@@ -210,28 +210,40 @@ COLORREF SetDCBrushColor(HDC dc, COLORREF c) {
 COLORREF SetDCPenColor(HDC dc, COLORREF c) {
   return WithDc(dc, CLR_INVALID, [&](DcObject& d) { return Swap(d.state.dcPenColor, c); });
 }
-COLORREF GetDCBrushColor(HDC dc) { return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.dcBrushColor; }); }
-COLORREF GetDCPenColor(HDC dc) { return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.dcPenColor; }); }
+COLORREF GetDCBrushColor(HDC dc) {
+  return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.dcBrushColor; });
+}
+COLORREF GetDCPenColor(HDC dc) {
+  return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.dcPenColor; });
+}
 
 COLORREF SetTextColor(HDC dc, COLORREF c) {
   return WithDc(dc, CLR_INVALID, [&](DcObject& d) { return Swap(d.state.textColor, c); });
 }
-COLORREF GetTextColor(HDC dc) { return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.textColor; }); }
+COLORREF GetTextColor(HDC dc) {
+  return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.textColor; });
+}
 COLORREF SetBkColor(HDC dc, COLORREF c) {
   return WithDc(dc, CLR_INVALID, [&](DcObject& d) { return Swap(d.state.bkColor, c); });
 }
-COLORREF GetBkColor(HDC dc) { return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.bkColor; }); }
+COLORREF GetBkColor(HDC dc) {
+  return WithDc(dc, CLR_INVALID, [](DcObject& d) { return d.state.bkColor; });
+}
 
 int SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   return WithDc(dc, 0, [&](DcObject& d) { return Swap(d.state.bkMode, mode); });
 }
-int GetBkMode(HDC dc) { return WithDc(dc, 0, [](DcObject& d) { return d.state.bkMode; }); }
+int GetBkMode(HDC dc) {
+  return WithDc(dc, 0, [](DcObject& d) { return d.state.bkMode; });
+}
 
 UINT SetTextAlign(HDC dc, UINT align) {
   return WithDc(dc, GDI_ERROR_UINT, [&](DcObject& d) { return Swap(d.state.textAlign, align); });
 }
-UINT GetTextAlign(HDC dc) { return WithDc(dc, GDI_ERROR_UINT, [](DcObject& d) { return d.state.textAlign; }); }
+UINT GetTextAlign(HDC dc) {
+  return WithDc(dc, GDI_ERROR_UINT, [](DcObject& d) { return d.state.textAlign; });
+}
 
 int SetTextCharacterExtra(HDC dc, int extra) {
   return WithDc(dc, static_cast<int>(0x80000000), [&](DcObject& d) { return Swap(d.state.charExtra, extra); });
@@ -256,25 +268,33 @@ int SetROP2(HDC dc, int rop2) {
   if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
   return WithDc(dc, 0, [&](DcObject& d) { return Swap(d.state.rop2, rop2); });
 }
-int GetROP2(HDC dc) { return WithDc(dc, 0, [](DcObject& d) { return d.state.rop2; }); }
+int GetROP2(HDC dc) {
+  return WithDc(dc, 0, [](DcObject& d) { return d.state.rop2; });
+}
 
 int SetPolyFillMode(HDC dc, int mode) {
   if (mode != ALTERNATE && mode != WINDING) return 0;
   return WithDc(dc, 0, [&](DcObject& d) { return Swap(d.state.polyFillMode, mode); });
 }
-int GetPolyFillMode(HDC dc) { return WithDc(dc, 0, [](DcObject& d) { return d.state.polyFillMode; }); }
+int GetPolyFillMode(HDC dc) {
+  return WithDc(dc, 0, [](DcObject& d) { return d.state.polyFillMode; });
+}
 
 int SetStretchBltMode(HDC dc, int mode) {
   if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
   return WithDc(dc, 0, [&](DcObject& d) { return Swap(d.state.stretchMode, mode); });
 }
-int GetStretchBltMode(HDC dc) { return WithDc(dc, 0, [](DcObject& d) { return d.state.stretchMode; }); }
+int GetStretchBltMode(HDC dc) {
+  return WithDc(dc, 0, [](DcObject& d) { return d.state.stretchMode; });
+}
 
 int SetArcDirection(HDC dc, int direction) {
   if (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE) return 0;
   return WithDc(dc, 0, [&](DcObject& d) { return Swap(d.state.arcDirection, direction); });
 }
-int GetArcDirection(HDC dc) { return WithDc(dc, 0, [](DcObject& d) { return d.state.arcDirection; }); }
+int GetArcDirection(HDC dc) {
+  return WithDc(dc, 0, [](DcObject& d) { return d.state.arcDirection; });
+}
 
 BOOL SetMiterLimit(HDC dc, FLOAT limit, FLOAT* old) {
   if (!(limit >= 1.0f)) return FALSE;

@@ -141,10 +141,8 @@ Dib StretchBlackOnWhite(const Dib& src, int width, int height) {
 
 void DibRelease::operator()(std::uint32_t* p) const {
   if (!p) return;
-  if (bytes >= kMapThreshold)
-    KeepSpare(p, bytes);
-  else
-    std::free(p);
+  if (bytes >= kMapThreshold) KeepSpare(p, bytes);
+  else std::free(p);
 }
 
 }  // namespace gdi

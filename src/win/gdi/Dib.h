@@ -36,7 +36,9 @@ class Dib {
   std::uint32_t* Bits() { return bits_.get(); }
   const std::uint32_t* Bits() const { return bits_.get(); }
   std::uint32_t* Row(int y) { return bits_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-  const std::uint32_t* Row(int y) const { return bits_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const std::uint32_t* Row(int y) const {
+    return bits_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
 
   bool HasAlpha() const { return hasAlpha_; }
   void SetHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }

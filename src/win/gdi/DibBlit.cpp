@@ -138,12 +138,12 @@ HBRUSH CreateDIBPatternBrushSized(const BYTE* packed, std::size_t size, UINT usa
 
 using namespace gdi;
 
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop) {
   if (!info) return 0;
   return StretchDIBitsSized(dc, x, y, width, height, xSrc, ySrc, wSrc, hSrc, reinterpret_cast<const BYTE*>(info),
-                            InfoSizeOf(info, usage), static_cast<const BYTE*>(bits), bits ? BitsSizeOf(info) : 0,
-                            usage, rop);
+                            InfoSizeOf(info, usage), static_cast<const BYTE*>(bits), bits ? BitsSizeOf(info) : 0, usage,
+                            rop);
 }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,

@@ -147,7 +147,8 @@ DibStatus ReadMasks(const BYTE* data, std::size_t size, bool windows, DibInfo& i
     info.redMask = ReadLeDword(data + 40);
     info.greenMask = ReadLeDword(data + 44);
     info.blueMask = ReadLeDword(data + 48);
-    if ((withAlpha && hs == BITMAPINFOHEADER_SIZE) || hs >= BITMAPV3INFOHEADER_SIZE) info.alphaMask = ReadLeDword(data + 52);
+    if ((withAlpha && hs == BITMAPINFOHEADER_SIZE) || hs >= BITMAPV3INFOHEADER_SIZE)
+      info.alphaMask = ReadLeDword(data + 52);
     if (bpp != 32) info.alphaMask = 0;  // alpha is honoured for 32-bit pictures only
     if (!ValidMasks(info)) return DibStatus::Invalid;
     info.compression = BI_BITFIELDS;
@@ -207,8 +208,8 @@ DibStatus ReadColorTable(const BYTE* data, std::size_t size, std::size_t offset,
 // A 40-byte header with BI_BITFIELDS is followed by three masks, with BI_ALPHABITFIELDS
 // by four. Then the colour table: RGBQUADs (RGBTRIPLEs for core headers) or, with
 // DIB_PAL_COLORS, WORD palette indices.
-DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette,
-                       DibInfo& out, bool shortTableEnds) {
+DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette, DibInfo& out,
+                       bool shortTableEnds) {
   if (size < 4) return DibStatus::Truncated;
   DibInfo info;
   info.headerSize = ReadLeDword(data);
@@ -291,20 +292,16 @@ class RowConverter {
     switch (info_.bitCount) {
       case 1:
       case 2:
-      case 4:
-        ConvertPacked(src, dst);
-        break;
+      case 4: ConvertPacked(src, dst); break;
       case 8:
         for (int x = 0; x < w; ++x) dst[x] = lut_[src[x]];
         break;
       case 16:
-        for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x) dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
+        for (std::size_t x = 0, n = static_cast<std::size_t>(w); x < n; ++x)
+          dst[x] = wide_[src[2 * x] | (src[2 * x + 1] << 8)];
         break;
-      case 24:
-        ConvertTwentyFour(src, dst);
-        break;
-      default:
-        ConvertThirtyTwo(src, dst);
+      case 24: ConvertTwentyFour(src, dst); break;
+      default: ConvertThirtyTwo(src, dst);
     }
   }
 
@@ -441,7 +438,8 @@ void DecodeRows(const DibInfo& info, DibBitsSource& source, RowConverter& conver
     const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, kChunkBytes / stride);
     // Cache-line aligned, so the copies out of it run at full speed.
     const std::size_t scratchBytes = static_cast<std::size_t>((rowsPerChunk * stride + 63) / 64 * 64);
-    std::unique_ptr<BYTE, decltype(&std::free)> scratch(static_cast<BYTE*>(std::aligned_alloc(64, scratchBytes)), &std::free);
+    std::unique_ptr<BYTE, decltype(&std::free)> scratch(static_cast<BYTE*>(std::aligned_alloc(64, scratchBytes)),
+                                                        &std::free);
     if (!scratch) throw std::bad_alloc();
     for (int y = first; y < end;) {
       const int rows = static_cast<int>(std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(end - y)));

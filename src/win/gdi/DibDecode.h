@@ -88,8 +88,8 @@ struct DibInfo {
 // memory limit (TooLarge). With `shortTableEnds`, a colour table whose length is implied
 // (not recorded) may stop where `size` ends, as a file's bit offset can cut it; the
 // missing entries read as black.
-DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette,
-                       DibInfo& info, bool shortTableEnds = false);
+DibStatus ParseDibInfo(const BYTE* data, std::size_t size, UINT usage, std::span<const COLORREF> palette, DibInfo& info,
+                       bool shortTableEnds = false);
 
 // The bits of a DIB read by position (offsets from their first byte). Read may throw;
 // the decoder lets it pass and leaves nothing half-built behind.

@@ -24,7 +24,7 @@ constexpr UINT DIB_PAL_COLORS = 1;  // WORD indices into the device context's pa
 constexpr WORD BFT_BITMAP = 0x4D42;
 
 // Header sizes, as the first DWORD of each header records them.
-constexpr DWORD BITMAPCOREHEADER_SIZE = 12;      // OS/2 1.x
+constexpr DWORD BITMAPCOREHEADER_SIZE = 12;       // OS/2 1.x
 constexpr DWORD BITMAPCOREHEADER2_MIN_SIZE = 16;  // OS/2 2.x may stop after any field
 constexpr DWORD BITMAPCOREHEADER2_SIZE = 64;
 constexpr DWORD BITMAPINFOHEADER_SIZE = 40;

@@ -141,8 +141,10 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
     ExtTextOutA(dc, x, y, options, rect, l.text.data(), static_cast<UINT>(l.text.size()), nullptr);
     if (l.prefixAt >= 0 && l.prefixAt < static_cast<int>(l.text.size())) {
       // The prefix character's underline, one pixel below the baseline, in the text colour.
-      const int x0 = gdi::ClampToInt(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt))));
-      const int x1 = gdi::ClampToInt(static_cast<long long>(x) + Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt) + 1)));
+      const int x0 = gdi::ClampToInt(static_cast<long long>(x) +
+                                     Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt))));
+      const int x1 = gdi::ClampToInt(static_cast<long long>(x) +
+                                     Width(dc, l.text.substr(0, static_cast<std::size_t>(l.prefixAt) + 1)));
       HBRUSH brush = CreateSolidBrush(GetTextColor(dc));
       const long long baseline = static_cast<long long>(y) + tm.tmAscent;
       RECT under{x0, gdi::ClampToInt(baseline + 1), x1, gdi::ClampToInt(baseline + 2)};

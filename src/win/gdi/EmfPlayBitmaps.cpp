@@ -84,8 +84,7 @@ void BltRecord(EmfPlayer& p, R r) {
   }
   if (!b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
-  if (source.Get())
-    StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
+  if (source.Get()) StretchBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
 }
 
 // A MaskBlt copies its source at the destination's size: a source that xformSrc scales
@@ -133,8 +132,7 @@ void AlphaBlendRecord(EmfPlayer& p, R r) {
   SourceDc source(p.Dc(), dib);
   BLENDFUNCTION blend{static_cast<BYTE>(b.rop), static_cast<BYTE>(b.rop >> 8), static_cast<BYTE>(b.rop >> 16),
                       static_cast<BYTE>(b.rop >> 24)};
-  if (source.Get())
-    AlphaBlend(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, blend);
+  if (source.Get()) AlphaBlend(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, blend);
 }
 
 // EMR_TRANSPARENTBLT: the EMR_STRETCHBLT layout with the transparent colour in dwRop.
@@ -143,8 +141,7 @@ void TransparentBltRecord(EmfPlayer& p, R r) {
   std::shared_ptr<const Dib> dib = SourceDib(r, 84, b.usage);
   if (!dib || b.cx == 0 || b.cy == 0 || !b.MapSource(r)) return;
   SourceDc source(p.Dc(), dib);
-  if (source.Get())
-    TransparentBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
+  if (source.Get()) TransparentBlt(p.Dc(), b.x, b.y, b.cx, b.cy, source.Get(), b.xSrc, b.ySrc, b.cxSrc, b.cySrc, b.rop);
 }
 
 // EMR_STRETCHDIBITS: rclBounds, xDest, yDest, xSrc, ySrc, cxSrc, cySrc, offBmiSrc,
@@ -166,9 +163,8 @@ void StretchDIBitsRecord(EmfPlayer& p, R r) {
 void SetDIBitsToDeviceRecord(EmfPlayer& p, R r) {
   DWORD cbBmi = r.U32(52), cbBits = r.U32(60);
   if (cbBmi == 0) return;
-  SetDIBitsToDeviceSized(p.Dc(), r.I32(24), r.I32(28), r.U32(40), r.U32(44), r.I32(32), r.I32(36), r.U32(68),
-                         r.U32(72), r.Data() + r.U32(48), cbBmi, cbBits ? r.Data() + r.U32(56) : nullptr, cbBits,
-                         r.U32(64));
+  SetDIBitsToDeviceSized(p.Dc(), r.I32(24), r.I32(28), r.U32(40), r.U32(44), r.I32(32), r.I32(36), r.U32(68), r.U32(72),
+                         r.Data() + r.U32(48), cbBmi, cbBits ? r.Data() + r.U32(56) : nullptr, cbBits, r.U32(64));
 }
 
 // EMR_PLGBLT: rclBounds, aptlDest[3] (upper-left, upper-right, lower-left corners of the
@@ -202,8 +198,10 @@ void PlgBltRecord(EmfPlayer& p, R r) {
                  edge(std::ceil(std::max({double(corner[0].x), double(corner[1].x), double(corner[2].x), fx}))),
                  edge(std::ceil(std::max({double(corner[0].y), double(corner[1].y), double(corner[2].y), fy})))};
   for (const RECT& clip : dc->EffectiveClip().Rects()) {
-    const LONG left = std::max({box.left, clip.left, LONG{0}}), right = std::min({box.right, clip.right, LONG(surface->Width())});
-    const LONG top = std::max({box.top, clip.top, LONG{0}}), bottom = std::min({box.bottom, clip.bottom, LONG(surface->Height())});
+    const LONG left = std::max({box.left, clip.left, LONG{0}}),
+               right = std::min({box.right, clip.right, LONG(surface->Width())});
+    const LONG top = std::max({box.top, clip.top, LONG{0}}),
+               bottom = std::min({box.bottom, clip.bottom, LONG(surface->Height())});
     for (LONG y = top; y < bottom; ++y) {
       std::uint32_t* row = surface->Row(y);
       for (LONG x = left; x < right; ++x) {

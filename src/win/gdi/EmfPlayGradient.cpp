@@ -62,8 +62,7 @@ void GradientRect(HDC dc, Vertex a, Vertex b, bool vertical) {
     COLORREF color = ColorOf(a.r + (b.r - a.r) * tm, a.g + (b.g - a.g) * tm, a.b + (b.b - a.b) * tm);
     double x0 = vertical ? a.x : a.x + (b.x - a.x) * t0, x1 = vertical ? b.x : a.x + (b.x - a.x) * t1;
     double y0 = vertical ? a.y + (b.y - a.y) * t0 : a.y, y1 = vertical ? a.y + (b.y - a.y) * t1 : b.y;
-    POINT band[4] = {{Coord(x0), Coord(y0)}, {Coord(x1), Coord(y0)},
-                     {Coord(x1), Coord(y1)}, {Coord(x0), Coord(y1)}};
+    POINT band[4] = {{Coord(x0), Coord(y0)}, {Coord(x1), Coord(y0)}, {Coord(x1), Coord(y1)}, {Coord(x0), Coord(y1)}};
     FillPolygon(dc, band, 4, color);
   }
 }
@@ -75,8 +74,7 @@ Vertex Mid(const Vertex& a, const Vertex& b) {
 // Splits into four until small, then fills each piece with its mean colour.
 void GradientTriangle(HDC dc, const Vertex& a, const Vertex& b, const Vertex& c, int depth) {
   if (depth == 0) {
-    POINT points[3] = {{Coord(a.x), Coord(a.y)}, {Coord(b.x), Coord(b.y)},
-                       {Coord(c.x), Coord(c.y)}};
+    POINT points[3] = {{Coord(a.x), Coord(a.y)}, {Coord(b.x), Coord(b.y)}, {Coord(c.x), Coord(c.y)}};
     FillPolygon(dc, points, 3, ColorOf((a.r + b.r + c.r) / 3, (a.g + b.g + c.g) / 3, (a.b + b.b + c.b) / 3));
     return;
   }

@@ -55,9 +55,15 @@ void ModifyWorldTransformRecord(EmfPlayer& p, R r) {
   Xform& world = p.State().world;
   switch (r.U32(32)) {
     case MWT_IDENTITY: world = Xform{}; break;
-    case MWT_LEFTMULTIPLY: if (Usable(x)) world = Combine(x, world); break;
-    case MWT_RIGHTMULTIPLY: if (Usable(x)) world = Combine(world, x); break;
-    case 4: if (Usable(x)) world = x; break;  // MWT_SET
+    case MWT_LEFTMULTIPLY:
+      if (Usable(x)) world = Combine(x, world);
+      break;
+    case MWT_RIGHTMULTIPLY:
+      if (Usable(x)) world = Combine(world, x);
+      break;
+    case 4:
+      if (Usable(x)) world = x;
+      break;  // MWT_SET
     default: return;
   }
   p.UpdateTransform();

@@ -39,8 +39,8 @@ void TextRun(EmfPlayer& p, R r, std::uint64_t at, bool wide) {
   if (count == 0 && !(drawOptions & ETO_OPAQUE)) return;
   const INT* dxArg = dx.empty() ? nullptr : dx.data();
   if (byIndex) {
-    ExtTextOutW(p.Dc(), ref.x, ref.y, drawOptions | ETO_GLYPH_INDEX, rectArg,
-                glyphs.data(), static_cast<UINT>(count), dxArg);
+    ExtTextOutW(p.Dc(), ref.x, ref.y, drawOptions | ETO_GLYPH_INDEX, rectArg, glyphs.data(), static_cast<UINT>(count),
+                dxArg);
   } else {
     ExtTextOutA(p.Dc(), ref.x, ref.y, drawOptions, rectArg, text.data(), static_cast<UINT>(count), dxArg);
   }

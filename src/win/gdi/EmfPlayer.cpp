@@ -64,7 +64,8 @@ void EmfPlayer::Play() {
   for (const EmfRecord& record : emf_.Records()) {
     if (record.type == EMR_EOF) break;
     if (observer_ && !observer_->Before(record.type)) continue;
-    if (record.type <= EMR_MAX && handlers[record.type] != nullptr) handlers[record.type](*this, emf_.RecordBytes(record));
+    if (record.type <= EMR_MAX && handlers[record.type] != nullptr)
+      handlers[record.type](*this, emf_.RecordBytes(record));
     if (observer_) observer_->After(record.type);
   }
 }

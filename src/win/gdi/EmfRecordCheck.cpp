@@ -97,9 +97,7 @@ bool SetDIBitsToDevice(const MetafileBytes& r) { return r.Has(0, 76) && DibParts
 bool StretchDIBits(const MetafileBytes& r) { return r.Has(0, 80) && DibParts(r, 48); }
 bool DibBrush(const MetafileBytes& r) { return r.Has(0, 32) && DibParts(r, 16); }
 
-bool ExtCreatePen(const MetafileBytes& r) {
-  return r.Has(0, 52) && DibParts(r, 12) && r.HasArray(52, r.U32(48), 4);
-}
+bool ExtCreatePen(const MetafileBytes& r) { return r.Has(0, 52) && DibParts(r, 12) && r.HasArray(52, r.U32(48), 4); }
 
 bool CreatePalette(const MetafileBytes& r) { return r.Has(0, 16) && r.HasArray(16, r.U16(14), 4); }
 
@@ -140,10 +138,10 @@ constexpr std::array<Rule, EMR_MAX + 1> MakeRules() {
     set(type, 16);
   set(EMR_EOF, 20);
   set(EMR_SETPIXELV, 20);
-  for (DWORD type : {EMR_SETMAPPERFLAGS, EMR_SETMAPMODE, EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETROP2,
-                     EMR_SETSTRETCHBLTMODE, EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR, EMR_SETBKCOLOR, EMR_RESTOREDC,
-                     EMR_SELECTOBJECT, EMR_DELETEOBJECT, EMR_SELECTPALETTE, EMR_SETARCDIRECTION,
-                     EMR_SETMITERLIMIT, EMR_SELECTCLIPPATH, EMR_SETICMMODE, EMR_SETLAYOUT})
+  for (DWORD type :
+       {EMR_SETMAPPERFLAGS, EMR_SETMAPMODE, EMR_SETBKMODE, EMR_SETPOLYFILLMODE, EMR_SETROP2, EMR_SETSTRETCHBLTMODE,
+        EMR_SETTEXTALIGN, EMR_SETTEXTCOLOR, EMR_SETBKCOLOR, EMR_RESTOREDC, EMR_SELECTOBJECT, EMR_DELETEOBJECT,
+        EMR_SELECTPALETTE, EMR_SETARCDIRECTION, EMR_SETMITERLIMIT, EMR_SELECTCLIPPATH, EMR_SETICMMODE, EMR_SETLAYOUT})
     set(type, 12);
   for (DWORD type : {EMR_EXCLUDECLIPRECT, EMR_INTERSECTCLIPRECT, EMR_SCALEVIEWPORTEXTEX, EMR_SCALEWINDOWEXTEX,
                      EMR_ELLIPSE, EMR_RECTANGLE, EMR_FILLPATH, EMR_STROKEANDFILLPATH, EMR_STROKEPATH})
@@ -196,10 +194,10 @@ std::uint64_t EmfRecordDibBytes(DWORD type, const MetafileBytes& r) {
     DWORD type, bmiAt, usageAt;
   };
   static constexpr Dib kDibs[] = {
-      {EMR_BITBLT, 84, 80},        {EMR_STRETCHBLT, 84, 80},         {EMR_ALPHABLEND, 84, 80},
-      {EMR_TRANSPARENTBLT, 84, 80}, {EMR_MASKBLT, 84, 80},            {EMR_MASKBLT, 112, 108},
-      {EMR_PLGBLT, 96, 92},         {EMR_PLGBLT, 124, 120},           {EMR_SETDIBITSTODEVICE, 48, 64},
-      {EMR_STRETCHDIBITS, 48, 64},  {EMR_CREATEMONOBRUSH, 16, 12},    {EMR_CREATEDIBPATTERNBRUSHPT, 16, 12},
+      {EMR_BITBLT, 84, 80},         {EMR_STRETCHBLT, 84, 80},      {EMR_ALPHABLEND, 84, 80},
+      {EMR_TRANSPARENTBLT, 84, 80}, {EMR_MASKBLT, 84, 80},         {EMR_MASKBLT, 112, 108},
+      {EMR_PLGBLT, 96, 92},         {EMR_PLGBLT, 124, 120},        {EMR_SETDIBITSTODEVICE, 48, 64},
+      {EMR_STRETCHDIBITS, 48, 64},  {EMR_CREATEMONOBRUSH, 16, 12}, {EMR_CREATEDIBPATTERNBRUSHPT, 16, 12},
   };
   std::uint64_t total = 0;
   for (const Dib& d : kDibs)

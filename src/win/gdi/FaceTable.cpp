@@ -172,15 +172,23 @@ namespace {
 // interface's own text needs no fontconfig start-up (several milliseconds).
 struct KnownFamily {
   const char* family;
-  const char* stem;  // path without the style suffix and ".ttf"
+  const char* stem;       // path without the style suffix and ".ttf"
   const char* styles[4];  // regular, bold, italic, bold italic
 };
 constexpr KnownFamily kKnown[] = {
-    {"Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
-    {"Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
-    {"Liberation Mono", "/usr/share/fonts/truetype/liberation2/LiberationMono", {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"Liberation Sans",
+     "/usr/share/fonts/truetype/liberation2/LiberationSans",
+     {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"Liberation Serif",
+     "/usr/share/fonts/truetype/liberation2/LiberationSerif",
+     {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
+    {"Liberation Mono",
+     "/usr/share/fonts/truetype/liberation2/LiberationMono",
+     {"-Regular", "-Bold", "-Italic", "-BoldItalic"}},
     {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans", {"", "-Bold", "-Oblique", "-BoldOblique"}},
-    {"DejaVu Sans Condensed", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed", {"", "-Bold", "-Oblique", "-BoldOblique"}},
+    {"DejaVu Sans Condensed",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed",
+     {"", "-Bold", "-Oblique", "-BoldOblique"}},
     {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono", {"", "-Bold", "-Oblique", "-BoldOblique"}},
     {"DejaVu Serif", "/usr/share/fonts/truetype/dejavu/DejaVuSerif", {"", "-Bold", "-Italic", "-BoldItalic"}},
 };

@@ -56,8 +56,8 @@ void InsideFrame(const DcState& s, ShapeFrame& f) {
 
 // Shapes in a plain device frame with a thin solid pen (or none) land on the platform's pixels.
 bool PixelExact(const DcState& s, const ShapeFrame& f) {
-  return !PathOpen(s) && f.toDevice.Rectilinear() && f.toDevice.m11 == 1 && f.toDevice.m22 == 1 &&
-         f.toDevice.dx == 0 && f.toDevice.dy == 0 && PixelExactPen(s);
+  return !PathOpen(s) && f.toDevice.Rectilinear() && f.toDevice.m11 == 1 && f.toDevice.m22 == 1 && f.toDevice.dx == 0 &&
+         f.toDevice.dy == 0 && PixelExactPen(s);
 }
 
 // The frame's pixels as a half-open device box.
@@ -110,8 +110,8 @@ BOOL DrawBox(HDC dc, DcState& s, ShapeFrame f) {
     // Exact pixels: a one-pixel pen owns the border, the brush only the inside.
     const bool thinPen = PenVisible(s) && PenDeviceWidth(s) <= 1.5;
     const double inset = thinPen ? 1 : 0;
-    const gdi::PolygonF inside{{f.left + inset, f.top + inset}, {f.right, f.top + inset}, {f.right, f.bottom},
-                              {f.left + inset, f.bottom}};
+    const gdi::PolygonF inside{
+        {f.left + inset, f.top + inset}, {f.right, f.top + inset}, {f.right, f.bottom}, {f.left + inset, f.bottom}};
     return FillAndStroke(dc, {inside}, ALTERNATE, {Figure{outline, true}}) ? TRUE : FALSE;
   }
   return DrawClosed(dc, outline);
@@ -169,8 +169,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Target t = Resolve(dc);
     if (!t.ok) return TRUE;
     PixelRows rows;
-    if (EllipseRows(BoxOf(f), t.clip->Box(), PenVisible(d->state), rows))
-      return PaintPixelRows(t, rows) ? TRUE : FALSE;
+    if (EllipseRows(BoxOf(f), t.clip->Box(), PenVisible(d->state), rows)) return PaintPixelRows(t, rows) ? TRUE : FALSE;
   }
   InsideFrame(d->state, f);
   return DrawClosed(dc, EllipsePoints(f));
@@ -376,7 +375,8 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
   const int w = box.right - box.left;
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(box.bottom - box.top));
   auto mark = [&](int px, int py) -> std::uint8_t& {
-    return seen[static_cast<std::size_t>(py - box.top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px - box.left)];
+    return seen[static_cast<std::size_t>(py - box.top) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(px - box.left)];
   };
   std::vector<std::pair<int, int>> stack{{sx, sy}};
   std::vector<std::array<int, 3>> spans;

@@ -1,7 +1,6 @@
 // Realizing fonts: face files, sizes and metrics, glyph loading, and the font cache.
 #include "win/gdi/FontEngine.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,9 +72,9 @@ FontRequest Normalized(const FontRequest& r) {
 struct RequestHash {
   std::size_t operator()(const FontRequest& r) const {
     std::size_t h = std::hash<std::string>()(r.faceName);
-    for (int v : {r.height, r.width, r.escapement, r.orientation, r.weight,
-                  (r.italic ? 1 : 0) | (r.underline ? 2 : 0) | (r.strikeOut ? 4 : 0), int{r.charSet},
-                  int{r.pitchAndFamily}}) {
+    for (int v :
+         {r.height, r.width, r.escapement, r.orientation, r.weight,
+          (r.italic ? 1 : 0) | (r.underline ? 2 : 0) | (r.strikeOut ? 4 : 0), int{r.charSet}, int{r.pitchAndFamily}}) {
       h = h * 1000003u ^ static_cast<std::size_t>(v);
     }
     return h;
@@ -164,7 +163,8 @@ void Font::Impl::Load(FT_UInt index, Glyph& g, bool keep) {
   g.rows = static_cast<int>(top - bottom) + 2;
 }
 
-Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
+Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
+    : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
   std::lock_guard lock(EngineMutex());
   Impl& im = *impl_;
   im.face = std::move(face);
@@ -193,7 +193,8 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   int ppem = request_.height < 0 ? -request_.height : RoundToInt(cell * upem / (winAscent + winDescent));
   im.ppemY = std::clamp(ppem, 1, kMaxFontPixels);
   double avgUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem * 0.5;
-  im.ppemX = request_.width > 0 ? std::clamp(RoundToInt(request_.width * upem / avgUnits), 1, kMaxFontPixels) : im.ppemY;
+  im.ppemX =
+      request_.width > 0 ? std::clamp(RoundToInt(request_.width * upem / avgUnits), 1, kMaxFontPixels) : im.ppemY;
   im.hinted = std::max(im.ppemX, im.ppemY) <= kMaxHintedPpem;
   double scaleY = im.ppemY / upem, scaleX = im.ppemX / upem;
 
@@ -217,13 +218,15 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   underTop = std::min(underTop, metrics_.descent - metrics_.underlineThickness);
   underTop = std::max(underTop, metrics_.descent > metrics_.underlineThickness ? 1 : 0);
   metrics_.underlinePosition = -underTop;
-  double strikePos = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
+  double strikePos =
+      os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
   double strikeSize = os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : underThick;
   metrics_.strikeoutThickness = std::max(1, RoundToInt(strikeSize * scaleY));
   metrics_.strikeoutPosition = std::max(metrics_.strikeoutThickness, RoundToInt(strikePos * scaleY));
 
   if (!f) return;
-  metrics_.familyName = im.face->File().family.empty() ? (f->family_name ? f->family_name : "") : im.face->File().family;
+  metrics_.familyName =
+      im.face->File().family.empty() ? (f->family_name ? f->family_name : "") : im.face->File().family;
   if (FT_New_Size(f, &im.size) != 0 || FT_Activate_Size(im.size) != 0 ||
       FT_Set_Pixel_Sizes(f, static_cast<FT_UInt>(im.ppemX), static_cast<FT_UInt>(im.ppemY)) != 0) {
     if (im.size) FT_Done_Size(im.size);
@@ -243,9 +246,18 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   if (request_.escapement != 0) {
     im.rotated = true;
     switch (request_.escapement) {  // exact quarter turns keep vertical text on the grid
-      case 900: im.cosA = 0; im.sinA = 1; break;
-      case 1800: im.cosA = -1; im.sinA = 0; break;
-      case 2700: im.cosA = 0; im.sinA = -1; break;
+      case 900:
+        im.cosA = 0;
+        im.sinA = 1;
+        break;
+      case 1800:
+        im.cosA = -1;
+        im.sinA = 0;
+        break;
+      case 2700:
+        im.cosA = 0;
+        im.sinA = -1;
+        break;
       default: {
         double a = request_.escapement * (M_PI / 1800.0);
         im.cosA = std::cos(a);
@@ -271,10 +283,11 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face) : request_(std::
   }
   bool symbolic = im.charMap == fonts::CharMap::AdobeSymbol || im.charMap == fonts::CharMap::Wingdings ||
                   im.charMap == fonts::CharMap::FontSymbol;
-  metrics_.charSet = symbolic ? fonts::SYMBOL_CHARSET
-                     : im.charMap == fonts::CharMap::Oem ? fonts::OEM_CHARSET : fonts::ANSI_CHARSET;
+  metrics_.charSet = symbolic                            ? fonts::SYMBOL_CHARSET
+                     : im.charMap == fonts::CharMap::Oem ? fonts::OEM_CHARSET
+                                                         : fonts::ANSI_CHARSET;
   std::string family = metrics_.familyName;
-  std::uint8_t familyBits = symbolic ? fonts::FF_DECORATIVE
+  std::uint8_t familyBits = symbolic               ? fonts::FF_DECORATIVE
                             : FT_IS_FIXED_WIDTH(f) ? fonts::FF_MODERN
                             : family.find("Serif") != std::string::npos && family.find("Sans") == std::string::npos
                                 ? fonts::FF_ROMAN

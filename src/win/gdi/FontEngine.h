@@ -48,7 +48,7 @@ struct FontMetrics {
   std::uint8_t pitchAndFamily = 0;
   std::uint8_t charSet = 0;  // ANSI_CHARSET, SYMBOL_CHARSET or OEM_CHARSET: how bytes were mapped
   unsigned char firstChar = 0x20, lastChar = 0xFF, defaultChar = 0x1F, breakChar = 0x20;
-  std::string faceName;  // the Windows face name the font was realized for
+  std::string faceName;    // the Windows face name the font was realized for
   std::string familyName;  // the Linux family that draws it
 };
 

@@ -39,10 +39,12 @@ void CapArea(Box& box, double cosA, double sinA) {
     // Halving the longer side keeps a long run's start a usable shape.
     if (w >= h) {
       std::int64_t keep = std::max(w / 2, kMaxMaskPixels / h);
-      if (cosA >= 0) box.right = box.left + keep; else box.left = box.right - keep;
+      if (cosA >= 0) box.right = box.left + keep;
+      else box.left = box.right - keep;
     } else {
       std::int64_t keep = std::max(h / 2, kMaxMaskPixels / w);
-      if (sinA > 0) box.top = box.bottom - keep; else box.bottom = box.top + keep;
+      if (sinA > 0) box.top = box.bottom - keep;
+      else box.bottom = box.top + keep;
     }
   }
 }
@@ -122,7 +124,8 @@ void Font::RenderRun(const Run& run, const int* dx, int extra, GlyphMask& out, c
     bounds.Add(x, y, x + g.width, y + g.rows);
   }
   std::vector<Band> bands;
-  const std::int64_t runStart = std::min<std::int64_t>(0, distance.back()), runEnd = std::max<std::int64_t>(0, distance.back());
+  const std::int64_t runStart = std::min<std::int64_t>(0, distance.back()),
+                     runEnd = std::max<std::int64_t>(0, distance.back());
   if (runEnd > runStart) {
     if (request_.underline) {
       double top = -metrics_.underlinePosition;
@@ -175,7 +178,8 @@ void Font::RenderRun(const Run& run, const int* dx, int extra, GlyphMask& out, c
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pitch < 0 || !bm.buffer) continue;
     canvas.Blit(bm.buffer, bm.pitch, static_cast<int>(bm.width), static_cast<int>(bm.rows),
-                penX(distance[i]) + slot->bitmap_left + out.originX, penY(distance[i]) - slot->bitmap_top + out.originY);
+                penX(distance[i]) + slot->bitmap_left + out.originX,
+                penY(distance[i]) - slot->bitmap_top + out.originY);
   }
   for (const Band& b : bands) {
     Box box;

@@ -56,5 +56,5 @@ LUMORA_LAZY_CALL(fontconfig, FcResult, FcPatternGetInteger, (const FcPattern* p,
                  (p, object, n, i))
 LUMORA_LAZY_CALL(fontconfig, FcResult, FcPatternGetMatrix,
                  (const FcPattern* p, const char* object, int n, FcMatrix** m), (p, object, n, m))
-LUMORA_LAZY_CALL(fontconfig, FcResult, FcPatternGetString,
-                 (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))
+LUMORA_LAZY_CALL(fontconfig, FcResult, FcPatternGetString, (const FcPattern* p, const char* object, int n, FcChar8** s),
+                 (p, object, n, s))

@@ -132,12 +132,12 @@ constexpr UINT BS_DIBPATTERNPT = 6;
 constexpr UINT BS_PATTERN8X8 = 7;
 constexpr UINT BS_DIBPATTERN8X8 = 8;
 
-constexpr int HS_HORIZONTAL = 0;   // -----
-constexpr int HS_VERTICAL = 1;     // |||||
-constexpr int HS_FDIAGONAL = 2;    // \\\\\ .
-constexpr int HS_BDIAGONAL = 3;    // /////
-constexpr int HS_CROSS = 4;        // +++++
-constexpr int HS_DIAGCROSS = 5;    // xxxxx
+constexpr int HS_HORIZONTAL = 0;  // -----
+constexpr int HS_VERTICAL = 1;    // |||||
+constexpr int HS_FDIAGONAL = 2;   // \\\\\ .
+constexpr int HS_BDIAGONAL = 3;   // /////
+constexpr int HS_CROSS = 4;       // +++++
+constexpr int HS_DIAGCROSS = 5;   // xxxxx
 
 struct LOGBRUSH {
   UINT lbStyle = BS_SOLID;
@@ -328,22 +328,22 @@ constexpr UINT TA_RTLREADING = 256;
 constexpr UINT GDI_ERROR_UINT = 0xFFFFFFFF;
 
 // Mix modes (ROP2): the result for pen P and destination D.
-constexpr int R2_BLACK = 1;        // 0
-constexpr int R2_NOTMERGEPEN = 2;  // ~(P | D)
-constexpr int R2_MASKNOTPEN = 3;   // ~P & D
-constexpr int R2_NOTCOPYPEN = 4;   // ~P
-constexpr int R2_MASKPENNOT = 5;   // P & ~D
-constexpr int R2_NOT = 6;          // ~D
-constexpr int R2_XORPEN = 7;       // P ^ D
-constexpr int R2_NOTMASKPEN = 8;   // ~(P & D)
-constexpr int R2_MASKPEN = 9;      // P & D
-constexpr int R2_NOTXORPEN = 10;   // ~(P ^ D)
-constexpr int R2_NOP = 11;         // D
-constexpr int R2_MERGENOTPEN = 12; // ~P | D
-constexpr int R2_COPYPEN = 13;     // P
-constexpr int R2_MERGEPENNOT = 14; // P | ~D
-constexpr int R2_MERGEPEN = 15;    // P | D
-constexpr int R2_WHITE = 16;       // 1
+constexpr int R2_BLACK = 1;         // 0
+constexpr int R2_NOTMERGEPEN = 2;   // ~(P | D)
+constexpr int R2_MASKNOTPEN = 3;    // ~P & D
+constexpr int R2_NOTCOPYPEN = 4;    // ~P
+constexpr int R2_MASKPENNOT = 5;    // P & ~D
+constexpr int R2_NOT = 6;           // ~D
+constexpr int R2_XORPEN = 7;        // P ^ D
+constexpr int R2_NOTMASKPEN = 8;    // ~(P & D)
+constexpr int R2_MASKPEN = 9;       // P & D
+constexpr int R2_NOTXORPEN = 10;    // ~(P ^ D)
+constexpr int R2_NOP = 11;          // D
+constexpr int R2_MERGENOTPEN = 12;  // ~P | D
+constexpr int R2_COPYPEN = 13;      // P
+constexpr int R2_MERGEPENNOT = 14;  // P | ~D
+constexpr int R2_MERGEPEN = 15;     // P | D
+constexpr int R2_WHITE = 16;        // 1
 
 // Ternary raster operations: bits 16..23 are the truth table over P (0xF0), S (0xCC), D (0xAA).
 constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -500,9 +500,9 @@ BOOL GetBrushOrgEx(HDC dc, LPPOINT org);
 
 // Fonts and text.
 HFONT CreateFontIndirectA(const LOGFONTA* font);
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR faceName);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
@@ -582,8 +582,8 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, 
                 DWORD rop);
 BOOL MaskBlt(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask, int xMask,
              int yMask, DWORD rop4);
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc,
-                  const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,

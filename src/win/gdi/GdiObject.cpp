@@ -56,11 +56,11 @@ std::shared_ptr<FontObject> NewFont(const char* face, int height, int weight, BY
 
 // The twenty entries of the default palette.
 std::shared_ptr<PaletteObject> NewDefaultPalette() {
-  static const BYTE colors[20][3] = {
-      {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-      {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-      {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-      {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  static const BYTE colors[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                     {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                     {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                     {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                     {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   auto palette = std::make_shared<PaletteObject>();
   for (const auto& c : colors) palette->entries.push_back({c[0], c[1], c[2], 0});
   return palette;
@@ -252,9 +252,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   return static_cast<HFONT>(Make(std::move(f)));
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR faceName) {
   LOGFONTA lf;
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -328,7 +328,8 @@ int GetObjectA(HGDIOBJ obj, int size, LPVOID out) {
       std::memcpy(out, &ep, offsetof(EXTLOGPEN, elpStyleEntry));
       const std::size_t room = (static_cast<std::size_t>(size) - offsetof(EXTLOGPEN, elpStyleEntry)) / sizeof(DWORD);
       const std::size_t n = std::min(room, pen.user.size());
-      if (n) std::memcpy(static_cast<BYTE*>(out) + offsetof(EXTLOGPEN, elpStyleEntry), pen.user.data(), n * sizeof(DWORD));
+      if (n)
+        std::memcpy(static_cast<BYTE*>(out) + offsetof(EXTLOGPEN, elpStyleEntry), pen.user.data(), n * sizeof(DWORD));
       return static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry) + n * sizeof(DWORD));
     }
     case ObjectKind::Brush: {
@@ -362,7 +363,12 @@ int GetObjectA(HGDIOBJ obj, int size, LPVOID out) {
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
   if (width < 0 || height < 0 || planes != 1) return nullptr;
   if (bitCount != 1 && bitCount != 24 && bitCount != 32) return nullptr;
-  if (width == 0 || height == 0) { width = 1; height = 1; bits = nullptr; bitCount = 1; }
+  if (width == 0 || height == 0) {
+    width = 1;
+    height = 1;
+    bits = nullptr;
+    bitCount = 1;
+  }
   if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > (std::uint64_t{1} << 28)) return nullptr;
   auto bitmap = std::make_shared<BitmapObject>();
   auto dib = std::make_shared<Dib>(width, height);
@@ -375,7 +381,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
       if (bitCount == 1) {
         // Rows of WORD-aligned bytes, most significant bit first.
         const std::size_t stride = (static_cast<std::size_t>(width) + 15) / 16 * 2;
-        const bool set = in && (in[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
+        const bool set =
+            in && (in[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
         p = set ? 0xFFFFFF : 0;
       } else if (in) {
         const std::size_t bpp = bitCount / 8;

@@ -37,8 +37,8 @@ struct PenObject : GdiObject {
   int width = 0;           // logical units for geometric pens
   COLORREF color = 0;
   bool extended = false;
-  bool dcPen = false;      // DC_PEN: the colour comes from the DC
-  std::vector<DWORD> user;  // PS_USERSTYLE dash lengths
+  bool dcPen = false;                         // DC_PEN: the colour comes from the DC
+  std::vector<DWORD> user;                    // PS_USERSTYLE dash lengths
   std::shared_ptr<struct BrushObject> brush;  // geometric pens drawn with a hatch or pattern
   int Style() const { return static_cast<int>(style & PS_STYLE_MASK); }
   bool Geometric() const { return (style & PS_TYPE_MASK) == PS_GEOMETRIC; }
@@ -122,7 +122,7 @@ struct DcState {
   // translation keeps its fraction, and rounds each point once.
   double viewportOrgFractionX = 0, viewportOrgFractionY = 0;
   XFORM world{};
-  std::optional<Region> clip;     // device coordinates; none: the whole surface
+  std::optional<Region> clip;  // device coordinates; none: the whole surface
   std::optional<Region> metaClip;
   PathData path;
 };
@@ -174,12 +174,8 @@ std::shared_ptr<Dib> CopyDib(const Dib& source);
 
 // COLORREF (with palette references resolved through the DC's palette) to 0x00RRGGBB.
 std::uint32_t ResolveColor(const DcState& state, COLORREF color);
-inline std::uint32_t ColorRefToPixel(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-inline COLORREF PixelToColorRef(std::uint32_t p) {
-  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+inline std::uint32_t ColorRefToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF PixelToColorRef(std::uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
 // The stock objects' handles, made on first use.
 std::shared_ptr<GdiObject> StockObject(int index);

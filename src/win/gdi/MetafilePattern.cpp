@@ -134,7 +134,6 @@ HPEN MetafilePatternPen(DWORD style, DWORD width, COLORREF color, HBRUSH pattern
   return pen;
 }
 
-
 std::optional<Bitmap16Pattern> ParseBitmap16Pattern(const MetafileBytes& r) {
   if (!r.Has(kParams, 32) || r.U8(kParams + 8) != 1) return std::nullopt;
   Bitmap16Pattern b;

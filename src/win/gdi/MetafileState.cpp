@@ -21,9 +21,8 @@ bool Xform::Finite() const {
 }
 
 Xform Combine(const Xform& a, const Xform& b) {
-  return {a.m11 * b.m11 + a.m12 * b.m21,         a.m11 * b.m12 + a.m12 * b.m22,
-          a.m21 * b.m11 + a.m22 * b.m21,         a.m21 * b.m12 + a.m22 * b.m22,
-          a.dx * b.m11 + a.dy * b.m21 + b.dx,    a.dx * b.m12 + a.dy * b.m22 + b.dy};
+  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,      a.m21 * b.m11 + a.m22 * b.m21,
+          a.m21 * b.m12 + a.m22 * b.m22, a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
 }
 
 void MetafileDcState::SetMapMode(int mode, SIZE px, SIZE mm) {
@@ -36,7 +35,8 @@ void MetafileDcState::SetMapMode(int mode, SIZE px, SIZE mm) {
   // Logical units per millimetre times the device's millimetres, as the platform
   // sets the extents of the fixed modes.
   auto metric = [&](double unitsPerMm) {
-    windowExt = {static_cast<LONG>(std::lround(mm.cx * unitsPerMm)), static_cast<LONG>(std::lround(mm.cy * unitsPerMm))};
+    windowExt = {static_cast<LONG>(std::lround(mm.cx * unitsPerMm)),
+                 static_cast<LONG>(std::lround(mm.cy * unitsPerMm))};
     viewportExt = {px.cx, -px.cy};
   };
   switch (mode) {
@@ -87,8 +87,10 @@ bool MetafileDcState::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDeno
 void MetafileDcState::FixIsotropic() {
   if (mapMode != MM_ISOTROPIC) return;
   const SIZE px = kPlaybackScreenPixels, mm = kPlaybackScreenMillimeters;
-  const double xdim = std::abs(static_cast<double>(viewportExt.cx) * mm.cx / (static_cast<double>(px.cx) * windowExt.cx));
-  const double ydim = std::abs(static_cast<double>(viewportExt.cy) * mm.cy / (static_cast<double>(px.cy) * windowExt.cy));
+  const double xdim =
+      std::abs(static_cast<double>(viewportExt.cx) * mm.cx / (static_cast<double>(px.cx) * windowExt.cx));
+  const double ydim =
+      std::abs(static_cast<double>(viewportExt.cy) * mm.cy / (static_cast<double>(px.cy) * windowExt.cy));
   if (xdim > ydim) {
     viewportExt.cx = static_cast<LONG>(std::floor(viewportExt.cx * ydim / xdim + 0.5));
   } else if (ydim > xdim) {
@@ -127,8 +129,8 @@ Xform Single(const Xform& x) {
 
 bool ApplyMetafileTransform(HDC dc, const MetafileDcState& state, const Xform& placement) {
   Xform page = Single(Combine(Single(state.PageToDevice()), Single(placement)));
-  bool identityWorld = state.world.m11 == 1 && state.world.m12 == 0 && state.world.m21 == 0 &&
-                       state.world.m22 == 1 && state.world.dx == 0 && state.world.dy == 0;
+  bool identityWorld = state.world.m11 == 1 && state.world.m12 == 0 && state.world.m21 == 0 && state.world.m22 == 1 &&
+                       state.world.dx == 0 && state.world.dy == 0;
   if (identityWorld) {
     // Without a world transform the DC runs in GM_COMPATIBLE, so text and arcs keep
     // the platform's compatible behaviour under flipped axes. The extents carry a common

@@ -163,13 +163,15 @@ void ScanPolygonsToRegion(const std::vector<PolygonF>& polygons, int fillMode, c
     spans.clear();
     row = nextRow;
   };
-  ScanPolygons(polygons, fillMode, bounds.top, bounds.bottom, bounds.left, bounds.right,
-               [&](int y, int x0, int x1) {
-                 if (y != row) flush(y);
-                 // Spans of one row arrive sorted; winding fills may touch, so merge.
-                 if (!spans.empty() && spans.back() >= x0) spans.back() = std::max(spans.back(), x1);
-                 else { spans.push_back(x0); spans.push_back(x1); }
-               });
+  ScanPolygons(polygons, fillMode, bounds.top, bounds.bottom, bounds.left, bounds.right, [&](int y, int x0, int x1) {
+    if (y != row) flush(y);
+    // Spans of one row arrive sorted; winding fills may touch, so merge.
+    if (!spans.empty() && spans.back() >= x0) spans.back() = std::max(spans.back(), x1);
+    else {
+      spans.push_back(x0);
+      spans.push_back(x1);
+    }
+  });
   flush(row);
   if (failed) out.Clear();
 }

@@ -35,8 +35,14 @@ void CombineSpans(const std::vector<int>* a, const std::vector<int>* b, int mode
     const int xa = i < sa.size() ? sa[i] : INT_MAX;
     const int xb = j < sb.size() ? sb[j] : INT_MAX;
     const int x = std::min(xa, xb);
-    if (xa == x) { inA = !inA; ++i; }
-    if (xb == x) { inB = !inB; ++j; }
+    if (xa == x) {
+      inA = !inA;
+      ++i;
+    }
+    if (xb == x) {
+      inB = !inB;
+      ++j;
+    }
     const bool now = Apply(mode, inA, inB);
     if (now != inOut) {
       if (!now && !out.empty() && out.back() == x) out.pop_back();  // empty span
@@ -141,7 +147,8 @@ std::vector<RECT> Region::Rects() const {
   std::vector<RECT> out;
   out.reserve(rects_);
   for (const RegionBand& band : bands_)
-    for (std::size_t i = 0; i + 1 < band.x.size(); i += 2) out.push_back({band.x[i], band.top, band.x[i + 1], band.bottom});
+    for (std::size_t i = 0; i + 1 < band.x.size(); i += 2)
+      out.push_back({band.x[i], band.top, band.x[i + 1], band.bottom});
   return out;
 }
 
@@ -186,7 +193,10 @@ void Region::Offset(int dx, int dy) {
       if (band.top >= band.bottom) continue;
       std::vector<int> x;
       for (std::size_t i = 0; i + 1 < band.x.size(); i += 2)
-        if (band.x[i] < band.x[i + 1]) { x.push_back(band.x[i]); x.push_back(band.x[i + 1]); }
+        if (band.x[i] < band.x[i + 1]) {
+          x.push_back(band.x[i]);
+          x.push_back(band.x[i + 1]);
+        }
       AppendBand(band.top, band.bottom, x);
     }
   }
@@ -241,9 +251,11 @@ bool Region::CombineRect(const RECT& rect, int mode) {
     return true;
   }
   // The bands that rows [r.top, r.bottom) cross: [lo, hi).
-  auto lo = std::upper_bound(bands_.begin(), bands_.end(), r.top, [](int v, const RegionBand& b) { return v < b.bottom; });
+  auto lo =
+      std::upper_bound(bands_.begin(), bands_.end(), r.top, [](int v, const RegionBand& b) { return v < b.bottom; });
   auto hi = std::lower_bound(lo, bands_.end(), r.bottom, [](const RegionBand& b, int v) { return b.top < v; });
-  std::size_t first = static_cast<std::size_t>(lo - bands_.begin()), last = static_cast<std::size_t>(hi - bands_.begin());
+  std::size_t first = static_cast<std::size_t>(lo - bands_.begin()),
+              last = static_cast<std::size_t>(hi - bands_.begin());
   if (mode == RGN_AND) {
     bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(last), bands_.end());
     bands_.erase(bands_.begin(), bands_.begin() + static_cast<std::ptrdiff_t>(first));

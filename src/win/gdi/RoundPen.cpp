@@ -179,10 +179,11 @@ void RoundPenRows(const RoundPenPieces& pieces, const RECT& box, const std::func
     // is full: a pen wider than the view fills each of its rows from a few dots.
     if (dotBegin < dotEnd) {
       const long long middle = y - dotHeight / 2;
-      std::size_t up = static_cast<std::size_t>(
-          std::lower_bound(dots.begin() + static_cast<std::ptrdiff_t>(dotBegin), dots.begin() + static_cast<std::ptrdiff_t>(dotEnd),
-                           middle, [](const DotRun& d, long long v) { return d.top < v; }) -
-          dots.begin());
+      std::size_t up =
+          static_cast<std::size_t>(std::lower_bound(dots.begin() + static_cast<std::ptrdiff_t>(dotBegin),
+                                                    dots.begin() + static_cast<std::ptrdiff_t>(dotEnd), middle,
+                                                    [](const DotRun& d, long long v) { return d.top < v; }) -
+                                   dots.begin());
       std::size_t down = up;  // [down, up) done
       for (int done = 0; down > dotBegin || up < dotEnd; ++done) {
         const bool takeUp = up < dotEnd && (down == dotBegin || dots[up].top - middle <= middle - dots[down - 1].top);

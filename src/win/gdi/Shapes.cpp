@@ -1,4 +1,5 @@
-// Box-based shapes: frames that follow the platform's edge rules, outline points, and the exact pixel rows of thin-pen ellipses, round rectangles and arcs.
+// Box-based shapes: frames that follow the platform's edge rules, outline points, and the exact pixel rows of thin-pen
+// ellipses, round rectangles and arcs.
 #include "win/gdi/Shapes.h"
 
 #include <algorithm>

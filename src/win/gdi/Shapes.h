@@ -11,8 +11,8 @@ namespace gdi {
 // Without rotation or shear the box is in device pixels with the right and bottom
 // edges already excluded, as GM_COMPATIBLE draws.
 struct ShapeFrame {
-  Matrix toDevice;    // frame -> device
-  Matrix fromLogical; // logical -> frame
+  Matrix toDevice;     // frame -> device
+  Matrix fromLogical;  // logical -> frame
   double left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right < left || bottom < top; }
 };
@@ -51,9 +51,9 @@ bool ExactArcPoints(const DcState& state, int l, int t, int r, int b, int xs, in
 // Pen and brush pixels of a shape, row by row, as sorted runs [x0, x1) in device pixels.
 struct PixelRows {
   using Runs = std::vector<std::pair<int, int>>;
-  int top = 0;                // device row of pen[0] and fill[0]
-  std::vector<Runs> pen;      // what a one-pixel pen draws
-  std::vector<Runs> fill;     // what the brush covers; the pen draws over it
+  int top = 0;             // device row of pen[0] and fill[0]
+  std::vector<Runs> pen;   // what a one-pixel pen draws
+  std::vector<Runs> fill;  // what the brush covers; the pen draws over it
 };
 
 // A device box [left, right) x [top, bottom), wide enough for any frame.

@@ -68,10 +68,9 @@ void CosmeticLine(SpanPainter& on, SpanPainter* off, int x0, int y0, int x1, int
     else t1 = std::min(t1, r);
     return t0 <= t1;
   };
-  const bool visible = clip(-static_cast<double>(dx), x0 - (box.left - 1.0)) &&
-                       clip(static_cast<double>(dx), (box.right + 1.0) - x0) &&
-                       clip(-static_cast<double>(dy), y0 - (box.top - 1.0)) &&
-                       clip(static_cast<double>(dy), (box.bottom + 1.0) - y0);
+  const bool visible =
+      clip(-static_cast<double>(dx), x0 - (box.left - 1.0)) && clip(static_cast<double>(dx), (box.right + 1.0) - x0) &&
+      clip(-static_cast<double>(dy), y0 - (box.top - 1.0)) && clip(static_cast<double>(dy), (box.bottom + 1.0) - y0);
   if (visible) {
     const long long first = std::max<long long>(0, static_cast<long long>(std::floor(t0 * n)) - 1);
     const long long last = std::min<long long>(n, static_cast<long long>(std::ceil(t1 * n)) + 1);
@@ -140,7 +139,8 @@ void AddRoundDot(std::vector<PolygonF>& out, PointF c, double width) {
     return;
   }
   for (std::size_t i = 0; i < rows.fill.size(); ++i)
-    for (auto [x0, x1] : rows.fill[i]) square(x0, rows.top + static_cast<long long>(i), x1, rows.top + static_cast<long long>(i) + 1);
+    for (auto [x0, x1] : rows.fill[i])
+      square(x0, rows.top + static_cast<long long>(i), x1, rows.top + static_cast<long long>(i) + 1);
 }
 
 PointF Normal(PointF a, PointF b, double half) {
@@ -156,7 +156,9 @@ PointF Normal(PointF a, PointF b, double half) {
 PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 || dy == 0)
-    return {{a.x + normal.x, a.y + normal.y}, {b.x + normal.x, b.y + normal.y}, {b.x - normal.x, b.y - normal.y},
+    return {{a.x + normal.x, a.y + normal.y},
+            {b.x + normal.x, b.y + normal.y},
+            {b.x - normal.x, b.y - normal.y},
             {a.x - normal.x, a.y - normal.y}};
   const double len = std::hypot(dx, dy);
   const double acrossX = width * std::fabs(dy) / len, acrossY = width * std::fabs(dx) / len;
@@ -165,7 +167,9 @@ PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal) {
   const PointF smaller{round(acrossX / 2), round(acrossY / 2)};
   const double up = (dx > 0) == (dy > 0) ? -1 : 1;  // the +x side's direction in y
   const PointF right{larger.x, up * larger.y}, left{-smaller.x, -up * smaller.y};
-  return {{a.x + right.x, a.y + right.y}, {b.x + right.x, b.y + right.y}, {b.x + left.x, b.y + left.y},
+  return {{a.x + right.x, a.y + right.y},
+          {b.x + right.x, b.y + right.y},
+          {b.x + left.x, b.y + left.y},
           {a.x + left.x, a.y + left.y}};
 }
 

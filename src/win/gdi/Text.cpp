@@ -240,10 +240,8 @@ BOOL DrawRun(Target& t, int x, int y, UINT options, const RECT* rect, const Run&
   if (clipRect && !IntersectRects(visible, *clipRect, visible)) return TRUE;
   const RECT relative{visible.left - sx, visible.top - sy, visible.right - sx, visible.bottom - sy};
   GlyphMask mask;
-  if (run.byIndex)
-    f.font->RenderGlyphs(run.glyphs, adv.data(), 0, mask, &relative);
-  else
-    f.font->Render(run.chars, adv.data(), 0, mask, &relative);
+  if (run.byIndex) f.font->RenderGlyphs(run.glyphs, adv.data(), 0, mask, &relative);
+  else f.font->Render(run.chars, adv.data(), 0, mask, &relative);
   Composite(t, mask, sx - mask.originX, sy - mask.originY, ResolveColor(s, s.textColor), clipRect);
   return TRUE;
 }
@@ -325,7 +323,8 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
   const LOGFONTA& lf = d->state.font->log;
   const bool fixed = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
   // The pitch bit is set for variable pitch, as on the platform.
-  tm->tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
+  tm->tmPitchAndFamily =
+      static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
   tm->tmCharSet = lf.lfCharSet;
   return TRUE;
 }

@@ -103,9 +103,7 @@ BOOL WithState(HDC dc, F&& f) {
   return f(d->state) ? TRUE : FALSE;
 }
 
-LONG AddClamped(LONG a, int b) {
-  return ClampToInt(static_cast<long long>(a) + b);
-}
+LONG AddClamped(LONG a, int b) { return ClampToInt(static_cast<long long>(a) + b); }
 
 BOOL ScaleExtent(HDC dc, SIZE DcState::*member, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old) {
   return WithState(dc, [&](DcState& s) {

@@ -19,8 +19,8 @@ void PatBltFromTail(WmfPlayer& p, R r) {
   PatBlt(p.Dc(), r.I16(at + 6), r.I16(at + 4), r.I16(at + 2), r.I16(at), r.U32(P));
 }
 
-void Stretch(WmfPlayer& p, std::span<const BYTE> packed, UINT usage, int x, int y, int cx, int cy, int xSrc,
-             int ySrc, int cxSrc, int cySrc, DWORD rop, bool sourceFromBottom) {
+void Stretch(WmfPlayer& p, std::span<const BYTE> packed, UINT usage, int x, int y, int cx, int cy, int xSrc, int ySrc,
+             int cxSrc, int cySrc, DWORD rop, bool sourceFromBottom) {
   if (cx == 0 || cy == 0) return;
   bool bottomUp = false;
   std::shared_ptr<const Dib> dib = DecodeMetafilePackedDib(packed, usage, &bottomUp);
@@ -35,8 +35,8 @@ void Stretch(WmfPlayer& p, std::span<const BYTE> packed, UINT usage, int x, int 
 void DibBitBltRecord(WmfPlayer& p, R r) {
   if (r.Size() == (std::uint64_t{META_DIBBITBLT >> 8} + 3) * 2) return PatBltFromTail(p, r);
   int cx = r.I16(P + 10), cy = r.I16(P + 8);
-  Stretch(p, PackedFrom(r, P + 16), DIB_RGB_COLORS, r.I16(P + 14), r.I16(P + 12), cx, cy, r.I16(P + 6),
-          r.I16(P + 4), cx, cy, r.U32(P), false);
+  Stretch(p, PackedFrom(r, P + 16), DIB_RGB_COLORS, r.I16(P + 14), r.I16(P + 12), cx, cy, r.I16(P + 6), r.I16(P + 4),
+          cx, cy, r.U32(P), false);
 }
 
 // META_DIBSTRETCHBLT: rop, srcHeight, srcWidth, ySrc, xSrc, destHeight, destWidth,
@@ -59,8 +59,7 @@ void StretchDibRecord(WmfPlayer& p, R r) {
 void SetDibToDevRecord(WmfPlayer& p, R r) {
   std::span<const BYTE> packed = PackedFrom(r, P + 18);
   int cx = r.I16(P + 12), cy = r.I16(P + 10);
-  Stretch(p, packed, r.U16(P), r.I16(P + 16), r.I16(P + 14), cx, cy, r.I16(P + 8), r.I16(P + 6), cx, cy, SRCCOPY,
-          true);
+  Stretch(p, packed, r.U16(P), r.I16(P + 16), r.I16(P + 14), cx, cy, r.I16(P + 8), r.I16(P + 6), cx, cy, SRCCOPY, true);
 }
 
 }  // namespace

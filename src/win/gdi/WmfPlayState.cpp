@@ -43,12 +43,14 @@ void SetViewportExtRecord(WmfPlayer& p, R r) {
 void OffsetWindowOrgRecord(WmfPlayer& p, R r) {
   // Saturating: a file may offset the origin again and again.
   POINT& org = p.State().windowOrg;
-  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)), ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
+  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)),
+         ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
   p.UpdateTransform();
 }
 void OffsetViewportOrgRecord(WmfPlayer& p, R r) {
   POINT& org = p.State().viewportOrg;
-  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)), ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
+  org = {ClampToInt(static_cast<long long>(org.x) + r.I16(P + 2)),
+         ClampToInt(static_cast<long long>(org.y) + r.I16(P))};
   p.UpdateTransform();
 }
 // yDenom, yNum, xDenom, xNum.
@@ -113,8 +115,7 @@ void CreatePenIndirectRecord(WmfPlayer& p, R r) {
 // they still take their slot, as a hollow brush.
 void CreateBrushIndirectRecord(WmfPlayer& p, R r) {
   LOGBRUSH brush{r.U16(P), Color(r, P + 2), r.U16(P + 6)};
-  if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED)
-    brush = {BS_NULL, 0, 0};
+  if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED) brush = {BS_NULL, 0, 0};
   p.Add(CreateBrushIndirect(&brush));
 }
 
@@ -216,7 +217,8 @@ void CreateRegionRecord(WmfPlayer& p, R r) {
   header.rcBound = box;
   std::memcpy(buffer.data(), &header, sizeof header);
   if (!rects.empty()) std::memcpy(buffer.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
-  HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data()));
+  HRGN region =
+      ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data()));
   p.Add(region ? region : CreateRectRgnIndirect(&box));  // too many rectangles
 }
 
