@@ -64,7 +64,7 @@ TFontStyles StyleOf(const HelpRun& run, bool heading) {
 THelpView::THelpView(TComponent* AOwner) : TCustomControl(AOwner) {
   SetTabStop(true);
   SetColor(clWindow);
-  bar_.OnScroll = [this](int) { Invalidate(); };
+  bar_.OnInvalidate = [this] { Invalidate(); };
 }
 
 THelpView::~THelpView() = default;
@@ -227,14 +227,15 @@ void THelpView::Relayout() {
   measureValid_ = false;  // the control's font may have changed since
   const int width = Width(), height = Height();
   Layout(width);
-  const int bar = TFileCtrlScrollBar::Size();  // thicker on a dense display
+  const int bar = TScrollBar::Size();  // thicker on a dense display
   if (contentHeight_ > height && width > bar * 3) {
     Layout(width - bar);
-    bar_.SetBar(TRect(width - bar, 0, width, height));
+    bar_.SetBounds(TRect(width - bar, 0, width, height));
   } else {
-    bar_.SetBar(TRect(0, 0, 0, 0));
+    bar_.SetBounds(TRect(0, 0, 0, 0));
   }
-  bar_.SetParams(contentHeight_, std::max(1, height), LineHeight());
+  bar_.SetParams(contentHeight_, std::max(1, height));
+  bar_.SetSteps(LineHeight());
 }
 
 void THelpView::BoundsChanged() {
@@ -250,7 +251,7 @@ void THelpView::SetScrollPos(int position) {
 void THelpView::Paint() {
   TCanvas& canvas = Canvas();
   const int scroll = bar_.Position();
-  const int textRight = bar_.Visible() ? bar_.Bar().left : Width();
+  const int textRight = bar_.Visible() ? bar_.Bounds().left : Width();
   canvas.Brush().SetStyle(bsClear);
   for (auto& piece : pieces_) {
     if (piece.box.bottom <= scroll || piece.box.top >= scroll + Height() || piece.box.left >= textRight) continue;
@@ -322,25 +323,20 @@ void THelpView::DoExit() {
 }
 
 std::optional<std::string> THelpView::LinkAt(int x, int y) const {
-  if (bar_.Visible() && bar_.Bar().Contains(x, y)) return std::nullopt;
+  if (bar_.Visible() && bar_.Bounds().Contains(x, y)) return std::nullopt;
   for (auto& piece : pieces_)
     if (!piece.link.empty() && piece.box.Contains(x, y + bar_.Position())) return piece.link;
   return std::nullopt;
 }
 
 void THelpView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && bar_.MouseDown(X, Y)) {
-    Invalidate();
-  } else if (Button == mbLeft) {
-    pressedLink_ = LinkAt(X, Y);
-  }
+  if (Button == mbLeft && !bar_.MouseDown(X, Y)) pressedLink_ = LinkAt(X, Y);
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void THelpView::MouseMove(TShiftState Shift, int X, int Y) {
   if (bar_.Tracking()) {
     bar_.MouseMove(X, Y);
-    Invalidate();
   } else {
     SetCursor(LinkAt(X, Y) ? crHandPoint : crDefault);
   }
@@ -350,7 +346,6 @@ void THelpView::MouseMove(TShiftState Shift, int X, int Y) {
 void THelpView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (bar_.Tracking()) {
     bar_.MouseUp();
-    Invalidate();
   } else if (Button == mbLeft && pressedLink_) {
     // A link goes only when the button comes up over the link it went down on.
     auto link = LinkAt(X, Y);

@@ -9,7 +9,7 @@
 #include "help/HelpFile.h"
 #include "vcl/Canvas.h"
 #include "vcl/Controls.h"
-#include "vcl/FileCtrlScrollBar.h"
+#include "vcl/ScrollBar.h"
 
 namespace help {
 
@@ -87,7 +87,7 @@ class THelpView : public vcl::TCustomControl {
   HelpTopic topic_;
   std::vector<TPiece> pieces_;
   int contentHeight_ = 0;
-  vcl::TFileCtrlScrollBar bar_{false};
+  vcl::TScrollBar bar_{vcl::sbVertical};
   std::optional<std::string> pressedLink_;
   int linkCount_ = 0;
   int focusedLink_ = -1;

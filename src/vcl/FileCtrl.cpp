@@ -38,10 +38,8 @@ TFileListBox::TFileListBox(TComponent* AOwner) : TCustomControl(AOwner), directo
   SetBounds(0, 0, 145, 97);
   SetColor(clWindow);
   SetTabStop(true);
-  bar_.OnScroll = [this](int position) {
-    top_ = position;
-    Invalidate();
-  };
+  bar_.OnScroll = [this](int position) { top_ = position; };
+  bar_.OnInvalidate = [this] { Invalidate(); };
 }
 
 TFileListBox::~TFileListBox() = default;
@@ -206,7 +204,7 @@ TRect TFileListBox::ClientRect() const {
   // Whether the bar takes room depends on the names of a pending read.
   if (readPending_) const_cast<TFileListBox*>(this)->EnsureRead();
   int b = Border();
-  int w = Width() - 2 * b - (BarShown() ? TFileCtrlScrollBar::Size() : 0);
+  int w = Width() - 2 * b - (BarShown() ? TScrollBar::Size() : 0);
   int h = Height() - 2 * b;
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
@@ -217,9 +215,9 @@ int TFileListBox::VisibleRows() const { return std::max(1, ClientHeight() / std:
 
 void TFileListBox::UpdateBar() {
   int b = Border();
-  bar_.SetParams(static_cast<int>(items_.size()), VisibleRows(), 1);
-  if (BarShown()) bar_.SetBar({Width() - b - TFileCtrlScrollBar::Size(), b, Width() - b, Height() - b});
-  else bar_.SetBar({0, 0, 0, 0});
+  bar_.SetParams(static_cast<int>(items_.size()), VisibleRows());
+  if (BarShown()) bar_.SetBounds({Width() - b - TScrollBar::Size(), b, Width() - b, Height() - b});
+  else bar_.SetBounds({0, 0, 0, 0});
   bar_.SetPosition(top_);
   top_ = bar_.Position();
 }
@@ -270,7 +268,7 @@ void TFileListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   downOnBar_ = false;
   if (X >= ClientWidth() && bar_.Visible()) {
     downOnBar_ = true;
-    if (Button == mbLeft && bar_.MouseDown(X + Border(), Y + Border())) Invalidate();
+    if (Button == mbLeft) bar_.MouseDown(X + Border(), Y + Border());
     return;
   }
   if (Button == mbLeft) {
@@ -285,7 +283,6 @@ void TFileListBox::MouseMove(TShiftState Shift, int X, int Y) {
   if (readPending_) EnsureRead();
   if (bar_.Tracking()) {
     bar_.MouseMove(X + Border(), Y + Border());
-    Invalidate();
     return;
   }
   if (selecting_ && !items_.empty()) {
@@ -300,7 +297,6 @@ void TFileListBox::MouseMove(TShiftState Shift, int X, int Y) {
 void TFileListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (bar_.Tracking() && Button == mbLeft) {
     bar_.MouseUp();
-    Invalidate();
     return;
   }
   if (Button == mbLeft) selecting_ = false;
@@ -313,7 +309,6 @@ void TFileListBox::DblClick() {
 }
 
 void TFileListBox::CancelMode() {
-  if (bar_.Tracking()) Invalidate();
   bar_.Cancel();
   selecting_ = false;
   TCustomControl::CancelMode();

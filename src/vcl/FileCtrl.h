@@ -6,7 +6,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/FileCtrlFolderCache.h"
-#include "vcl/FileCtrlScrollBar.h"
+#include "vcl/ScrollBar.h"
 
 namespace vcl {
 
@@ -104,7 +104,7 @@ class TFileListBox : public TCustomControl {
   bool readPending_ = false;  // a read's entries are still with cache_
   bool selecting_ = false;    // the left button is down on the rows
   bool downOnBar_ = false;
-  TFileCtrlScrollBar bar_{false};
+  TScrollBar bar_{sbVertical};
   TFileCtrlFolderCache cache_;
 };
 

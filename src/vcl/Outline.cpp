@@ -94,8 +94,8 @@ TCustomOutline::TCustomOutline(TComponent* AOwner) : TCustomControl(AOwner) {
     FitPicture(*picture);
   }
   measure_.SetSize(1, 1);
-  vbar_.OnScroll = [this](int) { Invalidate(); };
-  hbar_.OnScroll = [this](int) { Invalidate(); };
+  hbar_.SetSteps(8);
+  for (TScrollBar* bar : {&vbar_, &hbar_}) bar->OnInvalidate = [this] { Invalidate(); };
 }
 
 TCustomOutline::~TCustomOutline() = default;
@@ -194,8 +194,8 @@ void TCustomOutline::Toggle(TOutlineNode* node) {
 
 TRect TCustomOutline::ClientRect() const {
   int b = Border();
-  int w = Width() - 2 * b - (vbar_.Visible() ? TFileCtrlScrollBar::Size() : 0);
-  int h = Height() - 2 * b - (hbar_.Visible() ? TFileCtrlScrollBar::Size() : 0);
+  int w = Width() - 2 * b - (vbar_.Visible() ? TScrollBar::Size() : 0);
+  int h = Height() - 2 * b - (hbar_.Visible() ? TScrollBar::Size() : 0);
   return {0, 0, std::max(w, 0), std::max(h, 0)};
 }
 
@@ -238,19 +238,14 @@ void TCustomOutline::UpdateScrollBars() {
   for (const TOutlineNode* n : rows) widest = std::max(widest, TextX(*n) + TextWidth(*n) + 2);
   int b = Border();
   int outerW = Width() - 2 * b, outerH = Height() - 2 * b;
-  long long tall = static_cast<long long>(rows.size()) * itemHeight_;
-  // Each bar takes room from the other's direction; two passes settle it.
-  bool v = false, h = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    v = tall > outerH - (h ? TFileCtrlScrollBar::Size() : 0);
-    h = widest > outerW - (v ? TFileCtrlScrollBar::Size() : 0);
-  }
-  int clientW = std::max(0, outerW - (v ? TFileCtrlScrollBar::Size() : 0));
-  int clientH = std::max(0, outerH - (h ? TFileCtrlScrollBar::Size() : 0));
-  vbar_.SetBar(v ? TRect{b + clientW, b, b + clientW + TFileCtrlScrollBar::Size(), b + clientH} : TRect{0, 0, 0, 0});
-  hbar_.SetBar(h ? TRect{b, b + clientH, b + clientW, b + clientH + TFileCtrlScrollBar::Size()} : TRect{0, 0, 0, 0});
-  vbar_.SetParams(static_cast<int>(rows.size()), std::max(1, clientH / std::max(1, itemHeight_)), 1);
-  hbar_.SetParams(widest, std::max(1, clientW), 8);
+  const auto [h, v] = TScrollBar::Needed(widest, static_cast<long long>(rows.size()) * itemHeight_, outerW, outerH);
+  const int size = TScrollBar::Size();
+  int clientW = std::max(0, outerW - (v ? size : 0));
+  int clientH = std::max(0, outerH - (h ? size : 0));
+  vbar_.SetBounds(v ? TRect{b + clientW, b, b + clientW + size, b + clientH} : TRect{0, 0, 0, 0});
+  hbar_.SetBounds(h ? TRect{b, b + clientH, b + clientW, b + clientH + size} : TRect{0, 0, 0, 0});
+  vbar_.SetParams(static_cast<int>(rows.size()), std::max(1, clientH / std::max(1, itemHeight_)));
+  hbar_.SetParams(widest, std::max(1, clientW));
 }
 
 void TCustomOutline::SetTopRow(int row) {
@@ -324,10 +319,9 @@ void TCustomOutline::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   downOnRow_ = false;
   int b = Border();
   if (Button == mbLeft) {
-    for (TFileCtrlScrollBar* bar : {&vbar_, &hbar_}) {
-      if (bar->Visible() && bar->Bar().Contains(X + b, Y + b)) {
-        if (bar->MouseDown(X + b, Y + b)) tracking_ = bar;
-        Invalidate();
+    for (TScrollBar* bar : {&vbar_, &hbar_}) {
+      if (bar->MouseDown(X + b, Y + b)) {
+        if (bar->Tracking()) tracking_ = bar;
         return;
       }
     }
@@ -350,7 +344,6 @@ void TCustomOutline::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TCustomOutline::MouseMove(TShiftState Shift, int X, int Y) {
   if (tracking_) {
     tracking_->MouseMove(X + Border(), Y + Border());
-    Invalidate();
     return;
   }
   TCustomControl::MouseMove(Shift, X, Y);
@@ -360,7 +353,6 @@ void TCustomOutline::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   if (tracking_ && Button == mbLeft) {
     tracking_->MouseUp();
     tracking_ = nullptr;
-    Invalidate();
     return;
   }
   TCustomControl::MouseUp(Button, Shift, X, Y);
@@ -457,7 +449,8 @@ void TCustomOutline::PaintNonClient(TCanvas& canvas) {
   vbar_.Paint(canvas);
   hbar_.Paint(canvas);
   if (vbar_.Visible() && hbar_.Visible())
-    FillSolid(canvas, {vbar_.Bar().left, hbar_.Bar().top, vbar_.Bar().right, hbar_.Bar().bottom}, clBtnFace);
+    FillSolid(canvas, {vbar_.Bounds().left, hbar_.Bounds().top, vbar_.Bounds().right, hbar_.Bounds().bottom},
+              clBtnFace);
 }
 
 void TCustomOutline::Paint() {

@@ -7,7 +7,7 @@
 
 #include "vcl/Bitmap.h"
 #include "vcl/Controls.h"
-#include "vcl/FileCtrlScrollBar.h"
+#include "vcl/ScrollBar.h"
 
 namespace vcl {
 
@@ -155,10 +155,10 @@ class TCustomOutline : public TCustomControl {
   TOutlineOptions options_{ooDrawTreeRoot, ooDrawFocusRect};
   TBitmap pictureOpen_, pictureClosed_, pictureLeaf_;
   TBitmap measure_;  // a canvas to measure texts between paints
-  TFileCtrlScrollBar vbar_{false}, hbar_{true};
+  TScrollBar vbar_{sbVertical}, hbar_{sbHorizontal};
   bool downOnRow_ = false;
   int updating_ = 0;
-  TFileCtrlScrollBar* tracking_ = nullptr;
+  TScrollBar* tracking_ = nullptr;
 };
 
 }  // namespace vcl

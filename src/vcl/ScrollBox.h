@@ -2,16 +2,12 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/ScrollBar.h"
 
 namespace vcl {
 
-enum TScrollBarKind { sbHorizontal, sbVertical };
-
 class TScrollBox : public TCustomControl {
  public:
-  static constexpr int kBarSize = 16;  // SM_CXVSCROLL, SM_CYHSCROLL at 96 dpi
-  // A bar's thickness on this display: kBarSize times the screen's picture scale.
-  static int BarSize();
   static constexpr int kIncrement = 8;  // pixels per arrow click
 
   explicit TScrollBox(TComponent* AOwner);
@@ -27,10 +23,10 @@ class TScrollBox : public TCustomControl {
 
   // The scrollable extent: the farthest right and bottom edge of the visible,
   // unaligned children, counted from the unscrolled origin.
-  int Range(TScrollBarKind kind) const { return kind == sbHorizontal ? rangeX_ : rangeY_; }
-  int Position(TScrollBarKind kind) const { return kind == sbHorizontal ? posX_ : posY_; }
+  int Range(TScrollBarKind kind) const { return Bar(kind).Range(); }
+  int Position(TScrollBarKind kind) const { return Bar(kind).Position(); }
   void SetPosition(TScrollBarKind kind, int position);
-  bool BarVisible(TScrollBarKind kind) const { return kind == sbHorizontal ? showH_ : showV_; }
+  bool BarVisible(TScrollBarKind kind) const { return Bar(kind).Visible(); }
   // Recomputes ranges and bars; runs after every change of the children.
   void UpdateScrollBars();
   // Scrolls so the rectangle of a child is in view, as far as it fits.
@@ -51,32 +47,17 @@ class TScrollBox : public TCustomControl {
   void DblClick() override;
 
  private:
-  // Parts of a bar, in the control's own coordinates.
-  enum Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
-  struct BarGeometry {
-    TRect bar, up, down, thumb;
-    bool active = false;
-  };
-  BarGeometry Geometry(TScrollBarKind kind) const;
-  Part PartAt(TScrollBarKind kind, int x, int y) const;
-  void ScrollBy(int dx, int dy);
-  void DoScroll(TScrollBarKind kind, Part part);
-  void StopTracking();
-  int Page(TScrollBarKind kind) const;
-  void PaintBar(TCanvas& canvas, TScrollBarKind kind);
+  const TScrollBar& Bar(TScrollBarKind kind) const { return kind == sbHorizontal ? hbar_ : vbar_; }
+  TScrollBar& Bar(TScrollBarKind kind) { return kind == sbHorizontal ? hbar_ : vbar_; }
+  // Moves the unaligned children by the change of the bars' positions since the last call.
+  void FollowBars();
 
   bool borderSingle_ = true;
-  int rangeX_ = 0, rangeY_ = 0;
-  int posX_ = 0, posY_ = 0;
-  bool showH_ = false, showV_ = false;
+  TScrollBar hbar_{sbHorizontal}, vbar_{sbVertical};
+  int shownX_ = 0, shownY_ = 0;  // the positions the children are placed for
   bool updating_ = false;
   bool scrolling_ = false;
-  // Mouse tracking of a bar.
-  TScrollBarKind trackKind_ = sbVertical;
-  Part trackPart_ = None;
-  bool trackHot_ = false;
-  int dragOffset_ = 0;
-  int repeatTimer_ = 0;
+  TScrollBar* tracking_ = nullptr;
   bool lastDownOnBar_ = false;
   bool realignAgain_ = false;  // the bars changed during an alignment pass
 };

@@ -82,7 +82,7 @@ TEST_F(HelpEngineTest, ALongTopicScrollsAndANewTopicStartsAtItsTop) {
   ASSERT_TRUE(view->ScrollBarShown());
   EXPECT_GT(view->ContentHeight(), view->Height());
   // The column leaves room for the bar.
-  for (auto& p : view->Pieces()) EXPECT_LE(p.box.right, view->Width() - vcl::TFileCtrlScrollBar::kSize);
+  for (auto& p : view->Pieces()) EXPECT_LE(p.box.right, view->Width() - vcl::TScrollBar::kSize);
   view->SetFocus();
   backend_->Key(Surface()->Id(), vcl::VK_NEXT);
   vcl::Application->ProcessMessages();

@@ -40,8 +40,8 @@ TEST(HelpViewHiDpi, TheScrollBarIsAsThickAsTheOthersAndTheTextLeavesItRoom) {
     SCOPED_TRACE(ppi);
     TShownHelp shown(ppi);
     ASSERT_TRUE(shown.view->ScrollBarShown());
-    const int bar = vcl::TFileCtrlScrollBar::kSize * shown.s;
-    EXPECT_EQ(vcl::TFileCtrlScrollBar::Size(), bar);
+    const int bar = vcl::TScrollBar::kSize * shown.s;
+    EXPECT_EQ(vcl::TScrollBar::Size(), bar);
     int rightmost = 0;
     for (auto& p : shown.view->Pieces()) rightmost = std::max<int>(rightmost, p.box.right);
     EXPECT_LE(rightmost, shown.view->Width() - bar);

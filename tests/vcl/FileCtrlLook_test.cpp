@@ -142,9 +142,9 @@ TEST_F(HeadlessTest, BrowsingControlsCrowded) {
   EXPECT_TRUE(tree->VScrollShown());
   EXPECT_TRUE(tree->HScrollShown());
   EXPECT_TRUE(tabs->ArrowsShown());
-  EXPECT_EQ(list->ClientWidth(), list->Width() - 4 - TFileCtrlScrollBar::kSize);
+  EXPECT_EQ(list->ClientWidth(), list->Width() - 4 - TScrollBar::kSize);
   // The bars' arrow buttons are raised faces; the corner between the tree's bars is filled.
-  int barX = tree->Left() + tree->Width() - 2 - TFileCtrlScrollBar::kSize / 2;
+  int barX = tree->Left() + tree->Width() - 2 - TScrollBar::kSize / 2;
   EXPECT_EQ(surface->PixelAt(barX, tree->Top() + 2 + 4), Rgb(clBtnFace));
   EXPECT_EQ(surface->PixelAt(tree->Left() + tree->Width() - 4, tree->Top() + tree->Height() - 4), Rgb(clBtnFace));
   TRect arrow = tabs->RightArrowRect();

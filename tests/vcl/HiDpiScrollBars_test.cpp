@@ -4,10 +4,10 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "vcl/Application.h"
 #include "vcl/Bitmap.h"
-#include "vcl/FileCtrlScrollBar.h"
 #include "vcl/Forms.h"
 #include "vcl/Panel.h"
 #include "vcl/Screen.h"
+#include "vcl/ScrollBar.h"
 #include "vcl/ScrollBox.h"
 
 using namespace vcl;
@@ -39,12 +39,12 @@ struct TBarCase {
 // A file control's bar, 100 pixels long at 96 dpi, drawn on a bitmap.
 TSampled FileCtrlBar(int ppi, const TBarCase& c) {
   StartApplication(std::make_unique<backend::THeadlessBackend>(1024, 768, ppi));
-  const int s = TScreen::PictureScaleFor(ppi), size = TFileCtrlScrollBar::Size();
-  EXPECT_EQ(size, TFileCtrlScrollBar::kSize * s);
-  TFileCtrlScrollBar bar(c.horizontal);
+  const int s = TScreen::PictureScaleFor(ppi), size = TScrollBar::Size();
+  EXPECT_EQ(size, TScrollBar::kSize * s);
+  TScrollBar bar(c.horizontal ? sbHorizontal : sbVertical);
   TRect r = c.horizontal ? TRect{0, 0, 100 * s, size} : TRect{0, 0, size, 100 * s};
-  bar.SetBar(r);
-  bar.SetParams(10, 3, 1);
+  bar.SetBounds(r);
+  bar.SetParams(10, 3);
   bar.SetPosition(c.position);
   if (c.pressedUp) bar.MouseDown(2 * s, 2 * s);
   TBitmap target;
@@ -96,7 +96,7 @@ TSampled ScrollBoxBars(int ppi, int* barSize) {
   box->SetPosition(sbVertical, 24 * s);
   form->Show();
   Application->ProcessMessages();
-  *barSize = TScrollBox::BarSize();
+  *barSize = TScrollBar::Size();
   auto* surface = backend->FindSurface(form->Surface()->Id());
   TPoint o = form->ClientOffset();
   auto at = [&](int x, int y) { return surface->PixelAt(o.x + x, o.y + y); };
@@ -116,8 +116,8 @@ TSampled ScrollBoxBars(int ppi, int* barSize) {
 TEST(HiDpiScrollBars, ScrollBoxBarsAreTheSmallOnesDoubled) {
   int lowSize = 0, highSize = 0;
   TSampled low = ScrollBoxBars(96, &lowSize), high = ScrollBoxBars(192, &highSize);
-  EXPECT_EQ(lowSize, TScrollBox::kBarSize);
-  EXPECT_EQ(highSize, 2 * TScrollBox::kBarSize);
+  EXPECT_EQ(lowSize, TScrollBar::kSize);
+  EXPECT_EQ(highSize, 2 * TScrollBar::kSize);
   ASSERT_FALSE(low.empty());
   EXPECT_EQ(high, low);
 }
