@@ -320,7 +320,7 @@ struct Weights {
     for (const char* group : kPrimaryOrder) {
       std::string_view g(group);
       std::uint8_t secondary = 0;
-      if (g == " ") table[' '].primary = primary;
+      if (g == " ") table[U' '].primary = primary;
       for (std::size_t i = 0; g != " " && i < g.size();) {
         char32_t cp;
         if (g[i] == ' ') {

@@ -25,7 +25,9 @@ TEST(SdlCursors, DiagonalDoubleArrows) {
         ++black;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx)
-            if (x + dx >= 0 && y + dy >= 0 && x + dx < n && y + dy < n) EXPECT_NE(at(nwse, x + dx, y + dy), '.');
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < n && y + dy < n) {
+              EXPECT_NE(at(nwse, x + dx, y + dy), '.');
+            }
       }
     }
   }

@@ -200,8 +200,9 @@ TEST_F(HeadlessTest, FileListFocusRectangle) {
   EXPECT_GT(underscore, 5);
   for (int y : {0, 14})
     for (std::size_t x = 0; x < unfocused[static_cast<std::size_t>(y)].size(); ++x)
-      if (unfocused[static_cast<std::size_t>(y)][x] == Rgb(clHighlightText))
+      if (unfocused[static_cast<std::size_t>(y)][x] == Rgb(clHighlightText)) {
         EXPECT_EQ(focused[static_cast<std::size_t>(y)][x], Rgb(clHighlightText)) << x << "," << y;
+      }
   // Another window active: the list keeps its place as the active control, no rectangle.
   list->SetFocus();
   EXPECT_EQ(rows(), focused);

@@ -345,7 +345,7 @@ void THeadlessBackend::Type(std::uint32_t surface, const std::string& utf8) {
     }
     e.kind = TEventKind::KeyDown;
     e.key = typed.key;
-    e.modifiers = typed.shift ? vcl::kmShift : 0;
+    e.modifiers = typed.shift ? unsigned{vcl::kmShift} : 0u;
     Push(e);
     Text(surface, utf8.substr(i, length));
     e.kind = TEventKind::KeyUp;
