@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +36,23 @@ struct Case {
     return fixture + "." + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
   }
 };
+
+// A picture file of the folder, and not one of the references drawn of it (NAME.WxH.bmp).
+bool IsFixtureName(std::string_view name) {
+  const std::string_view ext = name.substr(std::min(name.size(), name.rfind('.')));
+  if (ext != ".ico" && ext != ".bmp" && ext != ".emf" && ext != ".wmf") return false;
+  if (ext != ".bmp") return true;
+  std::string_view size = name.substr(0, name.size() - ext.size());
+  const auto dot = size.rfind('.');
+  if (dot == std::string_view::npos) return true;
+  size = size.substr(dot + 1);
+  const auto x = size.find('x');
+  auto digits = [](std::string_view d) {
+    return !d.empty() &&
+           std::all_of(d.begin(), d.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  return x == std::string_view::npos || !digits(size.substr(0, x)) || !digits(size.substr(x + 1));
+}
 
 std::vector<Case> ReadCases() {
   std::ifstream in(kCases / "cases.txt");
@@ -87,10 +105,9 @@ TEST(PlatformReference, EveryFixtureIsListedWithItsReference) {
       EXPECT_TRUE(fs::exists(kCases / c.Reference())) << c.Reference();
     }
   }
-  const std::regex picture(R"(.*\.(ico|bmp|emf|wmf))"), reference(R"(.*\.[0-9]+x[0-9]+\.bmp)");
   for (const auto& entry : fs::directory_iterator(kCases)) {
     const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, picture) && !std::regex_match(name, reference)) {
+    if (IsFixtureName(name)) {
       EXPECT_TRUE(listed.count(name)) << name << " has no line in cases.txt";
     }
   }
