@@ -196,10 +196,8 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
       "\xe2\x82\xacuro.bmp",
       "+plus.bmp",
       "=eq.bmp",
-      "\xc2\xab"
-      "a\xc2\xbb.bmp",
-      "\xc2\xa7"
-      "1.bmp",
+      "\u00aba\xc2\xbb.bmp",
+      "\u00a71.bmp",
       "\xc2\xa9.bmp",
       "\xc2\xb0.bmp",
       "\xc2\xb5.bmp",
@@ -238,10 +236,8 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
       "Aerz.bmp",
       "apple.ico",
       "B.bmp",
-      "\xc3\x87"
-      "a va.bmp",
-      "\xc3\xa7"
-      "a.bmp",
+      "\u00c7a va.bmp",
+      "\u00e7a.bmp",
       "cb.bmp",
       "coop.bmp",
       "co-op.bmp",
@@ -271,8 +267,7 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
       "photo2001.bmp",
       "photo-2001.bmp",
       "'quote.bmp",
-      "Stra\xc3\x9f"
-      "e.bmp",
+      "Stra\u00dfe.bmp",
       "Strasser.bmp",
       "Strassf.bmp",
       "\xc3\x9eorn.bmp",
@@ -298,26 +293,10 @@ TEST(DirScanSort, SortsAsThePlatformsSortedListBox) {
 // A list long enough to be sorted in parts on several threads and merged comes out as one
 // comparison of every pair would order it.
 TEST(DirScanSort, ManyNamesSortAsAPairwiseComparisonOrders) {
-  const char* stems[] = {"_a",
-                         "[x]",
-                         "a-b",
-                         "ab",
-                         "a b",
-                         "Aero",
-                         "\xc3\x86r\xc3\xb8",
-                         "co-op",
-                         "coop",
-                         "IMG_",
-                         "img-",
-                         "Stra\xc3\x9f"
-                         "e",
-                         "STRASSE",
-                         "\xce\x91",
-                         "\xce\xb1",
-                         "x\xe2\x80\x93y",
-                         "1",
-                         "10",
-                         "~"};
+  const char* stems[] = {
+      "_a",   "[x]",  "a-b",  "ab",          "a b",     "Aero",     "\xc3\x86r\xc3\xb8", "co-op",
+      "coop", "IMG_", "img-", "Stra\u00dfe", "STRASSE", "\xce\x91", "\xce\xb1",          "x\xe2\x80\x93y",
+      "1",    "10",   "~"};
   std::vector<win::ScanEntry> entries;
   for (int i = 0; i < 5000; ++i) {
     const std::string name = std::string(stems[(i * 7) % std::size(stems)]) + std::to_string((i * 7919) % 613) + ".bmp";
@@ -347,10 +326,7 @@ TEST(DirScanSort, OtherScriptsFollowTheLettersAndTiesGoByBytes) {
   for (auto& e : entries) got.push_back(e.name);
   EXPECT_EQ(got, expected);
   EXPECT_EQ(win::CompareSortOrder("\xce\x91", "\xce\xb1"), 0);
-  EXPECT_EQ(win::CompareSortOrder("Stra\xc3\x9f"
-                                  "e",
-                                  "STRASSE"),
-            0);
+  EXPECT_EQ(win::CompareSortOrder("Stra\u00dfe", "STRASSE"), 0);
   EXPECT_LT(win::CompareSortOrder("co-op", "cop"), 0);
   EXPECT_GT(win::CompareSortOrder("co-op", "coop"), 0);
 }
