@@ -69,7 +69,7 @@ struct TBackendEvent {
   // The key as the window system names it, for assistive technology: X keysym, key code
   // and modifier mask, and the keysym's name for a key that is no character ("" else).
   unsigned keySym = 0, keyCode = 0, keyState = 0;
-  std::string keyName;
+  std::string keyName{};
 };
 
 // Show commands as the platform numbers them.
