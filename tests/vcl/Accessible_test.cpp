@@ -393,11 +393,12 @@ TEST_F(AccessibleTest, FolderTreeRowsTellLevelAndExpansion) {
   EXPECT_TRUE(root.States().Contains(asSelected));
 
   // Rebuilt on another drive, every row is another node: the old ones are gone (the new
-  // one may well reuse an old one's address, so addresses prove nothing).
+  // one may well reuse an old one's address, so addresses prove nothing). Rows are
+  // dropped when the tree is next asked for one.
   TAccessible* before = node.Child(0);
   tree.SetDrive('c');
-  EXPECT_TRUE(gone_.gone.contains(before));
   EXPECT_EQ(node.Child(0)->Name(), "c:\\");
+  EXPECT_TRUE(gone_.gone.contains(before));
 }
 
 TEST_F(AccessibleTest, SectionsAreValuesTheUserSets) {

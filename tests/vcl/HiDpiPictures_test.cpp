@@ -117,7 +117,7 @@ TShownFrame ShowFrame(int ppi) {
                           "F.dfm");
   form->Show();
   Application->ProcessMessages();
-  TShownFrame shown{form->Width(), form->Height(), form->FrameWidth(), form->CaptionHeight(), {}};
+  TShownFrame shown{form->Width(), form->Height(), form->FrameWidth(), form->CaptionHeight(), {}, 0, {}};
   // The close box sits two (scaled) pixels inside the caption's top right corner; it is
   // 16 x 14 stored pixels and grows by what the caption grows beyond the whole multiple.
   const int s = form->FrameScale(), f = form->FrameWidth();
