@@ -239,7 +239,10 @@ class TSdlBackend : public vcl::TBackend {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "wayland") OpenWayland();
-    if (driver && std::string_view(driver) == "x11") x11::PassLostWakeups();
+    if (driver && std::string_view(driver) == "x11") {
+      x11::PassLostWakeups();
+      onX11_ = true;
+    }
     wakeEvent_ = SDL_RegisterEvents(1);
     loopThread_ = std::this_thread::get_id();
   }
@@ -247,6 +250,11 @@ class TSdlBackend : public vcl::TBackend {
     if (processExiting) return;
     for (auto& [kind, cursor] : cursors_) SDL_FreeCursor(cursor);
     wayland_.reset();
+    // SDL's X11 shutdown puts Xlib's default error handler back before it closes its
+    // second connection, where a wake-up that reached a window already gone may still
+    // wait to be read: that error would end the program with 1 on its way out. The
+    // server frees what the connections hold when the process ends.
+    if (onX11_) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -552,6 +560,7 @@ class TSdlBackend : public vcl::TBackend {
   mutable int eventFd_ = -1;
   std::thread::id loopThread_;
   std::unique_ptr<TWaylandConnection> wayland_;
+  bool onX11_ = false;
   int waylandScale_ = 1;
   mutable int ppi_ = -1;
   std::map<std::uint32_t, TSdlSurface*> surfaces_;
