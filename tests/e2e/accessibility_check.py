@@ -3,6 +3,9 @@
 # viewer, checks the role, name, states, value and text of every control, drives it with
 # keys and accessibility actions and waits for the events a screen reader speaks from.
 # Usage: accessibility_check.py PICTURE_FOLDER_DOS_PATH VIEWER_WINDOW_ID
+#        accessibility_check.py PICTURE_FOLDER_DOS_PATH wayland
+# On Wayland there are no screen positions and no X windows to raise: the places on the
+# screen and the help window are left out, the rest is the same.
 # Prints what failed and ends with 1, or ends with 0.
 import subprocess
 import sys
@@ -13,6 +16,7 @@ from gi.repository import GLib
 
 folder = sys.argv[1]
 viewer = sys.argv[2]
+wayland = viewer == "wayland"
 failures = []
 events = []
 
@@ -52,7 +56,7 @@ def on_event(event):
 
 
 for kind in ("object:state-changed:focused", "object:text-changed", "object:active-descendant-changed",
-             "object:state-changed:selected", "object:selection-changed", "object:property-change:accessible-name",
+             "object:state-changed:selected", "object:state-changed:expanded", "object:selection-changed", "object:property-change:accessible-name",
              "window:activate", "window:create", "window:deactivate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
@@ -114,6 +118,18 @@ def find(nodes, role, name=None):
 
 def states(node):
     return set(pyatspi.stateToString(s) for s in node.getState().getStates())
+
+
+def level(node):
+    return dict(a.split(":", 1) for a in node.getAttributes()).get("level")
+
+
+def screen_pixels():
+    """What the X screen shows now, as a PIL image."""
+    from PIL import Image
+    import io
+    png = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True, check=False).stdout
+    return Image.open(io.BytesIO(png)).convert("RGB")
 
 
 def text_of(node):
@@ -189,8 +205,10 @@ if check(tree is not None, "no tree 'Folders'"):
     check(len(chosen) == 1 and chosen[0].name == folder.split("\\")[-1], "the selected folder row is %s" % [r.name for r in chosen])
     check("expanded" in states(rows[0]), "the root row is not expanded")
     if chosen:
-        attrs = dict(a.split(":", 1) for a in chosen[0].getAttributes())
-        check(attrs.get("level") == str(folder.count("\\") + 1), "the folder's level is %s" % attrs.get("level"))
+        # Its subfolder is not in view yet: a closed folder, which a screen reader says it can open.
+        check({"expandable", "collapsed"} <= states(chosen[0]) and "expanded" not in states(chosen[0]),
+              "the chosen folder's states are %s" % states(chosen[0]))
+        check(level(chosen[0]) == str(folder.count("\\") + 1), "the folder's level is %s" % level(chosen[0]))
 files = find(nodes, "list", "Files")
 if check(files is not None, "no list 'Files'"):
     names = [files.getChildAtIndex(i).name for i in range(files.childCount)]
@@ -251,7 +269,8 @@ key("Down")
 pump(3, lambda: kept)
 pump(0.5)
 pyatspi.Registry.deregisterKeystrokeListener(keep_down, kind=(pyatspi.KEY_PRESSED_EVENT,))
-check(kept and kept[0] > 8, "the screen reader was not given the Down key with its key code (%s)" % kept)
+# X11 gives the key code too; Wayland's SDL events carry none.
+check(kept and (wayland or kept[0] > 8), "the screen reader was not given the Down key with its key code (%s)" % kept)
 check(not seen("object:state-changed:focused", role="list item", since=mark), "a key the screen reader kept moved the list")
 check(text_of(status).startswith(folder.lower() + "\\blue.bmp "), "after a kept key the status bar says %r" % text_of(status))
 mark = len(events)
@@ -273,11 +292,36 @@ wait_for("object:text-changed", "in the status bar for the folder", role="status
 key("Down")
 pump(2, lambda: text_of(status) == folder)
 check(text_of(status) == folder, "back in the folder, the status bar says %r" % text_of(status))
+# Right opens the folder: it says so, and its subfolder is a row one level deeper.
+mark = len(events)
+key("Right")
+chosen_name = folder.split("\\")[-1]
+wait_for("object:state-changed:expanded", "on the opened folder", role="tree item", name=chosen_name, since=mark)
+if tree is not None:
+    rows = [tree.getChildAtIndex(i) for i in range(tree.childCount)]
+    names = [r.name for r in rows]
+    at = names.index(chosen_name) if chosen_name in names else -1
+    if check(0 <= at < len(rows) - 1, "no row below the opened folder: %s" % names):
+        opened, sub = rows[at], rows[at + 1]
+        check("expanded" in states(opened) and "collapsed" not in states(opened), "the opened folder's states are %s" % states(opened))
+        check(sub.name == "old" and level(sub) == str(int(level(opened) or 0) + 1),
+              "the row below the opened folder is %r at level %s" % (sub.name, level(sub)))
 
 # The menu from the keyboard: each item highlighted takes the focus.
 mark = len(events)
 key("alt+o")
 wait_for("object:state-changed:focused", "on the Options menu's first item", role="check menu item", name="Icons", since=mark)
+# The highlighted item is where the drop-down shows it on the screen: the highlight's
+# navy fills its rectangle and stops at its edges.
+if not wayland and "Icons" in items:
+    ext = items["Icons"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    shot = screen_pixels()
+    navy = (0, 0, 128)
+    inside = [shot.getpixel((x, y)) for x in range(ext.x, ext.x + ext.width) for y in range(ext.y, ext.y + ext.height)]
+    edges = [shot.getpixel((x, y)) for x in range(ext.x - 1, ext.x + ext.width + 1) for y in (ext.y - 1, ext.y + ext.height)]
+    edges += [shot.getpixel((x, y)) for y in range(ext.y, ext.y + ext.height) for x in (ext.x - 1, ext.x + ext.width)]
+    check(ext.width > 50 and ext.height > 10 and inside.count(navy) > 0.7 * len(inside) and navy not in edges,
+          "the open menu's Icons item is said to be at %s, not where its highlight is" % ((ext.x, ext.y, ext.width, ext.height),))
 key("Down")
 wait_for("object:state-changed:focused", "on Bitmaps", role="check menu item", name="Bitmaps", since=mark)
 key("Escape", "Escape")
@@ -306,6 +350,8 @@ if check(about is not None, "no About dialog"):
         wait_for("window:activate", "for the main window again", role="frame", name="Picture Viewer", since=mark)
 
 # The help window: the topic's text and its links.
+if wayland:
+    finish()
 subprocess.run(["xdotool", "windowraise", viewer, "windowfocus", "--sync", viewer], check=False)
 pump(0.2)
 key("F1")

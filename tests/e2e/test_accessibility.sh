@@ -38,7 +38,7 @@ stop_buses() {
 }
 on_exit stop_buses
 
-mkdir "$WORK/pictures"
+mkdir -p "$WORK/pictures/old"
 /usr/bin/convert -size 30x20 xc:'#0000ff' BMP3:"$WORK/pictures/blue.bmp"
 /usr/bin/convert -size 40x30 xc:'#00ff00' BMP3:"$WORK/pictures/green.bmp"
 printf 'BM this is not a bitmap at all, only its first two letters are' >"$WORK/pictures/bad.bmp"
