@@ -257,3 +257,46 @@ wait_process_gone() {
     sleep 0.05
   done
 }
+
+# start_accessibility_bus: a session bus of the test's own, under which the AT-SPI bus
+# launcher, its bus and the registry start on demand; accessibility switched on as a
+# desktop does when a screen reader starts. Its settings and sockets stay in $WORK; all of
+# it ends with the test. Call after make_workdir.
+start_accessibility_bus() {
+  export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/home/.config GSETTINGS_BACKEND=memory
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  unset AT_SPI_BUS_ADDRESS NO_AT_BRIDGE
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus.address")
+  SESSION_BUS_PID=$(cat "$WORK/bus.pid")
+  on_exit stop_accessibility_bus
+  set_accessibility true || fail "the accessibility bus launcher did not start"
+}
+
+# set_accessibility true|false: the desktop's accessibility setting.
+set_accessibility() {
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
+}
+
+stop_accessibility_bus() {
+  # The launcher, its bus and the registry descend from the session bus. Deepest first,
+  # each reaped by its parent before the parent goes, so none is left to a process that
+  # does not reap.
+  descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+      descendants "$child"
+      echo "$child"
+    done
+  }
+  local p
+  for p in $(descendants "$SESSION_BUS_PID") "$SESSION_BUS_PID"; do
+    kill "$p" 2>/dev/null || continue
+    for _ in $(seq 50); do
+      kill -0 "$p" 2>/dev/null || break
+      sleep 0.02
+    done
+  done
+}

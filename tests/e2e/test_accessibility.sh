@@ -8,46 +8,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 make_workdir
-# Everything the buses and the settings write stays in the test's folder.
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/home/.config GSETTINGS_BACKEND=memory
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset AT_SPI_BUS_ADDRESS NO_AT_BRIDGE
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus.address")
-bus_pid=$(cat "$WORK/bus.pid")
-# The bus launcher, its accessibility bus and the registry descend from our session bus.
-descendants() {
-  local child
-  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-    descendants "$child"
-    echo "$child"
-  done
-}
-stop_buses() {
-  local p
-  # Deepest first, each reaped by its parent before the parent goes, so none is left to
-  # a process that does not reap.
-  for p in $(descendants "$bus_pid") "$bus_pid"; do
-    kill "$p" 2>/dev/null || continue
-    for _ in $(seq 50); do
-      kill -0 "$p" 2>/dev/null || break
-      sleep 0.02
-    done
-  done
-}
-on_exit stop_buses
+start_accessibility_bus
 
 mkdir -p "$WORK/pictures/old"
 /usr/bin/convert -size 30x20 xc:'#0000ff' BMP3:"$WORK/pictures/blue.bmp"
 /usr/bin/convert -size 40x30 xc:'#00ff00' BMP3:"$WORK/pictures/green.bmp"
 printf 'BM this is not a bitmap at all, only its first two letters are' >"$WORK/pictures/bad.bmp"
 dos_folder="c:$(echo "$WORK/pictures" | tr / '\\' | tr 'A-Z' 'a-z')"
-
-# What a desktop does when a screen reader starts: switch accessibility on.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-  --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null ||
-  fail "the accessibility bus launcher did not start"
 
 start_viewer "$WORK/pictures"
 viewer=$(wait_window "Picture Viewer")
@@ -74,18 +41,14 @@ VIEWER_PID=
 
 # Accessibility off on the desktop: nothing of the bridge is loaded. Switched on while the
 # viewer runs (a screen reader started later), the viewer joins the bus.
-set_enabled() {
-  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
-}
-set_enabled false
+set_accessibility false
 start_viewer "$WORK/pictures"
 viewer=$(wait_window "Picture Viewer")
 sleep 1
 ! list_apps | grep -qx 'Picture Viewer' || fail "with accessibility off the viewer is on the bus"
 grep -q 'lumora-a11y' "/proc/$VIEWER_PID/maps" || fail "with a session bus the accessibility module is not there to watch"
 ! grep -q 'atk-bridge' "/proc/$VIEWER_PID/maps" || fail "with accessibility off the bridge is loaded"
-set_enabled true
+set_accessibility true
 deadline=$((SECONDS + 10))
 until list_apps | grep -qx 'Picture Viewer'; do
   [ $SECONDS -lt $deadline ] || fail "switched on later, the viewer did not join the bus"

@@ -311,6 +311,26 @@ click_screen $((WX + WIDTH - 11)) $((WY + 12))
 [ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0"
 VIEWER_PID=
 check_popups 1
+
+# A screen reader on Wayland: over AT-SPI the viewer is what it is on X11 (accessibility_check.py
+# without the places on the screen, which Wayland does not tell clients): its tree, the
+# events of the keys that move through it, a key the screen reader keeps, a message box.
+start_accessibility_bus
+mkdir -p "$WORK/a11y/old"
+/usr/bin/convert -size 30x20 xc:'#0000ff' BMP3:"$WORK/a11y/blue.bmp"
+/usr/bin/convert -size 40x30 xc:'#00ff00' BMP3:"$WORK/a11y/green.bmp"
+printf 'BM this is not a bitmap at all, only its first two letters are' >"$WORK/a11y/bad.bmp"
+unset DISPLAY
+export XDG_RUNTIME_DIR=$WORK/runtime
+start_viewer "$WORK/a11y"
+export DISPLAY=$xdisplay
+find_window "$out-a11y.png" 564 410
+timeout 120 /usr/bin/python3 "$here/accessibility_check.py" "c:$(echo "$WORK/a11y" | tr / '\\' | tr 'A-Z' 'a-z')" wayland ||
+  fail "the accessibility check on Wayland failed"
+# Weston gives the keyboard back to no window when the About box is hidden: the close box ends it.
+click_screen $((WX + 553)) $((WY + 12))
+[ "$(wait_exit "$VIEWER_PID")" = 0 ] || fail "the viewer did not end with 0 after the accessibility check"
+VIEWER_PID=
 stop_weston
 
 # --- An output of scale 2 ---
