@@ -32,6 +32,12 @@ FT_Library Library() {
 
 int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
+// A 26.6 or 16.16 value times a 16.16 factor, rounded half away from zero as FreeType does.
+std::int64_t MulFixed(std::int64_t a, std::int64_t b) {
+  const std::int64_t p = a * b;
+  return p >= 0 ? (p + 0x8000) >> 16 : -((-p + 0x8000) >> 16);
+}
+
 std::shared_ptr<FontFace> OpenFace(const fonts::FaceFile& wanted) {
   static std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>> open;
   auto key = std::pair{wanted.path, wanted.index};
@@ -101,6 +107,10 @@ bool Font::Impl::LoadOutline(FT_UInt index) {
   if (FT_Load_Glyph(f, index, flags) != 0) return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  if (widthScale != 0x10000) {
+    FT_Matrix narrow{widthScale, 0, 0, 0x10000};
+    FT_Outline_Transform(&slot->outline, &narrow);
+  }
   if (boldSynthetic) FT_Outline_EmboldenXY(&slot->outline, emboldenStrength, 0);
   if (italicSynthetic) {
     FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees, as oblique faces lean
@@ -134,7 +144,9 @@ void Font::Impl::Load(FT_UInt index, Glyph& g, bool keep) {
   g.loaded = true;
   if (!LoadOutline(index)) return;
   FT_GlyphSlot slot = face->Face()->glyph;
-  g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + static_cast<int>(emboldenStrength >> 6);
+  g.advance = widthScale != 0x10000 ? static_cast<int>((MulFixed(slot->advance.x, widthScale) + 63) >> 6)
+                                    : static_cast<int>((slot->advance.x + 32) >> 6);
+  g.advance += static_cast<int>(emboldenStrength >> 6);
   FT_BBox box;
   FT_Outline_Get_CBox(&slot->outline, &box);
   if (box.xMax <= box.xMin || box.yMax <= box.yMin) return;  // a blank
@@ -193,10 +205,17 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
   int ppem = request_.height < 0 ? -request_.height : RoundToInt(cell * upem / (winAscent + winDescent));
   im.ppemY = std::clamp(ppem, 1, kMaxFontPixels);
   double avgUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem * 0.5;
-  im.ppemX =
-      request_.width > 0 ? std::clamp(RoundToInt(request_.width * upem / avgUnits), 1, kMaxFontPixels) : im.ppemY;
-  im.hinted = std::max(im.ppemX, im.ppemY) <= kMaxHintedPpem;
+  // The glyphs are hinted at the square size; a requested width narrows or widens them
+  // afterwards by its ratio to the face's own average width at that size.
+  im.ppemX = im.ppemY;
+  im.hinted = im.ppemY <= kMaxHintedPpem;
   double scaleY = im.ppemY / upem, scaleX = im.ppemX / upem;
+  if (request_.width > 0) {
+    const int natural = std::max(1, RoundToInt(avgUnits * scaleX));
+    const double ratio = static_cast<double>(request_.width) / natural;
+    im.widthScale = static_cast<FT_Fixed>(std::clamp(ratio, 1.0 / 65536, double{kMaxFontPixels}) * 65536.0);
+    scaleX *= ratio;
+  }
 
   metrics_.ascent = RoundToInt(winAscent * scaleY);
   metrics_.descent = RoundToInt(winDescent * scaleY);

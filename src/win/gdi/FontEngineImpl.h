@@ -54,6 +54,9 @@ struct Font::Impl {
   std::shared_ptr<FontFace> face;
   FT_Size size = nullptr;
   int ppemX = 0, ppemY = 0;
+  // A requested width scales the glyphs hinted at the square size across by this (16.16),
+  // and each advance is that scaled advance rounded up, as the platform narrows a font.
+  FT_Fixed widthScale = 0x10000;
   bool hinted = true;
   bool boldSynthetic = false, italicSynthetic = false;
   FT_Pos emboldenStrength = 0;

@@ -147,6 +147,17 @@ for i, angle in enumerate([900, 2700, 450, 3150, 0]):
     turned += [rec('SELECTOBJECT', STOCK | 13), rec('DELETEOBJECT', 1 + i % 2)]
 write('text-turned.emf', emf(turned, (0, 0, 26500, 26500), (1000, 1000), (265, 265), 3))
 
+# Fonts given a width, as charting programs condense their labels: the glyphs are those of
+# the square size, narrowed or widened by the width's ratio to the face's average width
+# there, and each advance is the scaled one rounded up. Spaced by the font, so the runs
+# end where those advances put them.
+narrow = [rec('SETBKMODE', 1)]
+for i, (height, width) in enumerate([(-6, 2), (-7, 3), (-12, 5), (-30, 10), (-20, 14), (-16, 12)]):
+    narrow += [font(1, height, 'Arial', width=width), rec('SELECTOBJECT', 1)]
+    narrow.append(text(10, 10 + 36 * i, 'Taux d\'acides gras à longues chaînes'))
+    narrow += [rec('SELECTOBJECT', STOCK | 13), rec('DELETEOBJECT', 1)]
+write('text-width.emf', emf(narrow, (0, 0, 10600, 6360), (1000, 1000), (265, 265), 3))
+
 # MM_ISOTROPIC whose extents differ by a pixel (657 and 658 on 2193): the viewport keeps
 # the screen's pixel aspect (271 / 1024 and 203 / 768 mm), so here it is left alone, and a
 # fan of lines lands as the platform puts it.

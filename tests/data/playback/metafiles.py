@@ -74,10 +74,10 @@ def colorref(c):
     return (c & 0xFFFF, c >> 16)
 
 
-def font(index, height, face, weight=400, escapement=0):
+def font(index, height, face, weight=400, escapement=0, width=0):
     """EMR_EXTCREATEFONTINDIRECTW with a bare LOGFONTW."""
     name = face.encode('utf-16le').ljust(64, b'\0')
-    logfont = struct.pack('<iiiiiBBBBBBBB', height, 0, escapement, escapement, weight, 0, 0, 0, 0, 0, 0, 0, 0) + name
+    logfont = struct.pack('<iiiiiBBBBBBBB', height, width, escapement, escapement, weight, 0, 0, 0, 0, 0, 0, 0, 0) + name
     return rec('EXTCREATEFONTINDIRECTW', index, raw=logfont)
 
 
