@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <strings.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "vcl/FileCtrl.h"
 #include "win/DosPath.h"
 #include "win/DriveTable.h"
+#include "win/WorkPool.h"
 
 namespace {
 
@@ -72,6 +76,39 @@ void BM_BaselineReaddirSort(benchmark::State& state) {
   state.counters["names"] = static_cast<double>(count);
 }
 
+// The floor of a folder whose names are all pictures: readdir, then one user.DOSATTRIB read
+// per name (getxattrat from the folder's descriptor, the cheapest the kernel offers), shared
+// among as many threads as the list uses; no matching, no sort, nothing kept. What the list
+// pays beyond the baseline's readdir and sort is at least this less the readdir.
+void BM_FloorReaddirXattr(benchmark::State& state) {
+  const std::string& dir = Folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::size_t count = 0;
+  for (auto _ : state) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
+    const int fd = dirfd(d);
+    const std::size_t parts = std::clamp<std::size_t>(names.size() / 128, 1, win::MostParts());
+    std::atomic<std::size_t> found{0};
+    win::RunParts(parts, [&](std::size_t part) {
+      char value[64];
+      std::size_t here = 0;
+      for (std::size_t i = names.size() * part / parts; i < names.size() * (part + 1) / parts; ++i) {
+        struct {
+          std::uint64_t value;
+          std::uint32_t size, flags;
+        } args{reinterpret_cast<std::uintptr_t>(value), sizeof value, 0};
+        if (syscall(464, fd, names[i].c_str(), 0, "user.DOSATTRIB", &args, sizeof args) >= 0) ++here;
+      }
+      found += here;
+    });
+    closedir(d);
+    count = names.size();
+    benchmark::DoNotOptimize(found.load());
+  }
+  state.counters["names"] = static_cast<double>(count);
+}
+
 std::size_t HeapBytes() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
@@ -105,6 +142,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BaselineReaddirSort)->Apply(Sizes);
 BENCHMARK(BM_FileListReRead)->Apply(Sizes);
+#if defined(__linux__) && defined(__x86_64__)
+BENCHMARK(BM_FloorReaddirXattr)->Apply([](benchmark::internal::Benchmark* b) {
+  for (int count : {1000, 10000, 100000, 300000, 1000000}) b->Args({count, 100});
+  b->ArgNames({"files", "percent"})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+});
+#endif
 
 }  // namespace
 

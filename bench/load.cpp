@@ -324,6 +324,12 @@ void ProcessRead(benchmark::State& state, const Variant* v) {
   ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-read").string(), FileFor(*v).string()});
 }
 
+// The same read plus the picture's fresh memory written once (bench/peers/fresh_picture.c).
+void ProcessFreshPicture(benchmark::State& state, const Variant* v) {
+  ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-fresh-picture").string(), FileFor(*v).string(),
+                      std::to_string(v->width), std::to_string(v->height)});
+}
+
 // stb_image in a process of its own (bench/peers/stb_load.c): load, print the size.
 void ProcessStbLoad(benchmark::State& state, const Variant* v) {
   ProcessLoop(state, {(BuildFolder() / "bench" / "bench-peer-stb-load").string(), FileFor(*v).string()});
@@ -400,6 +406,7 @@ int Register() {
     if (v.bitCount >= 24) {
       add("ProcessLumora", ProcessLumora)->UseRealTime();
       add("ProcessRead", ProcessRead)->UseRealTime();
+      if (big) add("ProcessFreshPicture", ProcessFreshPicture)->UseRealTime();
     }
     if (!big) {
       add("ProcessStbLoad", ProcessStbLoad)->UseRealTime();

@@ -2,7 +2,7 @@
 """The summary of one bench/run-all: every goal's figure beside its peer, from the same run.
 
 Usage: summarize.py RESULTS_DIR [PASS...]
-RESULTS_DIR holds one folder per pass ("all" for every core, "2cores" for taskset -c 0,1),
+RESULTS_DIR holds one folder per pass ("all" for every core, "2cores" for two pinned cores),
 each with the benchmarks' JSON (<name>.json, every repetition) and startup.sh's cases
 (startup.cases). Prints a Markdown table per pass: the figure, ours and the peer as
 min / median / max over the repetitions (rounds), the ratio of the medians, the goal and
@@ -182,6 +182,11 @@ def summarize(runs):
                 f"AlignedRead/{v}/iterations:8", runs, 2, "read into a reused buffer")
         t.ratio("Loading", f"{label}, whole process", f"ProcessLumora/{v}/iterations:8/real_time",
                 f"ProcessRead/{v}/iterations:8/real_time", runs, 2, "process reading it")
+        t.ratio("Loading", f"(the floor) {label}: the read plus the picture's fresh memory, whole process",
+                f"ProcessFreshPicture/{v}/iterations:8/real_time", f"ProcessRead/{v}/iterations:8/real_time", runs, 2,
+                "process reading it")
+        t.ratio("Loading", f"{label}, whole process, against that floor", f"ProcessLumora/{v}/iterations:8/real_time",
+                f"ProcessFreshPicture/{v}/iterations:8/real_time", runs, 2, "read + fresh memory")
     for name in sorted(find(runs, r"Lumora/[^/]+/iterations:\d+")):
         v = name.split("/")[1]
         it = name.split("/")[2]
@@ -209,6 +214,12 @@ def summarize(runs):
             t.rows.append(("Folders", f"the same, CPU of every thread", f"{fmt(c)} ms", f"{fmt(cb)} ms",
                            f"{c / cb:.2f}" if cb else "-", "(for the note)", "-"))
         t.figure("Folders", f"held per file, {n:,} files, {p}% pictures", name, runs, counter="bytes_per_file", unit="bytes")
+        floor = name.replace("BM_FileListReRead", "BM_FloorReaddirXattr")
+        if floor in runs:
+            t.ratio("Folders", f"(the floor) {n:,} files: readdir + one xattr read a name, on the list's threads", floor,
+                    base, runs, 1.5, "readdir + sort")
+            t.ratio("Folders", f"re-read {n:,} files, {p}% pictures, against that floor", name, floor, runs, 1.5,
+                    "readdir + xattr reads")
     t.ratio("Selection", "one selection, 200,000 files against 1,000", "BM_SelectInFolder/200000/min_time:0.500",
             "BM_SelectInFolder/1000/min_time:0.500", runs, 1.1, "the same in 1,000 files")
     # Start-up and the windows that come up on a key, under Xvfb.
@@ -261,7 +272,7 @@ def main():
         meta = ""
         if os.path.exists(os.path.join(folder, "machine")):
             meta = open(os.path.join(folder, "machine")).read().strip()
-        summarize(load_runs(folder)).print(f"{'Every core' if p == 'all' else 'Two cores (taskset -c 0,1)'}: {meta}")
+        summarize(load_runs(folder)).print(f"{'Every core' if p == 'all' else 'Two cores'}: {meta}")
 
 
 if __name__ == "__main__":
