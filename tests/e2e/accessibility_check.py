@@ -269,8 +269,9 @@ key("Down")
 pump(3, lambda: kept)
 pump(0.5)
 pyatspi.Registry.deregisterKeystrokeListener(keep_down, kind=(pyatspi.KEY_PRESSED_EVENT,))
-# X11 gives the key code too; Wayland's SDL events carry none.
-check(kept and (wayland or kept[0] > 8), "the screen reader was not given the Down key with its key code (%s)" % kept)
+# With its key code as the X server or the compositor numbers it (Down is 116 under the
+# evdev rules both use), which a screen reader matches its bindings against.
+check(kept == [116], "the screen reader was not given the Down key with its key code (%s)" % kept)
 check(not seen("object:state-changed:focused", role="list item", since=mark), "a key the screen reader kept moved the list")
 check(text_of(status).startswith(folder.lower() + "\\blue.bmp "), "after a kept key the status bar says %r" % text_of(status))
 mark = len(events)
