@@ -2,6 +2,7 @@
 #include "win/gdi/FontEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <list>
@@ -126,6 +127,21 @@ const Glyph& Font::Impl::Get(unsigned char c) {
   return g;
 }
 
+int Font::Impl::MeasureIndex(FT_UInt index) {
+  if (!face || !size || FT_Activate_Size(size) != 0) return 0;
+  FT_Face f = face->Face();
+  constexpr FT_Int32 kFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+  if (FT_Load_Glyph(f, Drawn(index), kFlags) != 0) return 0;
+  const std::int64_t advance = MulFixed(f->glyph->advance.x, widthScale);
+  return static_cast<int>((advance + 63) >> 6) + static_cast<int>(emboldenStrength >> 6);
+}
+
+int Font::Impl::Measured(unsigned char c) {
+  int& m = measured[c];
+  if (m == INT_MIN) m = MeasureIndex(glyphIndex[c]);
+  return m;
+}
+
 const Glyph& Font::Impl::GetIndex(FT_UInt index) {
   index = Drawn(index);
   if (auto found = indexGlyphs.find(index); found != indexGlyphs.end()) return found->second;
@@ -179,6 +195,7 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
     : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
   std::lock_guard lock(EngineMutex());
   Impl& im = *impl_;
+  im.measured.fill(INT_MIN);
   im.face = std::move(face);
   bool wantBold = request_.weight >= 600 || fonts::IsHeavyFace(request_.faceName);
   metrics_.faceName = request_.faceName;
@@ -336,6 +353,16 @@ Font::~Font() {
 int Font::Advance(unsigned char ansiChar) const {
   std::lock_guard lock(EngineMutex());
   return impl_->Get(ansiChar).advance;
+}
+
+int Font::MeasuredAdvance(unsigned char ansiChar) const {
+  std::lock_guard lock(EngineMutex());
+  return impl_->Measured(ansiChar);
+}
+
+int Font::MeasuredGlyphAdvance(std::uint16_t glyph) const {
+  std::lock_guard lock(EngineMutex());
+  return impl_->MeasureIndex(glyph);
 }
 
 bool Font::HasGlyph(unsigned char ansiChar) const { return impl_->glyphIndex[ansiChar] != 0; }

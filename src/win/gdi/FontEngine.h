@@ -70,6 +70,11 @@ class Font {
 
   // Horizontal advance in pixels, unrotated.
   int Advance(unsigned char ansiChar) const;
+  // The advance as the platform's measuring calls give it, which hint the glyphs for grey
+  // levels (their widths rounded from the outline's) while one-colour drawing hints them
+  // for black and white: the two differ by a pixel now and then.
+  int MeasuredAdvance(unsigned char ansiChar) const;
+  int MeasuredGlyphAdvance(std::uint16_t glyph) const;
   // Sum of the advances plus extra per character: the run's unrotated length.
   int Extent(std::string_view text, int extra = 0) const;
   // Whether the face has a glyph of its own for the character (else .notdef is drawn).

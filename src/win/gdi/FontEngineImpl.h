@@ -66,6 +66,7 @@ struct Font::Impl {
   fonts::CharMap charMap = fonts::CharMap::Ansi;
   std::array<FT_UInt, 256> glyphIndex{};
   std::array<Glyph, 256> glyphs;
+  std::array<int, 256> measured;  // INT_MIN until measured
   FT_UInt glyphCount = 0;
   // Runs by glyph index can name any of the face's glyphs: those are cached apart, up
   // to kMaxIndexGlyphs of them (every glyph of the substitute faces) but only
@@ -84,6 +85,10 @@ struct Font::Impl {
   void Load(FT_UInt index, Glyph& g, bool keep = true);
   // The character's cached entry, loaded on first use. Lock held.
   const Glyph& Get(unsigned char c);
+  // The advance of the character, or of the face's glyph `index`, hinted for grey
+  // levels. Lock held.
+  int Measured(unsigned char c);
+  int MeasureIndex(FT_UInt index);
   // The face's glyph `index`, or .notdef when the face has no such glyph. Once the cache
   // is full a glyph comes without its bitmap, so measuring it costs no rasterizing; the
   // reference lasts until the next call. Lock held.

@@ -1,10 +1,12 @@
 // Text of metafile records in the forms the GDI's ANSI text calls take.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "win/gdi/MetafileBytes.h"
+#include "win/gdi/MetafileState.h"
 
 namespace gdi {
 
@@ -23,5 +25,14 @@ std::vector<WCHAR> GlyphIndices(const MetafileBytes& record, std::uint64_t at, s
 
 // A face name of at most `maxUnits` UTF-16 units, ending at its first NUL.
 std::string FaceNameToAnsi(const MetafileBytes& record, std::uint64_t at, std::uint64_t maxUnits);
+
+// The spacing the platform's conversion of a placeable metafile records for a run that has
+// none: the run measured with the DC's font as the conversion realizes it on its screen
+// (`page`, logical units to screen pixels, in GM_COMPATIBLE), each position from the
+// start brought back to logical units and rounded, the advances their differences. So
+// the run keeps those proportions at any size it is drawn.
+std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::string_view text);
+// The same for glyph indices of the DC's font.
+std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::span<const WCHAR> glyphs);
 
 }  // namespace gdi

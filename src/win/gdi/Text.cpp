@@ -25,14 +25,26 @@ struct RealizedFont {
   double logicalAngle = 0;        // the same before the world transform turns it
 };
 
+// What a LOGFONT asks for apart from its size and direction.
+FontRequest RequestOf(const LOGFONTA& lf) {
+  FontRequest q;
+  q.faceName.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  q.weight = lf.lfWeight;
+  q.italic = lf.lfItalic != 0;
+  q.underline = lf.lfUnderline != 0;
+  q.strikeOut = lf.lfStrikeOut != 0;
+  q.charSet = lf.lfCharSet;
+  q.pitchAndFamily = lf.lfPitchAndFamily;
+  return q;
+}
+
 RealizedFont Realize(const DcState& s) {
   RealizedFont r;
   const Matrix m = DeviceMatrix(s);
   r.scaleX = ScaleX(m) > 0 ? ScaleX(m) : 1;
   r.scaleY = ScaleY(m) > 0 ? ScaleY(m) : 1;
   const LOGFONTA& lf = s.font->log;
-  FontRequest q;
-  q.faceName.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  FontRequest q = RequestOf(lf);
   // A scaled height and width in whole device pixels towards zero, as the platform sizes
   // a font: 2.75 pixels ask for 2. A height below a pixel still asks for one.
   const double limit = kMaxFontPixels;
@@ -55,12 +67,6 @@ RealizedFont Realize(const DcState& s) {
   }
   q.escapement = ((escapement % 3600) + 3600) % 3600;
   q.orientation = orientation;
-  q.weight = lf.lfWeight;
-  q.italic = lf.lfItalic != 0;
-  q.underline = lf.lfUnderline != 0;
-  q.strikeOut = lf.lfStrikeOut != 0;
-  q.charSet = lf.lfCharSet;
-  q.pitchAndFamily = lf.lfPitchAndFamily;
   r.font = RealizeFont(q);
   r.angle = q.escapement * kPi / 1800;
   return r;
@@ -151,6 +157,47 @@ void Composite(Target& t, const GlyphMask& mask, int left, int top, std::uint32_
 }
 
 }  // namespace
+
+namespace {
+
+// The run's characters or glyphs measured by `width`, in screen pixels, as RecordedSpacing
+// describes.
+template <typename Width>
+std::vector<INT> Recorded(HDC dc, const Xform& page, std::size_t count, Width width) {
+  auto d = LookupDC(dc);
+  if (!d || count == 0) return {};
+  const LOGFONTA& lf = d->state.font->log;
+  // Sized as Realize sizes a font, through the screen's mapping.
+  const double limit = kMaxFontPixels;
+  FontRequest q = RequestOf(lf);
+  q.height = static_cast<int>(std::clamp(std::trunc(lf.lfHeight * std::fabs(page.m22)), -limit, limit));
+  if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
+  q.width = static_cast<int>(std::clamp(std::trunc(std::fabs(lf.lfWidth * page.m11)), 0.0, limit));
+  const std::shared_ptr<const Font> font = RealizeFont(q);
+  // Back to logical units by the inverse of the single-precision mapping, itself stored in
+  // single precision, as the platform inverts its transforms.
+  const double determinant = page.m11 * page.m22 - page.m12 * page.m21;
+  const double toLogical = determinant != 0 ? static_cast<double>(static_cast<float>(page.m22 / determinant)) : 1;
+  std::vector<INT> dx(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double logical = width(*font, i) * toLogical;
+    dx[i] = static_cast<INT>(std::min(std::fabs(std::floor(logical + 0.5)), double{1 << 30}));
+  }
+  return dx;
+}
+
+}  // namespace
+
+std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::string_view text) {
+  return Recorded(dc, page, text.size(), [&](const Font& font, std::size_t i) {
+    return font.MeasuredAdvance(static_cast<unsigned char>(text[i]));
+  });
+}
+
+std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::span<const WCHAR> glyphs) {
+  return Recorded(dc, page, glyphs.size(),
+                  [&](const Font& font, std::size_t i) { return font.MeasuredGlyphAdvance(glyphs[i]); });
+}
 
 }  // namespace gdi
 

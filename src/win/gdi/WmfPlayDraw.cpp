@@ -91,7 +91,9 @@ void TextOutRecord(WmfPlayer& p, R r) {
   std::uint64_t after = P + 2 + ((std::uint64_t{count} + 1) & ~std::uint64_t{1});
   std::span<const BYTE> bytes = r.Span(P + 2, count);
   std::string text(bytes.begin(), bytes.end());
-  TextOutA(p.Dc(), r.I16(after + 2), r.I16(after), text.data(), static_cast<int>(text.size()));
+  const std::vector<INT> dx = RecordedSpacing(p.Dc(), p.State().PageToDevice(), text);
+  ExtTextOutA(p.Dc(), r.I16(after + 2), r.I16(after), 0, nullptr, text.data(), static_cast<UINT>(text.size()),
+              dx.empty() ? nullptr : dx.data());
 }
 
 // META_EXTTEXTOUT: y, x, count, options, [rectangle], string (padded), [dx].
@@ -117,13 +119,23 @@ void ExtTextOutRecord(WmfPlayer& p, R r) {
     // The string's bytes are read as 16-bit glyph indices, count of them, as the
     // platform plays the record; here only those the record holds.
     const std::vector<WCHAR> glyphs = GlyphIndices(r, at, count);
+    if (!dxArg) {
+      dx = RecordedSpacing(p.Dc(), p.State().PageToDevice(), glyphs);
+      dxArg = dx.empty() ? nullptr : dx.data();
+    }
     ExtTextOutW(p.Dc(), x, y, drawOptions | ETO_GLYPH_INDEX, hasRect ? &rect : nullptr, glyphs.data(),
                 static_cast<UINT>(glyphs.size()), dxArg);
     return;
   }
   std::span<const BYTE> bytes = r.Span(at, count);
   std::string text(bytes.begin(), bytes.end());
-  ExtTextOutA(p.Dc(), x, y, drawOptions, hasRect ? &rect : nullptr, text.data(), count, dxArg);
+  // The conversion records the spacing of a run that comes without it.
+  if (!dxArg) {
+    dx = RecordedSpacing(p.Dc(), p.State().PageToDevice(), text);
+    dxArg = dx.empty() ? nullptr : dx.data();
+  }
+  // A string the record does not hold draws nothing of it, and nothing past the record is read.
+  ExtTextOutA(p.Dc(), x, y, drawOptions, hasRect ? &rect : nullptr, text.data(), static_cast<UINT>(text.size()), dxArg);
 }
 
 void ExcludeClipRectRecord(WmfPlayer& p, R r) {

@@ -205,3 +205,27 @@ indexed = [rec('SETBKMODE', 1), rec('SETBKCOLOR', 0xC0FFFF), font(1, -40, 'Arial
            text(20, 20, GLYPHS, None, 0x10), text(20, 80, GLYPHS, [30, 22, 25, 26, 24], 0x10),
            text(20, 140, GLYPHS, None, 0x10 | 0x02, (15, 135, 160, 190)), text(180, 20, 'Glyph')]
 write('glyph-index.emf', emf(indexed, (0, 0, 7950, 5300), (1000, 1000), (265, 265), 2))
+
+
+def meta_font(height, face, weight=400):
+    """META_CREATEFONTINDIRECT with a LOGFONT16."""
+    return mrec('CREATEFONTINDIRECT', height, 0, 0, 0, weight, raw=bytes(8) + face.encode('latin-1').ljust(32, b'\0'))
+
+
+def meta_text(x, y, string):
+    """META_EXTTEXTOUT without a rectangle or spacing."""
+    return mrec('EXTTEXTOUT', y, x, len(string), 0, raw=string.encode('latin-1'))
+
+
+# Text of a placeable file that gives no spacing: the conversion to an enhanced metafile
+# measures each character on its screen, with the font as sized there, and records that
+# width in logical units, rounded one character at a time; drawn at any other size the
+# runs keep those proportions, whatever the glyphs' own widths there.
+recorded = [mrec('SETWINDOWORG', 0, 0), mrec('SETWINDOWEXT', 240, 400), mrec('SETBKMODE', 1)]
+for k, (height, face, weight, line) in enumerate([(-16, 'Times New Roman', 400, 'Times New Roman, sixteen units'),
+                                                  (-13, 'Arial', 700, 'Advanced Objects in bold'),
+                                                  (-12, 'Courier New', 400, 'Courier New at twelve'),
+                                                  (-11, 'Arial', 400, 'Metafile Companion Test Chart'),
+                                                  (-23, 'Times New Roman', 400, 'Suv Sxy K')]):
+    recorded += [meta_font(height, face, weight), mrec('SELECTOBJECT', k), meta_text(12, 30 + 42 * k, line)]
+write('text-recorded.wmf', wmf(recorded, (0, 0, 400, 240), 96, 6))
