@@ -53,6 +53,12 @@ int TMenuLoop::FirstBarTop() const {
   return -1;
 }
 
+int TMenuLoop::KeyboardTop() const {
+  // Without a bar the menu key lights the system menu, which Down or Enter then drops.
+  int top = FirstBarTop();
+  return top >= 0 ? top : SystemTop();
+}
+
 TMenuItem* TMenuLoop::SelectedTopItem() const {
   if (state_ == TState::Idle) return nullptr;
   std::vector<TMenuTop> tops = Tops();
@@ -334,7 +340,7 @@ bool TMenuLoop::KeyDown(WORD key, TShiftState shift) {
     }
     altPending_ = false;
     if (key == VK_F10 && !shift.Contains(ssShift) && !shift.Contains(ssCtrl)) {
-      EnterBar(FirstBarTop());
+      EnterBar(KeyboardTop());
       return IsTracking();
     }
     if (key == VK_SPACE && shift == TShiftState{ssAlt} && SystemTop() >= 0) {
@@ -408,7 +414,7 @@ bool TMenuLoop::KeyUp(WORD key, TShiftState) {
   if (key != VK_MENU || !altPending_) return false;
   altPending_ = false;
   if (IsTracking() || !frame_.Form().WindowEnabled()) return false;
-  EnterBar(FirstBarTop());
+  EnterBar(KeyboardTop());
   return IsTracking();
 }
 

@@ -63,6 +63,8 @@ class TMenuLoop {
   std::vector<TMenuTop> Tops() const;
   int SystemTop() const;
   int FirstBarTop() const;
+  // Where Alt or F10 alone enters: the bar's first title, or the system menu.
+  int KeyboardTop() const;
   int TopAt(TPoint p) const;
   bool InPopup(TPoint p) const;
   int TitleAt(TPoint p) const;

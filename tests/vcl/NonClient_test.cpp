@@ -308,6 +308,55 @@ TEST_F(NonClientTest, DialogSystemMenu) {
   EXPECT_FALSE(dialog.Visible());
 }
 
+// Alt or F10 alone on a window without a menu bar lights its system menu: Down or Enter
+// drops it, Esc leaves, a key that is not the menu's goes nowhere. A window without a
+// system menu keeps its keys.
+TEST_F(NonClientTest, MenuKeyWithoutABarLightsTheSystemMenu) {
+  TForm dialog(Application);
+  dialog.SetBorderStyle(bsDialog);
+  dialog.SetBounds(300, 200, 304, 306);
+  dialog.Show();
+  Run();
+  TMenuLoop& loop = dialog.NonClient().Menus();
+  auto key = [&](int vk, unsigned mods = 0) {
+    backend_->Key(Id(dialog), vk, mods);
+    Run();
+  };
+  struct Case {
+    int enter;
+    int drop;
+  };
+  for (Case c : {Case{VK_MENU, VK_DOWN}, Case{VK_MENU, VK_RETURN}, Case{VK_F10, VK_UP}}) {
+    key(c.enter, c.enter == VK_MENU ? unsigned{kmAlt} : 0u);
+    ASSERT_TRUE(loop.IsTracking()) << c.enter;
+    EXPECT_FALSE(loop.DroppedDown());
+    EXPECT_EQ(loop.SelectedTopItem(), &dialog.NonClient().SystemMenu());
+    key('Q');
+    EXPECT_TRUE(loop.IsTracking());
+    key(c.drop);
+    ASSERT_TRUE(loop.DroppedDown()) << c.drop;
+    EXPECT_EQ(loop.SelectedItem()->DisplayCaption(), "Move");
+    key(VK_ESCAPE);
+    EXPECT_FALSE(loop.DroppedDown());
+    key(VK_ESCAPE);
+    EXPECT_FALSE(loop.IsTracking());
+  }
+  // Alt again leaves it too; the dialog is still there.
+  key(VK_MENU, kmAlt);
+  key(VK_MENU, kmAlt);
+  EXPECT_FALSE(loop.IsTracking());
+  EXPECT_TRUE(dialog.Visible());
+
+  TForm bare(Application);
+  bare.SetBorderStyle(bsDialog);
+  bare.SetBorderIcons({});
+  bare.Show();
+  Run();
+  backend_->Key(Id(bare), VK_MENU, kmAlt);
+  Run();
+  EXPECT_FALSE(bare.NonClient().Menus().IsTracking());
+}
+
 // Move and Size by the keys: the window manager's own where one runs; otherwise eight
 // pixels an arrow, Enter keeps the place, Esc goes back.
 TEST_F(NonClientTest, MoveAndSizeByTheKeys) {
