@@ -3,7 +3,8 @@
 # window, the About box and the help window; placement left to the window manager; the
 # caption's quick click, drag and double click; the system menu from its icon and from
 # Alt+Space; the drop-down menus of a small window at the screen's corner, and a menu bar
-# too narrow for its titles.
+# too narrow for its titles with a tool tip that stands out of it; the diagonal resize
+# pointers at the frame's corners.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
@@ -162,8 +163,30 @@ sleep 0.3
 screen_shot "$out-narrow-help.png"
 [ "$(count_colour "$out-narrow-help.png" 000000 "150x60+110+163")" -gt 100 ] || fail "Help's menu is not below the second line"
 xdotool key --clearmodifiers Escape Escape
+# A tip is a window of its own too: the size bar button's, below the pointer, stands out
+# of the narrow window's right side over the desktop.
+xdotool mousemove --window "$viewer" 90 70
+deadline=$((SECONDS + 10))
+until screen_shot "$out-narrow-tip.png" && [ "$(count_colour "$out-narrow-tip.png" ffffe1 "40x30+212+180")" -gt 100 ]; do
+  [ $SECONDS -lt $deadline ] || fail "no tip beside the narrow window (see $out-narrow-tip.png)"
+  sleep 0.1
+done
 xdotool windowsize "$viewer" 564 410
 wait_size "$viewer" 564x410
+
+# The pointer the X server shows: diagonal double arrows at the frame's corners, the one
+# along each corner's diagonal; the sides and the client area show none.
+pointer_at() {
+  local deadline=$((SECONDS + 10)) got
+  xdotool mousemove --window "$viewer" "$1" "$2"
+  until got=$(python3 "$here/pointer_shape.py" | cut -d' ' -f1) && [ "$got" = "$3" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the pointer at $1,$2 is $got, not $3"
+    sleep 0.05
+  done
+}
+for corner in "2 2 nwse" "561 407 nwse" "561 2 nesw" "2 407 nesw" "561 200 other" "280 407 other" "200 200 other"; do
+  pointer_at $corner
+done
 
 # The About box and the help window carry the icon too.
 xdotool key --clearmodifiers alt+h
