@@ -4,7 +4,7 @@
 # protocol, its first frame exactly as on X11, clicks and keys reach it, caption and frame
 # drags move and resize it. On an output of scale 2 it draws itself at 192 dpi (1128 x 820
 # device pixels), its frame, caption boxes and glyphs in crisp 2 x 2 blocks, and input
-# lands on the device pixels it aims at.
+# lands on the device pixels it aims at. A screen reader sees it over AT-SPI as on X11.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
