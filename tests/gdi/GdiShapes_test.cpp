@@ -1,6 +1,11 @@
 // Pixel tests of lines, rectangles, polygons, ellipses and mix modes on small DIBs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "GdiCanvas.h"
 
 using gdi::test::Canvas;
@@ -310,6 +315,106 @@ TEST(GdiPens, CosmeticPenStaysOnePixelWhenScaled) {
   MoveToEx(c.dc(), 0, 2, nullptr);
   LineTo(c.dc(), 4, 2);
   EXPECT_EQ(c.Count(0), 16);
+}
+
+// A user style's zero entries: zero-length gaps draw the line solid, and zero-length
+// dashes draw nothing more than it; repeated points and zero-length segments change nothing.
+TEST(GdiPens, UserStylesWithZeroEntries) {
+  auto draw = [](const std::vector<DWORD>& style) {
+    Canvas c(32, 16);
+    LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD kind = style.empty() ? PS_SOLID : PS_USERSTYLE;
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | kind | PS_ENDCAP_FLAT, 4, &black, static_cast<DWORD>(style.size()),
+                            style.empty() ? nullptr : style.data());
+    EXPECT_NE(pen, nullptr);
+    SelectObject(c.dc(), pen);
+    const POINT pts[] = {{2, 8}, {2, 8}, {10, 8}, {10, 8}, {30, 8}};
+    EXPECT_TRUE(Polyline(c.dc(), pts, 5));
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    return c.Picture();
+  };
+  const std::string solid = draw({});
+  EXPECT_EQ(std::count(solid.begin(), solid.end(), '#'), 28 * 4);
+  EXPECT_EQ(draw({4, 0}), solid);
+  const std::string dots = draw({0, 4});
+  EXPECT_LE(std::count(dots.begin(), dots.end(), '#'), 28 * 4);
+}
+
+// Curves are halved in sixteenths of a pixel until each piece is flat, as the platform
+// flattens them: the points are Windows GDI's for the same curves (32-bit, under Wine),
+// a control point level with a piece's start and pieces that turn back included.
+TEST(GdiCurves, FlattenedAsThePlatformHalvesThem) {
+  struct Case {
+    POINT curve[4];
+    std::vector<POINT> flat;
+  };
+  const Case cases[] = {
+      {{{-2, -8}, {9, -3}, {-8, -2}, {-7, 4}},
+       {{-2, -8}, {1, -6}, {2, -5}, {1, -3}, {-1, -2}, {-5, 0}, {-6, 2}, {-7, 4}}},
+      {{{7, -6}, {-5, 5}, {3, 0}, {-1, -1}}, {{7, -6}, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}, {-1, -1}}},
+      {{{-20, -31}, {-14, 24}, {23, 30}, {-12, 17}},
+       {{-20, -31},
+        {-16, -12},
+        {-11, 2},
+        {-1, 19},
+        {3, 22},
+        {3, 23},
+        {3, 23},
+        {3, 23},
+        {3, 23},
+        {3, 23},
+        {2, 23},
+        {-12, 17}}},
+      {{{0, 0}, {40, 0}, {60, 20}, {60, 60}},
+       {{0, 0}, {14, 1}, {26, 4}, {37, 8}, {45, 15}, {52, 23}, {56, 34}, {59, 46}, {60, 60}}},
+  };
+  for (const Case& k : cases) {
+    Canvas c;
+    BeginPath(c.dc());
+    MoveToEx(c.dc(), k.curve[0].x, k.curve[0].y, nullptr);
+    PolyBezierTo(c.dc(), k.curve + 1, 3);
+    EndPath(c.dc());
+    ASSERT_TRUE(FlattenPath(c.dc()));
+    std::vector<POINT> pts(64);
+    std::vector<BYTE> types(64);
+    const int n = GetPath(c.dc(), pts.data(), types.data(), 64);
+    ASSERT_GT(n, 0);
+    pts.resize(static_cast<std::size_t>(n));
+    ASSERT_EQ(pts.size(), k.flat.size()) << k.curve[1].x;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_EQ(pts[i].x, k.flat[i].x) << k.curve[1].x << " point " << i;
+      EXPECT_EQ(pts[i].y, k.flat[i].y) << k.curve[1].x << " point " << i;
+    }
+  }
+}
+
+// Drawn straight away, a curve is flattened in logical units and its points mapped: at
+// four pixels a unit it draws as the polyline through its logical points scaled.
+TEST(GdiCurves, DrawnStraightAwayFlattenedInLogicalUnits) {
+  auto draw = [](bool curve) {
+    Canvas c(250, 250);
+    SetMapMode(c.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(c.dc(), 4, 4, nullptr);
+    const POINT bezier[] = {{0, 0}, {40, 0}, {60, 20}, {60, 60}};
+    const POINT flat[] = {{0, 0}, {14, 1}, {26, 4}, {37, 8}, {45, 15}, {52, 23}, {56, 34}, {59, 46}, {60, 60}};
+    EXPECT_TRUE(curve ? PolyBezier(c.dc(), bezier, 4) : Polyline(c.dc(), flat, 9));
+    return c.Picture();
+  };
+  EXPECT_EQ(draw(true), draw(false));
+}
+
+// Control points at the ends of the coordinate range: each curve stays within its
+// halvings (at most 256 pieces), drawn or recorded.
+TEST(GdiCurves, HugeControlPointsStayBounded) {
+  Canvas c;
+  const POINT curve[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
+  EXPECT_TRUE(PolyBezier(c.dc(), curve, 4));
+  BeginPath(c.dc());
+  PolyBezier(c.dc(), curve, 4);
+  EndPath(c.dc());
+  ASSERT_TRUE(FlattenPath(c.dc()));
+  EXPECT_LE(GetPath(c.dc(), nullptr, nullptr, 0), 257);
 }
 
 }  // namespace

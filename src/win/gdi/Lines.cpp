@@ -1,5 +1,6 @@
 // Lines and curves: LineTo, polylines, Béziers, PolyDraw, arcs, with the current position and open paths.
 #include <cmath>
+#include <cstdlib>
 
 #include "win/gdi/Draw.h"
 #include "win/gdi/Shapes.h"
@@ -19,16 +20,64 @@ std::vector<PointF> ToDevice(const DcState& state, const POINT* pts, std::size_t
 
 PointF ToDevice(const DcState& state, POINT p) { return RoundToPixel(DeviceMatrix(state).Apply(p.x, p.y)); }
 
-void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<PointF>& out) {
-  // Enough steps that no chord strays a quarter pixel; bounded for absurd control points.
-  const double d = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
-                   std::hypot(p3.x - p2.x, p3.y - p2.y);
-  const int steps = ClampCount(std::sqrt(d) * 2, 1, 1024);
-  for (int i = 1; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps, u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
-    out.push_back(RoundToPixel({a * p0.x + b * p1.x + c * p2.x + e * p3.x, a * p0.y + b * p1.y + c * p2.y + e * p3.y}));
+namespace {
+
+// The platform flattens a curve by halving it in sixteenths of a pixel until each piece
+// is flat, at most eight times; its pieces, rounded to whole pixels, are what it fills
+// and strokes (and what a dash pattern is measured along).
+constexpr int kSubPixelBits = 4;
+constexpr long long kSubPixel = 1 << kSubPixelBits;
+constexpr int kMaxHalvings = 8;
+
+struct Sixteenths {
+  long long x, y;
+  long long& Along(bool alongX) { return alongX ? x : y; }
+  long long Along(bool alongX) const { return alongX ? x : y; }
+};
+
+// Halves round up, in the platform's integer division (towards zero).
+long long Half(long long a, long long b) { return (a + b + 1) / 2; }
+Sixteenths Half(Sixteenths a, Sixteenths b) { return {Half(a.x, b.x), Half(a.y, b.y)}; }
+// Nearest whole pixel, halves up (the shift floors).
+long long ToPixel(long long v) { return (v + kSubPixel / 2) >> kSubPixelBits; }
+
+// Flat when, along the chord's longer axis, each control point lies between the start
+// and the end (one level with the start of a chord that runs backwards counts as outside),
+// and across it, each lies within a pixel of the chord as the platform measures it: with
+// a slope of a whole number of sixteenths per pixel of run.
+bool Flat(const Sixteenths (&c)[4]) {
+  const bool alongX = std::llabs(c[3].y - c[0].y) <= std::llabs(c[3].x - c[0].x);
+  const long long start = c[0].Along(alongX), end = c[3].Along(alongX);
+  for (int i : {1, 2}) {
+    const long long v = c[i].Along(alongX);
+    if (v < start ? v < end : v > end) return false;
   }
+  const long long run = ToPixel(end - start);
+  if (run == 0) return true;
+  const long long slope = (c[3].Along(!alongX) - c[0].Along(!alongX)) / run;
+  for (int i : {1, 2}) {
+    const long long off = c[i].Along(!alongX) - c[0].Along(!alongX) - slope * ToPixel(c[i].Along(alongX) - start);
+    if (std::llabs(off) > kSubPixel) return false;
+  }
+  return true;
+}
+
+void Halve(const Sixteenths (&c)[4], int halvings, std::vector<PointF>& out) {
+  if (halvings == 0 || Flat(c)) {
+    out.push_back({static_cast<double>(ToPixel(c[3].x)), static_cast<double>(ToPixel(c[3].y))});
+    return;
+  }
+  const Sixteenths ab = Half(c[0], c[1]), bc = Half(c[1], c[2]), cd = Half(c[2], c[3]);
+  const Sixteenths abc = Half(ab, bc), bcd = Half(bc, cd), mid = Half(abc, bcd);
+  Halve({c[0], ab, abc, mid}, halvings - 1, out);
+  Halve({mid, bcd, cd, c[3]}, halvings - 1, out);
+}
+
+}  // namespace
+
+void FlattenBezier(PointF p0, PointF p1, PointF p2, PointF p3, std::vector<PointF>& out) {
+  auto fixed = [](PointF p) { return Sixteenths{RoundCoord(p.x) * kSubPixel, RoundCoord(p.y) * kSubPixel}; };
+  Halve({fixed(p0), fixed(p1), fixed(p2), fixed(p3)}, kMaxHalvings, out);
 }
 
 bool StrokeOrRecord(HDC dc, const std::vector<Figure>& figures) {
@@ -131,13 +180,20 @@ BOOL Beziers(HDC dc, const POINT* pts, DWORD count, bool fromCurrent) {
     if (fromCurrent && count) s.current = pts[count - 1];
     return TRUE;
   }
+  // Drawn straight away, a curve is flattened in logical units and its points mapped,
+  // where a path's is flattened on the device.
+  std::vector<PointF> logical;
+  if (fromCurrent) logical.push_back({static_cast<double>(s.current.x), static_cast<double>(s.current.y)});
+  for (DWORD i = 0; i < count; ++i) logical.push_back({static_cast<double>(pts[i].x), static_cast<double>(pts[i].y)});
   if (fromCurrent && count) s.current = pts[count - 1];
-  Figure f;
-  f.points.push_back(dev[0]);
-  for (std::size_t i = 1; i + 2 < dev.size(); i += 3) {
-    FlattenBezier(f.points.back(), dev[i], dev[i + 1], dev[i + 2], f.points);
-    if (f.points.size() > kMaxPoints) return FALSE;
+  std::vector<PointF> flat{logical[0]};
+  for (std::size_t i = 1; i + 2 < logical.size(); i += 3) {
+    FlattenBezier(flat.back(), logical[i], logical[i + 1], logical[i + 2], flat);
+    if (flat.size() > kMaxPoints) return FALSE;
   }
+  const Matrix m = DeviceMatrix(s);
+  Figure f;
+  for (const PointF& p : flat) f.points.push_back(RoundToPixel(m.Apply(p.x, p.y)));
   return StrokeOrRecord(dc, {f}) ? TRUE : FALSE;
 }
 

@@ -153,8 +153,8 @@ PointF Normal(PointF a, PointF b, double half) {
 // w |dx| / len, is split into two whole halves, the larger (rounding up) on the side
 // towards +x and the smaller on the other, so that the band lands on the pixels the
 // platform's does.
-PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
+PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal, PointF direction) {
+  const double dx = direction.x, dy = direction.y;
   if (dx == 0 || dy == 0)
     return {{a.x + normal.x, a.y + normal.y},
             {b.x + normal.x, b.y + normal.y},
@@ -197,12 +197,24 @@ PointF OnSide(PointF p, PointF q, PointF centre, PointF normal, double side) {
   return ((p.x - centre.x) * normal.x + (p.y - centre.y) * normal.y) * side >= 0 ? p : q;
 }
 
-void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style, double miterLimit,
+// `cut`, when given, is the direction of the segment each of a dash's segments was cut
+// from: it sizes their bodies, as the platform's do.
+void Widen(const Figure& f, const std::vector<PointF>* cut, double width, DWORD style, double miterLimit,
            std::vector<PolygonF>& out) {
-  std::vector<PointF> pts;
-  for (const PointF& p : in)
-    if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+  const bool closed = f.closed;
+  std::vector<PointF> pts, along;
+  for (std::size_t i = 0; i < f.points.size(); ++i) {
+    const PointF& p = f.points[i];
+    if (!pts.empty() && p.x == pts.back().x && p.y == pts.back().y) continue;
+    if (cut && !pts.empty() && i - 1 < cut->size()) along.push_back((*cut)[i - 1]);
+    pts.push_back(p);
+  }
   if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+  // The direction that sizes the body of segment i.
+  auto direction = [&](std::size_t i) {
+    const PointF a = pts[i % pts.size()], b = pts[(i + 1) % pts.size()];
+    return i < along.size() ? along[i] : PointF{b.x - a.x, b.y - a.y};
+  };
   const double half = width / 2;
   const DWORD cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
   if (pts.size() == 1) {
@@ -216,14 +228,15 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
   bodies.reserve(segments);
   for (std::size_t i = 0; i < segments; ++i) {
     PointF a = pts[i], b = pts[(i + 1) % n];
-    const PointF nrm = Normal(a, b, half);
-    bodies.push_back(SegmentBody(a, b, width, nrm));
+    const PointF d = direction(i);
+    const PointF nrm = Normal({0, 0}, d, half);
+    bodies.push_back(SegmentBody(a, b, width, nrm, d));
     if (!closed && cap == PS_ENDCAP_SQUARE && (i == 0 || i == segments - 1)) {
       PointF start, end;
       SquareCapReach(a, b, width, start, end);
       if (i == 0) a = {a.x - start.x, a.y - start.y};
       if (i == segments - 1) b = {b.x + end.x, b.y + end.y};
-      AddOriented(out, SegmentBody(a, b, width, nrm));
+      AddOriented(out, SegmentBody(a, b, width, nrm, d));
     } else {
       AddOriented(out, bodies.back());
     }
@@ -233,18 +246,24 @@ void Widen(const std::vector<PointF>& in, bool closed, double width, DWORD style
     AddRoundDot(out, pts.back(), width);
   }
   for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    const PointF v = pts[i], prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
+    const PointF v = pts[i];
     if (join == PS_JOIN_ROUND) {
       AddRoundDot(out, v, width);
       continue;
     }
-    const PointF n1 = Normal(prev, v, half), n2 = Normal(v, next, half);
-    const double cross = (v.x - prev.x) * (next.y - v.y) - (v.y - prev.y) * (next.x - v.x);
+    const PointF d1 = direction((i + segments - 1) % segments), d2 = direction(i % segments);
+    const PointF n1 = Normal({0, 0}, d1, half), n2 = Normal({0, 0}, d2, half);
+    const double cross = d1.x * d2.y - d1.y * d2.x;
     const double s = cross > 0 ? -1 : 1;  // the outer side of the turn
     // The outer corners of the two bodies where they meet, on the pixel grid as they are.
     const PolygonF& before = bodies[(i + segments - 1) % segments];
     const PolygonF& after = bodies[i % segments];
     const PointF p1 = OnSide(before[1], before[2], v, n1, s), p2 = OnSide(after[0], after[3], v, n2, s);
+    // The bodies' end edges pass beside the vertex once their corners are on whole pixels:
+    // the slivers between them and the vertex belong to the join too.
+    const PointF q1 = OnSide(before[1], before[2], v, n1, -s), q2 = OnSide(after[0], after[3], v, n2, -s);
+    AddOriented(out, {q1, p1, v});
+    AddOriented(out, {q2, p2, v});
     if (join == PS_JOIN_MITER) {
       const double cosTheta = (n1.x * n2.x + n1.y * n2.y) / (half * half);
       const double ratio = 1 / std::sqrt(std::max(1e-12, (1 + cosTheta) / 2));
@@ -293,45 +312,64 @@ void RoundPieces(const std::vector<Figure>& figures, double width, RoundPenPiece
     if (n < 2) continue;
     for (std::size_t i = 0; i < (f.closed ? n : n - 1); ++i) {
       const PointF a = pts[i], b = pts[(i + 1) % n];
-      out.convex.push_back(SegmentBody(a, b, width, Normal(a, b, width / 2)));
+      out.convex.push_back(SegmentBody(a, b, width, Normal(a, b, width / 2), {b.x - a.x, b.y - a.y}));
     }
   }
 }
 
-// Splits a figure into its dashes.
-void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Figure>& out) {
-  std::vector<PointF> pts = f.points;
+// Splits a figure into its dashes as the platform does, in whole pixels: the pattern is
+// walked along each segment's length truncated to whole pixels, so it falls behind on a
+// flattened curve's short slanted segments; a dash that ends where a segment does ends
+// within that segment; and each dash end is the segment's start plus its share of the
+// segment's true length, truncated towards zero.
+void Dashes(const Figure& f, const std::vector<double>& pattern, std::vector<Figure>& out,
+            std::vector<std::vector<PointF>>& cuts) {
+  std::vector<PointF> pts;
+  pts.reserve(f.points.size() + 1);
+  for (const PointF& p : f.points) pts.push_back(RoundToPixel(p));
   if (f.closed && !pts.empty()) pts.push_back(pts.front());
+  std::vector<long long> steps;
+  for (double v : pattern) steps.push_back(static_cast<long long>(v));
   std::size_t index = 0;
-  double left = pattern[0];
+  long long left = steps[0];
   bool on = true;
   Figure current;
+  std::vector<PointF> cut;
   std::size_t budget = kMaxPoints;
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    PointF a = pts[i];
-    const PointF b = pts[i + 1];
-    double len = std::hypot(b.x - a.x, b.y - a.y);
+    const PointF a = pts[i], b = pts[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    const long long whole = static_cast<long long>(length);
     if (on && current.points.empty()) current.points.push_back(a);
-    while (len > left) {
-      const double t = left / len;
-      a = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-      len -= left;
+    const PointF along{dx, dy};
+    long long done = 0;
+    while (whole > 0 && whole - done >= left) {
+      done += left;
+      // Multiplied first, so that a share that is a whole number of pixels stays whole.
+      const double run = static_cast<double>(done);
+      if (on) cut.push_back(along);
+      current.points.push_back({a.x + std::trunc(dx * run / length), a.y + std::trunc(dy * run / length)});
       if (on) {
-        current.points.push_back(a);
         out.push_back(std::move(current));
+        cuts.push_back(std::move(cut));
         current = {};
-      } else {
-        current.points.push_back(a);
+        cut = {};
       }
       if (--budget == 0) return;
       on = !on;
-      index = (index + 1) % pattern.size();
-      left = pattern[index];
+      index = (index + 1) % steps.size();
+      left = steps[index];
     }
-    left -= len;
-    if (on) current.points.push_back(b);
+    left -= whole - done;
+    if (on) {
+      cut.push_back(along);
+      current.points.push_back(b);
+    }
   }
-  if (on && current.points.size() > 1) out.push_back(std::move(current));
+  if (on && current.points.size() > 1) {
+    out.push_back(std::move(current));
+    cuts.push_back(std::move(cut));
+  }
 }
 
 }  // namespace
@@ -366,23 +404,30 @@ bool PixelExactPen(const DcState& state) {
 
 namespace {
 
-// The figures a wide pen draws: its dashes, or the figures themselves; false when too many points.
-bool WidePenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<Figure>& dashes,
-                    const std::vector<Figure>*& use) {
+// The figures a wide pen draws: its dashes, with the direction each of their segments
+// was cut from, or the figures themselves (`cuts` empty).
+struct WideFigures {
+  std::vector<Figure> dashes;
+  std::vector<std::vector<PointF>> cuts;
+  const std::vector<Figure>* use = nullptr;
+};
+
+// False when too many points.
+bool WidePenFigures(const DcState& state, const std::vector<Figure>& figures, double width, WideFigures& out) {
   const PenObject& pen = *state.pen;
   // Wide pens from CreatePen draw their dashes solid, as the platform does.
   const std::vector<double> pattern = pen.extended ? StylePattern(pen, width, false) : std::vector<double>{};
-  use = &figures;
+  out.use = &figures;
   if (!pattern.empty()) {
     double total = 0;
     for (double v : pattern) total += v;
     if (total > 0) {
-      for (const Figure& f : figures) Dashes(f, pattern, dashes);
-      use = &dashes;
+      for (const Figure& f : figures) Dashes(f, pattern, out.dashes, out.cuts);
+      out.use = &out.dashes;
     }
   }
   std::size_t count = 0;
-  for (const Figure& f : *use) {
+  for (const Figure& f : *out.use) {
     count += f.points.size();
     if (count > kMaxPoints) return false;
   }
@@ -392,10 +437,11 @@ bool WidePenFigures(const DcState& state, const std::vector<Figure>& figures, do
 }  // namespace
 
 bool WidenFigures(const DcState& state, const std::vector<Figure>& figures, double width, std::vector<PolygonF>& out) {
-  std::vector<Figure> dashes;
-  const std::vector<Figure>* use = nullptr;
-  if (!WidePenFigures(state, figures, width, dashes, use)) return false;
-  for (const Figure& f : *use) Widen(f.points, f.closed, width, state.pen->style, state.miterLimit, out);
+  WideFigures wide;
+  if (!WidePenFigures(state, figures, width, wide)) return false;
+  for (std::size_t i = 0; i < wide.use->size(); ++i)
+    Widen((*wide.use)[i], i < wide.cuts.size() ? &wide.cuts[i] : nullptr, width, state.pen->style, state.miterLimit,
+          out);
   return true;
 }
 
@@ -435,11 +481,10 @@ bool StrokeFigures(Target& target, const std::vector<Figure>& figures) {
     // pen is wide. Row by row over the view, dots side by side taken together, a pen far
     // wider than the view costs the view rather than its dots' rows.
     if ((pen.style & PS_JOIN_MASK) == PS_JOIN_ROUND && (pen.style & PS_ENDCAP_MASK) == PS_ENDCAP_ROUND) {
-      std::vector<Figure> dashes;
-      const std::vector<Figure>* use = nullptr;
-      if (!WidePenFigures(state, figures, width, dashes, use)) return false;
+      WideFigures wide;
+      if (!WidePenFigures(state, figures, width, wide)) return false;
       RoundPenPieces pieces;
-      RoundPieces(*use, width, pieces);
+      RoundPieces(*wide.use, width, pieces);
       RoundPenRows(pieces, box, fill);
       return true;
     }

@@ -229,3 +229,19 @@ for k, (height, face, weight, line) in enumerate([(-16, 'Times New Roman', 400, 
                                                   (-23, 'Times New Roman', 400, 'Suv Sxy K')]):
     recorded += [meta_font(height, face, weight), mrec('SELECTOBJECT', k), meta_text(12, 30 + 42 * k, line)]
 write('text-recorded.wmf', wmf(recorded, (0, 0, 400, 240), 96, 6))
+
+# A user-styled geometric pen (20, 24, 20, 24; 8 pixels; flat ends) along slanted lines
+# in each direction and along a run of short collinear segments of fractional length,
+# and a curve drawn straight away with a one-pixel pen. Dashes are measured in whole
+# pixels of each segment's truncated length, each dash end truncated towards zero and
+# its body sized by the segment it was cut from; the curve is halved in sixteenths of a
+# pixel until flat, in logical units.
+from metafiles import DASHED, ext_pen_styled  # noqa: E402
+dashed = [ext_pen_styled(1, DASHED, 8, 0x000000, [20, 24, 20, 24]), rec('SELECTOBJECT', 1),
+          points16('POLYLINE16', [(10, 10), (200, 80)]), points16('POLYLINE16', [(290, 40), (100, 150)]),
+          points16('POLYLINE16', [(20, 190), (120, 100)]), points16('POLYLINE16', [(280, 190), (180, 110)]),
+          points16('POLYLINE16', [(10 + 14 * i, 30 + 7 * i) for i in range(12)]),
+          rec('SELECTOBJECT', STOCK | 7), rec('DELETEOBJECT', 1), pen(2, 0, 0, 0x0000FF), rec('SELECTOBJECT', 2),
+          rec('MOVETOEX', 10, 190),
+          points16('POLYBEZIERTO16', [(60, -100), (200, 300), (290, 10), (200, 100), (150, 60), (120, 150)])]
+write('styled-dashes.emf', emf(dashed, (0, 0, 7950, 5300), (1000, 1000), (265, 265), 3))
