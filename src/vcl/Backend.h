@@ -108,6 +108,9 @@ class TSurface {
   virtual bool BeginMoveResize(THitArea area, int screenX, int screenY, bool keyboard) = 0;
   // The picture task bars and window switchers show: 0xAARRGGBB, straight alpha.
   virtual void SetIcon(const gdi::Dib& icon) = 0;
+  // The window a dialog belongs to, before it is first shown: the window system keeps the
+  // dialog above it, as the platform keeps an owned window above its owner.
+  virtual void SetOwner(TSurface& owner) = 0;
 };
 
 enum class TPopupKind { Menu, Tip };

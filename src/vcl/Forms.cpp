@@ -380,6 +380,11 @@ TModalResult TForm::ShowModal() {
       Screen->SetCursor(cursor);
     }
   } restore{this, disabled, previous, savedCursor};
+  TForm* owner = previous ? previous : Application->MainForm();
+  if (!surface_ && owner && owner != this && owner->surface_) {
+    CreateSurface();
+    surface_->SetOwner(*owner->surface_);
+  }
   Show();
   Application->ModalLoop([this] {
     if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;

@@ -180,6 +180,8 @@ TEST_F(HeadlessTest, ModalLoop) {
   });
   EXPECT_EQ(box->ShowModal(), mrOk);
   EXPECT_TRUE(checked);
+  // It belongs to the window it was opened from, which the window system keeps it above.
+  EXPECT_EQ(backend_->FindSurface(box->Surface()->Id())->OwnerId(), main->Surface()->Id());
   EXPECT_FALSE(box->Visible());
   EXPECT_TRUE(main->WindowEnabled());
   EXPECT_EQ(Screen->ActiveForm(), main);

@@ -37,6 +37,7 @@ class THeadlessSurface : public vcl::TSurface {
   void CaptureMouse(bool capture) override { captured_ = capture; }
   bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
   void SetIcon(const gdi::Dib& icon) override;
+  void SetOwner(vcl::TSurface& owner) override { ownerId_ = owner.Id(); }
 
   // What a test looks at.
   const std::string& Title() const { return title_; }
@@ -49,6 +50,8 @@ class THeadlessSurface : public vcl::TSurface {
   // Pixel as 0x00RRGGBB of what was last presented.
   std::uint32_t PixelAt(int x, int y) const;
   const gdi::Dib& Icon() const { return icon_; }
+  // The Id of the window this one belongs to; 0 for none.
+  std::uint32_t OwnerId() const { return ownerId_; }
   // The window manager's moves and resizes asked for, in order ("move 10,20",
   // "resize BottomRight 30,40", "keyboard move").
   const std::vector<std::string>& MoveResizeRequests() const { return moveResize_; }
@@ -56,6 +59,7 @@ class THeadlessSurface : public vcl::TSurface {
  private:
   THeadlessBackend& owner_;
   std::uint32_t id_;
+  std::uint32_t ownerId_ = 0;
   gdi::Dib pixels_;
   std::string title_;
   RECT bounds_{};

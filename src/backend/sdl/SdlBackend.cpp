@@ -102,6 +102,10 @@ class TSdlSurface : public vcl::TSurface {
   bool Captured() const { return captured_; }
   bool BeginMoveResize(vcl::THitArea area, int screenX, int screenY, bool keyboard) override;
   void SetIcon(const gdi::Dib& icon) override;
+  // X11's transient-for hint, Wayland's parent toplevel: every surface here is ours.
+  void SetOwner(vcl::TSurface& owner) override {
+    SDL_SetWindowModalFor(window_, static_cast<TSdlSurface&>(owner).Window());
+  }
 
   // The window system changed the size: the buffer follows.
   void Resized(int width, int height);
