@@ -9,13 +9,27 @@
 
 namespace gdi {
 
-// Bit i of the operation's index byte is the result for P = i>>2 & 1, S = i>>1 & 1, D = i & 1.
-inline std::uint32_t Rop3(std::uint8_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
-  std::uint32_t out = 0;
-  for (int i = 0; i < 8; ++i)
-    if ((rop >> i) & 1) out |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-  return out;
-}
+// A ternary raster operation as bitwise logic on whole pixels, its table taken apart
+// once per blit: bit i of the operation's index byte is the result for P = i>>2 & 1,
+// S = i>>1 & 1, D = i & 1, and each input selects between halves of the table in turn.
+class RopLogic {
+ public:
+  explicit RopLogic(std::uint8_t rop) {
+    for (int i = 0; i < 8; ++i) bit_[i] = (rop >> i) & 1 ? 0xFFFFFFFFu : 0;
+  }
+  std::uint32_t operator()(std::uint32_t p, std::uint32_t s, std::uint32_t d) const {
+    auto pick = [](std::uint32_t select, std::uint32_t zero, std::uint32_t one) {
+      return zero ^ (select & (zero ^ one));
+    };
+    const std::uint32_t noP = pick(s, pick(d, bit_[0], bit_[1]), pick(d, bit_[2], bit_[3]));
+    const std::uint32_t withP = pick(s, pick(d, bit_[4], bit_[5]), pick(d, bit_[6], bit_[7]));
+    return pick(p, noP, withP);
+  }
+
+ private:
+  std::uint32_t bit_[8];
+};
+
 inline bool RopUsesSource(std::uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 inline bool RopUsesPattern(std::uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
 

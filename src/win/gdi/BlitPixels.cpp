@@ -1,6 +1,9 @@
 // The blit pixel by pixel: source adapters, raster and blend operations and destination writers, put together per call.
 #include "win/gdi/Blit.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace gdi {
 
 namespace {
@@ -43,13 +46,13 @@ struct ToMono {
 template <bool kUsesSource, bool kUsesPattern>
 struct RopOp {
   static constexpr bool kSource = kUsesSource;
-  std::uint8_t rop;
+  RopLogic rop;
   const Ink* pattern;
   bool operator()(const BlitPixel& p, std::uint32_t& out) const {
     std::uint32_t brush = 0;
     if constexpr (kUsesPattern)
       if (!pattern->At(p.x, p.y, brush)) return false;  // the pattern leaves this pixel
-    out = Rop3(rop, brush, p.s, p.d);
+    out = rop(brush, p.s, p.d);
     return true;
   }
 };
@@ -57,17 +60,26 @@ struct RopOp {
 // MaskBlt: the foreground operation where the mask's pixel is set, the background one elsewhere.
 struct MaskedOp {
   static constexpr bool kSource = true;
-  std::uint8_t fore, back;
+  MaskedOp(std::uint8_t fore, std::uint8_t back, const Ink* pattern, const Dib* mask, int dx, int dy)
+      : foreLogic(fore),
+        backLogic(back),
+        forePattern(RopUsesPattern(fore)),
+        backPattern(RopUsesPattern(back)),
+        pattern(pattern),
+        mask(mask),
+        dx(dx),
+        dy(dy) {}
+  RopLogic foreLogic, backLogic;
+  bool forePattern, backPattern;
   const Ink* pattern;
   const Dib* mask;
   int dx, dy;  // mask pixel minus source pixel
   bool operator()(const BlitPixel& p, std::uint32_t& out) const {
     const int mx = p.sx + dx, my = p.sy + dy;
     const bool set = mx >= 0 && my >= 0 && mx < mask->Width() && my < mask->Height() && (mask->Row(my)[mx] & 0xFFFFFF);
-    const std::uint8_t r = set ? fore : back;
     std::uint32_t brush = 0;
-    if (RopUsesPattern(r) && !pattern->At(p.x, p.y, brush)) return false;
-    out = Rop3(r, brush, p.s, p.d);
+    if ((set ? forePattern : backPattern) && !pattern->At(p.x, p.y, brush)) return false;
+    out = (set ? foreLogic : backLogic)(brush, p.s, p.d);
     return true;
   }
 };
@@ -103,10 +115,28 @@ struct TransparentOp {
   }
 };
 
+// The destination columns whose source pixel lies inside the source: one range, since
+// the column map runs one way.
+std::pair<int, int> ColumnsInSource(const BlitPlan& plan) {
+  int left = plan.visible.right, right = plan.visible.left;
+  const unsigned width = static_cast<unsigned>(plan.src->Width());
+  for (int x = plan.visible.left; x < plan.visible.right; ++x)
+    if (static_cast<unsigned>(plan.xmap[static_cast<std::size_t>(x - plan.visible.left)]) < width) {
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  return {left, right};
+}
+
 template <typename Source, typename Op, typename Dest>
 void BlitRows(const BlitPlan& plan, const Source& source, const Op& op, const Dest& dest) {
-  const int srcWidth = plan.src ? plan.src->Width() : 0, srcHeight = plan.src ? plan.src->Height() : 0;
+  const int srcHeight = plan.src ? plan.src->Height() : 0;
+  const std::pair<int, int> columns =
+      Op::kSource ? ColumnsInSource(plan) : std::pair<int, int>{plan.visible.left, plan.visible.right};
+  const int left = columns.first, right = columns.second;
   ForEachClipSpan(plan.clip, plan.visible, [&](int y, int x0, int x1) {
+    x0 = std::max(x0, left);
+    x1 = std::min(x1, right);
     std::uint32_t* out = plan.dst.Row(y);
     BlitPixel p{0, y, 0, 0, 0, 0, 0};
     const std::uint32_t* in = nullptr;
@@ -121,7 +151,6 @@ void BlitRows(const BlitPlan& plan, const Source& source, const Op& op, const De
       p.x = x;
       if constexpr (Op::kSource) {
         p.sx = map[x];
-        if (p.sx < 0 || p.sx >= srcWidth) continue;
         p.raw = in[p.sx];
         p.s = source(p.raw);
       }
@@ -163,10 +192,10 @@ void BlitEachPixel(const BlitPlan& plan, const BlitSource* source, const BlitReq
                     MaskedOp{rop, back, &pattern, q.mask, q.maskX - plan.srcLeft, q.maskY - plan.srcTop});
   }
   const bool usesSource = RopUsesSource(rop), usesPattern = RopUsesPattern(rop);
-  if (usesSource && usesPattern) return BlitWith(plan, source, destMono, RopOp<true, true>{rop, &pattern});
-  if (usesSource) return BlitWith(plan, source, destMono, RopOp<true, false>{rop, &pattern});
-  if (usesPattern) return BlitWith(plan, source, destMono, RopOp<false, true>{rop, &pattern});
-  BlitWith(plan, source, destMono, RopOp<false, false>{rop, &pattern});
+  if (usesSource && usesPattern) return BlitWith(plan, source, destMono, RopOp<true, true>{RopLogic(rop), &pattern});
+  if (usesSource) return BlitWith(plan, source, destMono, RopOp<true, false>{RopLogic(rop), &pattern});
+  if (usesPattern) return BlitWith(plan, source, destMono, RopOp<false, true>{RopLogic(rop), &pattern});
+  BlitWith(plan, source, destMono, RopOp<false, false>{RopLogic(rop), &pattern});
 }
 
 }  // namespace gdi
