@@ -73,15 +73,19 @@ FontRequest Normalized(const FontRequest& r) {
   n.escapement = ((r.escapement % 3600) + 3600) % 3600;
   n.orientation = ((r.orientation % 3600) + 3600) % 3600;
   n.weight = std::clamp(r.weight, 0, 1000);
+  auto scale = [](double v) { return std::isfinite(v) && v > 0 ? std::clamp(v, 1.0 / 4096, 4096.0) : 1.0; };
+  n.scaleX = scale(r.scaleX);
+  n.scaleY = scale(r.scaleY);
   return n;
 }
 
 struct RequestHash {
   std::size_t operator()(const FontRequest& r) const {
-    std::size_t h = std::hash<std::string>()(r.faceName);
-    for (int v :
-         {r.height, r.width, r.escapement, r.orientation, r.weight,
-          (r.italic ? 1 : 0) | (r.underline ? 2 : 0) | (r.strikeOut ? 4 : 0), int{r.charSet}, int{r.pitchAndFamily}}) {
+    std::size_t h =
+        std::hash<std::string>()(r.faceName) ^ std::hash<double>()(r.scaleX) * 31 ^ std::hash<double>()(r.scaleY);
+    for (int v : {r.height, r.width, r.escapement, r.orientation, r.weight,
+                  (r.italic ? 1 : 0) | (r.underline ? 2 : 0) | (r.strikeOut ? 4 : 0) | (r.mirrored ? 8 : 0),
+                  int{r.charSet}, int{r.pitchAndFamily}}) {
       h = h * 1000003u ^ static_cast<std::size_t>(v);
     }
     return h;
@@ -108,14 +112,18 @@ bool Font::Impl::LoadOutline(FT_UInt index) {
   if (FT_Load_Glyph(f, index, flags) != 0) return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  if (widthScale != 0x10000) {
-    FT_Matrix narrow{widthScale, 0, 0, 0x10000};
+  if (widthScale != 0x10000 || heightScale != 0x10000) {
+    FT_Matrix narrow{widthScale, 0, 0, heightScale};
     FT_Outline_Transform(&slot->outline, &narrow);
   }
   if (boldSynthetic) FT_Outline_EmboldenXY(&slot->outline, emboldenStrength, 0);
   if (italicSynthetic) {
     FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees, as oblique faces lean
     FT_Outline_Transform(&slot->outline, &shear);
+  }
+  if (mirrored) {
+    FT_Matrix mirror{0x10000, 0, 0, -0x10000};
+    FT_Outline_Transform(&slot->outline, &mirror);
   }
   if (rotated) FT_Outline_Transform(&slot->outline, &rotation);
   return true;
@@ -227,12 +235,17 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
   im.ppemX = im.ppemY;
   im.hinted = im.ppemY <= kMaxHintedPpem;
   double scaleY = im.ppemY / upem, scaleX = im.ppemX / upem;
-  if (request_.width > 0) {
-    const int natural = std::max(1, RoundToInt(avgUnits * scaleX));
-    const double ratio = static_cast<double>(request_.width) / natural;
-    im.widthScale = static_cast<FT_Fixed>(std::clamp(ratio, 1.0 / 65536, double{kMaxFontPixels}) * 65536.0);
-    scaleX *= ratio;
-  }
+  double ratio = 1;
+  if (request_.width > 0) ratio = static_cast<double>(request_.width) / std::max(1, RoundToInt(avgUnits * scaleX));
+  ratio *= request_.scaleX;
+  auto fixed = [](double v) {
+    return static_cast<FT_Fixed>(std::clamp(v, 1.0 / 65536, double{kMaxFontPixels}) * 65536.0);
+  };
+  if (ratio != 1) im.widthScale = fixed(ratio);
+  if (request_.scaleY != 1) im.heightScale = fixed(request_.scaleY);
+  im.mirrored = request_.mirrored;
+  scaleX *= ratio;
+  scaleY *= request_.scaleY;
 
   metrics_.ascent = RoundToInt(winAscent * scaleY);
   metrics_.descent = RoundToInt(winDescent * scaleY);

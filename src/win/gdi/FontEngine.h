@@ -21,6 +21,12 @@ struct FontRequest {
   int escapement = 0;   // run direction, tenths of a degree counter-clockwise
   int orientation = 0;  // accepted for completeness; glyphs follow the escapement as on the 9x GDI
   int weight = 400;     // >= 600 is bold
+  // The glyphs, hinted at the size above, are then scaled by these on the device (a
+  // world transform that stretches one axis more than the other); 1 leaves them.
+  double scaleX = 1, scaleY = 1;
+  // The glyphs mirrored top to bottom in their own frame, before the escapement turns
+  // them: a transform that mirrors (a turn of 180 degrees then makes a left-right mirror).
+  bool mirrored = false;
   bool italic = false, underline = false, strikeOut = false;
   std::uint8_t charSet = 0, pitchAndFamily = 0;
 

@@ -57,6 +57,8 @@ struct Font::Impl {
   // A requested width scales the glyphs hinted at the square size across by this (16.16),
   // and each advance is that scaled advance rounded up, as the platform narrows a font.
   FT_Fixed widthScale = 0x10000;
+  FT_Fixed heightScale = 0x10000;  // the request's scaleY, 16.16
+  bool mirrored = false;
   bool hinted = true;
   bool boldSynthetic = false, italicSynthetic = false;
   FT_Pos emboldenStrength = 0;

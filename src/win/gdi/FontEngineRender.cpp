@@ -127,14 +127,13 @@ void Font::RenderRun(const Run& run, const int* dx, int extra, GlyphMask& out, c
   const std::int64_t runStart = std::min<std::int64_t>(0, distance.back()),
                      runEnd = std::max<std::int64_t>(0, distance.back());
   if (runEnd > runStart) {
-    if (request_.underline) {
-      double top = -metrics_.underlinePosition;
-      bands.push_back({double(runStart), double(runEnd), top, top + metrics_.underlineThickness});
-    }
-    if (request_.strikeOut) {
-      double top = -metrics_.strikeoutPosition;
-      bands.push_back({double(runStart), double(runEnd), top, top + metrics_.strikeoutThickness});
-    }
+    // Rows below the baseline from `top`, mirrored with the glyphs.
+    auto band = [&](double top, double thickness) {
+      if (request_.mirrored) top = -top - thickness;
+      bands.push_back({double(runStart), double(runEnd), top, top + thickness});
+    };
+    if (request_.underline) band(-metrics_.underlinePosition, metrics_.underlineThickness);
+    if (request_.strikeOut) band(-metrics_.strikeoutPosition, metrics_.strikeoutThickness);
   }
   auto corners = [&](const Band& b, Box& box) {
     for (double along : {b.from, b.to}) {

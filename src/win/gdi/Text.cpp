@@ -51,19 +51,33 @@ RealizedFont Realize(const DcState& s) {
   q.height = static_cast<int>(std::clamp(std::trunc(lf.lfHeight * r.scaleY), -limit, limit));
   if (lf.lfHeight != 0 && q.height == 0) q.height = lf.lfHeight < 0 ? -1 : 1;
   q.width = static_cast<int>(std::clamp(std::trunc(std::fabs(static_cast<double>(lf.lfWidth)) * r.scaleX), 0.0, limit));
-  // A world rotation turns the run as well; a flipped y axis does not reverse it. In
-  // GM_COMPATIBLE an angle is measured in logical space, so one flipped axis turns it the
-  // other way (glyphs stay upright).
+  const bool advanced = s.graphicsMode == GM_ADVANCED;
+  if (advanced && m.m12 == 0 && m.m21 == 0 && std::fabs(m.m11) != std::fabs(m.m22)) {
+    // One axis stretched more than the other: the font is made at its logical size and its
+    // glyphs scaled by each axis's factor, as the platform transforms them.
+    q.height = static_cast<int>(std::clamp(static_cast<double>(lf.lfHeight), -limit, limit));
+    q.width = static_cast<int>(std::min(std::fabs(static_cast<double>(lf.lfWidth)), limit));
+    q.scaleX = std::fabs(m.m11);
+    q.scaleY = std::fabs(m.m22);
+  }
+  // In GM_COMPATIBLE an angle is measured in logical space, so one flipped axis turns it
+  // the other way and the glyphs stay upright. In GM_ADVANCED the run takes the direction
+  // the transform gives the x axis, turned by the escapement, and a transform that
+  // mirrors mirrors the glyphs too.
   int escapement = lf.lfEscapement;
   int orientation = lf.lfOrientation;
-  if (s.graphicsMode != GM_ADVANCED && (m.m11 < 0) != (m.m22 < 0)) {
+  if (!advanced && (m.m11 < 0) != (m.m22 < 0)) {
     escapement = -escapement;
     orientation = -orientation;
   }
   r.logicalAngle = escapement * kPi / 1800;
-  if (s.graphicsMode == GM_ADVANCED) {
-    const double flip = m.m22 < 0 ? -1 : 1;
-    escapement += static_cast<int>(std::lround(std::atan2(-m.m12 * flip, m.m11) * 1800 / kPi));
+  if (advanced) {
+    q.mirrored = m.m11 * m.m22 - m.m12 * m.m21 < 0;
+    if (q.mirrored) {
+      escapement = -escapement;
+      orientation = -orientation;
+    }
+    escapement += static_cast<int>(std::lround(std::atan2(-m.m12, m.m11) * 1800 / kPi));
   }
   q.escapement = ((escapement % 3600) + 3600) % 3600;
   q.orientation = orientation;

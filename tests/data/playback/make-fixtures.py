@@ -245,3 +245,18 @@ dashed = [ext_pen_styled(1, DASHED, 8, 0x000000, [20, 24, 20, 24]), rec('SELECTO
           rec('MOVETOEX', 10, 190),
           points16('POLYBEZIERTO16', [(60, -100), (200, 300), (290, 10), (200, 100), (150, 60), (120, 150)])]
 write('styled-dashes.emf', emf(dashed, (0, 0, 7950, 5300), (1000, 1000), (265, 265), 3))
+
+# Text under world transforms that scale one axis more than the other or mirror one: the
+# font is made at its logical size and its glyphs scaled by each axis, mirrored with the
+# transform; spaced by the font and by the record.
+def world(m11, m12, m21, m22, dx, dy):
+    import struct
+    return struct.pack('<II6f', 35, 32, m11, m12, m21, m22, dx, dy)
+
+
+transformed = [font(1, -20, 'Arial'), rec('SELECTOBJECT', 1), rec('SETBKMODE', 1)]
+for i, (sx, sy) in enumerate([(1, 1), (2, 1), (1, 2), (1, -1), (0.5, 0.25), (1.5, 0.75)]):
+    y = 10 + 42 * i + (20 if sy < 0 else 0)
+    transformed += [world(sx, 0, 0, sy, 10, y), text(0, 0, 'Hamburg Hx', mode=2),
+                    text(int(200 / sx), 0, 'Spaced', [13, 9, 11, 11, 9, 12], mode=2)]
+write('text-transformed.emf', emf(transformed, (0, 0, 10600, 6890), (1000, 1000), (265, 265), 3))

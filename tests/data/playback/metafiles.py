@@ -81,9 +81,9 @@ def font(index, height, face, weight=400, escapement=0, width=0):
     return rec('EXTCREATEFONTINDIRECTW', index, raw=logfont)
 
 
-def text(x, y, string, dx=None, options=0, rect=(0, 0, -1, -1)):
-    """EMR_EXTTEXTOUTW in GM_COMPATIBLE at (x, y), with its spacing when given. `string` may be
-    a list of glyph indices (with ETO_GLYPH_INDEX)."""
+def text(x, y, string, dx=None, options=0, rect=(0, 0, -1, -1), mode=1):
+    """EMR_EXTTEXTOUTW recorded in graphics mode `mode` (GM_COMPATIBLE unless told) at (x, y),
+    with its spacing when given. `string` may be a list of glyph indices (with ETO_GLYPH_INDEX)."""
     if isinstance(string, str):
         chars = string.encode('utf-16le')
     else:
@@ -92,7 +92,7 @@ def text(x, y, string, dx=None, options=0, rect=(0, 0, -1, -1)):
     off_string = 76
     off_dx = off_string + len(chars) if dx else 0
     emrtext = struct.pack('<iiIII4iI', x, y, len(string), off_string, options, *rect, off_dx)
-    body = struct.pack('<4iIff', 0, 0, -1, -1, 1, 0, 0) + emrtext + chars
+    body = struct.pack('<4iIff', 0, 0, -1, -1, mode, 0, 0) + emrtext + chars
     if dx:
         body += b''.join(struct.pack('<i', d) for d in dx)
     return struct.pack('<II', EMR['EXTTEXTOUTW'], 8 + len(body)) + body
