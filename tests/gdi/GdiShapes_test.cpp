@@ -389,19 +389,28 @@ TEST(GdiCurves, FlattenedAsThePlatformHalvesThem) {
   }
 }
 
-// Drawn straight away, a curve is flattened in logical units and its points mapped: at
-// four pixels a unit it draws as the polyline through its logical points scaled.
+// Drawn straight away (PolyBezier or PolyDraw), a curve is flattened in logical units and
+// its points mapped: at four pixels a unit it draws as the polyline through its logical
+// points scaled.
 TEST(GdiCurves, DrawnStraightAwayFlattenedInLogicalUnits) {
-  auto draw = [](bool curve) {
+  enum class Way { PolyBezier, PolyDraw, Polyline };
+  auto draw = [](Way way) {
     Canvas c(250, 250);
     SetMapMode(c.dc(), MM_ANISOTROPIC);
     SetViewportExtEx(c.dc(), 4, 4, nullptr);
     const POINT bezier[] = {{0, 0}, {40, 0}, {60, 20}, {60, 60}};
+    const BYTE types[] = {PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO};
     const POINT flat[] = {{0, 0}, {14, 1}, {26, 4}, {37, 8}, {45, 15}, {52, 23}, {56, 34}, {59, 46}, {60, 60}};
-    EXPECT_TRUE(curve ? PolyBezier(c.dc(), bezier, 4) : Polyline(c.dc(), flat, 9));
+    switch (way) {
+      case Way::PolyBezier: EXPECT_TRUE(PolyBezier(c.dc(), bezier, 4)); break;
+      case Way::PolyDraw: EXPECT_TRUE(PolyDraw(c.dc(), bezier, types, 4)); break;
+      case Way::Polyline: EXPECT_TRUE(Polyline(c.dc(), flat, 9)); break;
+    }
     return c.Picture();
   };
-  EXPECT_EQ(draw(true), draw(false));
+  const std::string expected = draw(Way::Polyline);
+  EXPECT_EQ(draw(Way::PolyBezier), expected);
+  EXPECT_EQ(draw(Way::PolyDraw), expected);
 }
 
 // Control points at the ends of the coordinate range: each curve stays within its

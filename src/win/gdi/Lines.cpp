@@ -237,10 +237,16 @@ BOOL PolyDraw(HDC dc, const POINT* pts, const BYTE* types, int count) {
     } else if (t == PT_LINETO) {
       current.points.push_back(p);
       if (recording) PathLineTo(s, p);
+    } else if (recording) {
+      PathBezierTo(s, p, ToDevice(s, pts[i + 1]), ToDevice(s, pts[i + 2]));
+      i += 2;
     } else {
-      const PointF p2 = ToDevice(s, pts[i + 1]), p3 = ToDevice(s, pts[i + 2]);
-      FlattenBezier(current.points.back(), p, p2, p3, current.points);
-      if (recording) PathBezierTo(s, p, p2, p3);
+      // As PolyBezierTo draws it: flattened in logical units from the current position.
+      auto logical = [](POINT q) { return PointF{static_cast<double>(q.x), static_cast<double>(q.y)}; };
+      std::vector<PointF> flat;
+      FlattenBezier(logical(s.current), logical(pts[i]), logical(pts[i + 1]), logical(pts[i + 2]), flat);
+      const Matrix m = DeviceMatrix(s);
+      for (const PointF& q : flat) current.points.push_back(RoundToPixel(m.Apply(q.x, q.y)));
       i += 2;
     }
     s.current = pts[i];
