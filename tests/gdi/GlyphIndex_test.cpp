@@ -109,6 +109,31 @@ TEST(GlyphIndexText, AsciiByIndexDrawsTheSamePixelsAsByCharacter) {
   }
 }
 
+// UTF-16 text the font's code page lacks (Cyrillic here) draws the face's own glyphs for
+// it, found through its Unicode map, not question marks; the rest of the run as before.
+TEST(GlyphIndexText, CharactersOutsideTheCodePageDrawTheirOwnGlyphs) {
+  gdi::FontRequest request;
+  request.faceName = "Arial";
+  request.height = -20;
+  const auto font = gdi::RealizeFont(request);
+  const WCHAR zhe = 0x0416, ya = 0x042F;
+  ASSERT_NE(font->GlyphOfUnicode(zhe), 0);
+  ASSERT_NE(font->GlyphOfUnicode(ya), font->GlyphOfUnicode(zhe));
+  const std::vector<WCHAR> text = {zhe, ya, ' ', 'A', 'b'};
+  const std::vector<WCHAR> glyphs = {font->GlyphOfUnicode(zhe), font->GlyphOfUnicode(ya), font->GlyphOf(' '),
+                                     font->GlyphOf('A'), font->GlyphOf('b')};
+  const std::vector<WCHAR> marks = {'?', '?', ' ', 'A', 'b'};
+  const INT dx[] = {16, 16, 6, 14, 12};
+  for (const INT* spacing : {static_cast<const INT*>(nullptr), dx}) {
+    Scene unicode({}), byIndex({}), questionMarks({});
+    ASSERT_TRUE(ExtTextOutW(unicode.dc(), 4, 4, 0, nullptr, text.data(), 5, spacing));
+    ASSERT_TRUE(ExtTextOutW(byIndex.dc(), 4, 4, ETO_GLYPH_INDEX, nullptr, glyphs.data(), 5, spacing));
+    ASSERT_TRUE(ExtTextOutW(questionMarks.dc(), 4, 4, 0, nullptr, marks.data(), 5, spacing));
+    EXPECT_EQ(unicode.canvas().Picture(), byIndex.canvas().Picture());
+    EXPECT_NE(unicode.canvas().Picture(), questionMarks.canvas().Picture());
+  }
+}
+
 TEST(GlyphIndexText, DxPlacesEachGlyphAndAlignmentUsesTheRunsExtent) {
   const std::vector<WCHAR> ii = Indices("ii");
   Scene tight({}), wide({});

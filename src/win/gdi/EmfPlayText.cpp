@@ -18,11 +18,13 @@ void TextRun(EmfPlayer& p, R r, std::uint64_t at, bool wide) {
   RECT rect = r.Rect(at + 20);
   const bool byIndex = options & ETO_GLYPH_INDEX;
   std::string text;
-  std::vector<WCHAR> glyphs;
+  std::vector<WCHAR> glyphs, units;
   if (byIndex) {
     glyphs = GlyphIndices(r, offString, chars);
   } else if (wide) {
+    // Kept as UTF-16 too, so characters outside Windows-1252 still find their glyphs.
     text = Utf16ToAnsi(r, offString, chars);
+    for (std::size_t i = 0; i < text.size(); ++i) units.push_back(r.U16(offString + i * 2));
   } else {
     std::span<const BYTE> bytes = r.Span(offString, chars);
     text.assign(bytes.begin(), bytes.end());
@@ -41,6 +43,8 @@ void TextRun(EmfPlayer& p, R r, std::uint64_t at, bool wide) {
   if (byIndex) {
     ExtTextOutW(p.Dc(), ref.x, ref.y, drawOptions | ETO_GLYPH_INDEX, rectArg, glyphs.data(), static_cast<UINT>(count),
                 dxArg);
+  } else if (wide) {
+    ExtTextOutW(p.Dc(), ref.x, ref.y, drawOptions, rectArg, units.data(), static_cast<UINT>(count), dxArg);
   } else {
     ExtTextOutA(p.Dc(), ref.x, ref.y, drawOptions, rectArg, text.data(), static_cast<UINT>(count), dxArg);
   }
@@ -84,6 +88,11 @@ void SmallTextOutRecord(EmfPlayer& p, R r) {
     text.assign(bytes.begin(), bytes.end());
   } else {
     text = Utf16ToAnsi(r, textAt, chars);
+    std::vector<WCHAR> units;
+    for (std::size_t i = 0; i < text.size(); ++i) units.push_back(r.U16(textAt + i * 2));
+    ExtTextOutW(p.Dc(), r.I32(8), r.I32(12), drawOptions, drawOptions ? &rect : nullptr, units.data(),
+                static_cast<UINT>(units.size()), nullptr);
+    return;
   }
   ExtTextOutA(p.Dc(), r.I32(8), r.I32(12), drawOptions, drawOptions ? &rect : nullptr, text.data(),
               static_cast<UINT>(text.size()), nullptr);

@@ -353,6 +353,7 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
     im.glyphIndex[static_cast<std::size_t>(c)] = index;
   }
   if (unicodeCmap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+  im.unicodeMap = unicodeCmap;
   im.glyphCount = static_cast<FT_UInt>(std::max<FT_Long>(0, f->num_glyphs));
 }
 
@@ -376,6 +377,15 @@ int Font::MeasuredAdvance(unsigned char ansiChar) const {
 int Font::MeasuredGlyphAdvance(std::uint16_t glyph) const {
   std::lock_guard lock(EngineMutex());
   return impl_->MeasureIndex(glyph);
+}
+
+std::uint16_t Font::GlyphOfUnicode(char16_t code) const {
+  std::lock_guard lock(EngineMutex());
+  const Impl& im = *impl_;
+  if (!im.unicodeMap || !im.face) return 0;
+  FT_Face f = im.face->Face();
+  if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return 0;
+  return static_cast<std::uint16_t>(std::min<FT_UInt>(FT_Get_Char_Index(f, code), 0xFFFF));
 }
 
 bool Font::HasGlyph(unsigned char ansiChar) const { return impl_->glyphIndex[ansiChar] != 0; }

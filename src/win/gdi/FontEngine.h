@@ -104,6 +104,9 @@ class Font {
   // How many glyphs the face holds; the glyph a character draws (0: .notdef).
   int GlyphCount() const;
   std::uint16_t GlyphOf(unsigned char ansiChar) const;
+  // The glyph a UTF-16 code unit draws through the face's Unicode map, for text outside
+  // the font's byte encoding; 0 (.notdef) when the face lacks it or has no such map.
+  std::uint16_t GlyphOfUnicode(char16_t code) const;
 
   // Internal: built by RealizeFont.
   Font(FontRequest request, std::shared_ptr<FontFace> face);

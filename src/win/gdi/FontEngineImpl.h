@@ -66,6 +66,7 @@ struct Font::Impl {
   double cosA = 1, sinA = 0;
   FT_Matrix rotation{0x10000, 0, 0, 0x10000};
   fonts::CharMap charMap = fonts::CharMap::Ansi;
+  bool unicodeMap = false;  // the face has a Unicode character map
   std::array<FT_UInt, 256> glyphIndex{};
   std::array<Glyph, 256> glyphs;
   std::array<int, 256> measured;  // INT_MIN until measured

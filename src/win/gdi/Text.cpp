@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win/gdi/Draw.h"
+#include "win/gdi/FaceTable.h"
 #include "win/gdi/FontEngine.h"
 #include "win/gdi/MetafileText.h"
 
@@ -325,7 +326,22 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     return DrawRun(t, x, y, options, rect, Run{{}, glyphs, true}, dx);
   }
   std::string chars(count, '\0');
-  for (UINT i = 0; i < count; ++i) chars[i] = AnsiOf(text[i]);
+  bool outside = false;  // characters the font's byte encoding lacks
+  for (UINT i = 0; i < count; ++i) {
+    chars[i] = AnsiOf(text[i]);
+    outside |= chars[i] == '?' && text[i] != u'?';
+  }
+  if (outside) {
+    // Drawn through the face's Unicode map, glyph by glyph, where the font has one.
+    const RealizedFont f = Realize(t.dc->state);
+    if (f.font->Metrics().charSet == fonts::ANSI_CHARSET) {
+      std::vector<std::uint16_t> glyphs(count);
+      for (UINT i = 0; i < count; ++i)
+        glyphs[i] = chars[i] == '?' && text[i] != u'?' ? f.font->GlyphOfUnicode(text[i])
+                                                       : f.font->GlyphOf(static_cast<unsigned char>(chars[i]));
+      return DrawRun(t, x, y, options, rect, Run{{}, glyphs, true}, dx);
+    }
+  }
   return DrawRun(t, x, y, options, rect, Run{chars, {}, false}, dx);
 }
 
