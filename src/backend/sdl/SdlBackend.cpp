@@ -306,6 +306,17 @@ class TSdlBackend : public vcl::TBackend {
     // destroyed by exit(); an orderly end destroys the backend before that.
     static const bool watching = [] { return std::atexit([] { processExiting = true; }) == 0; }();
     (void)watching;
+    if (timeoutMs == 0) {
+      // SDL's own look without waiting stops at the mark it leaves after each read of the
+      // window system and then reads nothing new, so input that a round trip of ours (a
+      // screen reader's question, say) has taken off the connection would sit unseen while
+      // the loop sleeps on that connection. Reading on every look leaves nothing behind.
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if (Translate(e, out)) return true;
+      return false;
+    }
     for (;;) {
       SDL_Event e;
       int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
