@@ -28,9 +28,9 @@ std::string FaceNameToAnsi(const MetafileBytes& record, std::uint64_t at, std::u
 
 // The spacing the platform's conversion of a placeable metafile records for a run that has
 // none: the run measured with the DC's font as the conversion realizes it on its screen
-// (`page`, logical units to screen pixels, in GM_COMPATIBLE), each position from the
-// start brought back to logical units and rounded, the advances their differences. So
-// the run keeps those proportions at any size it is drawn.
+// (`page`, logical units to screen pixels, in GM_COMPATIBLE), each character's width
+// brought back to logical units and rounded on its own. So the run keeps those
+// proportions at any size it is drawn.
 std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::string_view text);
 // The same for glyph indices of the DC's font.
 std::vector<INT> RecordedSpacing(HDC dc, const Xform& page, std::span<const WCHAR> glyphs);

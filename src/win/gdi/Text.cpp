@@ -171,10 +171,6 @@ void Composite(Target& t, const GlyphMask& mask, int left, int top, std::uint32_
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The run's characters or glyphs measured by `width`, in screen pixels, as RecordedSpacing
 // describes.
 template <typename Width>
