@@ -1,6 +1,7 @@
 // Blits: ternary raster operations on known P, S and D, stretching, mirroring, DIBs, pictures and icons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -277,6 +278,59 @@ TEST(GdiDib, DibPatternBrushTilesFromTheBrushOrigin) {
   EXPECT_EQ(c.Picture(), Rows({"g#g#", "rbrb"}));
   EXPECT_EQ(gdi::CreateDIBPatternBrushSized(packed.data(), packed.size() - 4, DIB_RGB_COLORS), nullptr);
   DeleteObject(brush);
+}
+
+// A blit's pattern follows each span of a complex clip from the brush origin, as the
+// brush fills the same region: hatches opaque and transparent, a monochrome pattern in
+// the DC's colours, a colour DIB pattern, from an origin left of and above the surface.
+TEST(GdiBlit, PatternBlitsTileAsTheBrushFills) {
+  const BYTE monoBits[] = {0x5A, 0, 0x3C, 0, 0x81, 0, 0xF0, 0, 0x0F, 0, 0x66, 0, 0x99, 0, 0x24, 0};
+  HBITMAP monoTile = CreateBitmap(8, 8, 1, 1, monoBits);
+  std::vector<BYTE> packed = SmallDib();
+  packed.insert(packed.end(), std::begin(kSmallBits), std::end(kSmallBits));
+  struct Case {
+    const char* name;
+    HBRUSH brush;
+    int bkMode;
+  };
+  const Case cases[] = {
+      {"hatch, opaque", CreateHatchBrush(HS_DIAGCROSS, RGB(200, 40, 10)), OPAQUE},
+      {"hatch, transparent", CreateHatchBrush(HS_CROSS, RGB(0, 0, 255)), TRANSPARENT},
+      {"monochrome pattern", CreatePatternBrush(monoTile), OPAQUE},
+      {"DIB pattern", gdi::CreateDIBPatternBrushSized(packed.data(), packed.size(), DIB_RGB_COLORS), OPAQUE},
+  };
+  for (const Case& k : cases) {
+    ASSERT_NE(k.brush, nullptr) << k.name;
+    auto draw = [&](bool blit) {
+      Canvas c(23, 17, 0xFF808080);
+      SetTextColor(c.dc(), RGB(0, 128, 0));
+      SetBkColor(c.dc(), RGB(255, 255, 0));
+      SetBkMode(c.dc(), k.bkMode);
+      SetBrushOrgEx(c.dc(), -3, -5, nullptr);
+      HRGN clip = CreateRectRgn(1, 2, 9, 15);
+      HRGN second = CreateRectRgn(12, 0, 21, 11);
+      CombineRgn(clip, clip, second, RGN_OR);
+      SelectClipRgn(c.dc(), clip);
+      SelectObject(c.dc(), k.brush);
+      if (blit) {
+        EXPECT_TRUE(PatBlt(c.dc(), 0, 0, 23, 17, PATCOPY));
+      } else {
+        EXPECT_TRUE(PaintRgn(c.dc(), clip));
+      }
+      SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+      DeleteObject(clip);
+      DeleteObject(second);
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) pixels.push_back(c.At(x, y));
+      return pixels;
+    };
+    const std::vector<std::uint32_t> filled = draw(false);
+    EXPECT_EQ(draw(true), filled) << k.name;
+    EXPECT_NE(std::count(filled.begin(), filled.end(), 0x808080u), 23 * 17) << k.name;
+    DeleteObject(k.brush);
+  }
+  DeleteObject(monoTile);
 }
 
 TEST(GdiBlit, MaskBltTakesTheForegroundOperationWhereTheMaskIsSet) {

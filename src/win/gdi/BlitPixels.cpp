@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace gdi {
 
@@ -42,16 +43,77 @@ struct ToMono {
   }
 };
 
+// The brush's pattern followed along each span, where a lookup at every pixel wrapped both
+// coordinates into the tile. It reads the ink's own cells, which outlive the blit.
+class PatternCursor {
+ public:
+  explicit PatternCursor(const Ink& ink)
+      : solid_(ink.kind == Ink::Kind::Solid),
+        colour_(ink.color),
+        mono_(ink.monochrome),
+        fore_(ink.fore),
+        back_(ink.back),
+        orgX_(ink.orgX),
+        orgY_(ink.orgY) {
+    if (solid_ || ink.kind == Ink::Kind::None || ink.width <= 0 || ink.height <= 0) return;
+    width_ = ink.width;
+    height_ = ink.height;
+    cells_ = ink.tile ? ink.tile->Bits() : ink.small.data();
+    leave_ = ink.skip.empty() ? nullptr : ink.skip.data();
+  }
+  // The span's first pixel.
+  void Start(int x, int y) {
+    if (width_ == 0) return;
+    const std::size_t row =
+        static_cast<std::size_t>(Wrap(static_cast<long long>(y) - orgY_, height_)) * static_cast<std::size_t>(width_);
+    row_ = cells_ + row;
+    leaveRow_ = leave_ ? leave_ + row : nullptr;
+    column_ = Wrap(static_cast<long long>(x) - orgX_, width_);
+  }
+  // This pixel's colour, false where the pattern leaves it; then on to the next.
+  bool Next(std::uint32_t& out) {
+    if (solid_) {
+      out = colour_;
+      return true;
+    }
+    if (width_ == 0) return false;  // hollow: every pixel is left alone
+    const int here = column_;
+    if (++column_ == width_) column_ = 0;
+    std::uint32_t c = row_[here];
+    if (mono_) c = (c & 0xFFFFFF) ? back_ : fore_;
+    out = c & 0xFFFFFF;
+    return !(leaveRow_ && leaveRow_[here]);
+  }
+
+ private:
+  static int Wrap(long long v, int n) {
+    const long long m = v % n;
+    return static_cast<int>(m < 0 ? m + n : m);
+  }
+  bool solid_;
+  std::uint32_t colour_;
+  bool mono_;
+  std::uint32_t fore_, back_;
+  int orgX_, orgY_;
+  int width_ = 0, height_ = 0;
+  const std::uint32_t* cells_ = nullptr;
+  const std::uint8_t* leave_ = nullptr;
+  const std::uint32_t* row_ = nullptr;
+  const std::uint8_t* leaveRow_ = nullptr;
+  int column_ = 0;
+};
+
 // A ternary raster operation, with or without the source and the brush's pattern.
 template <bool kUsesSource, bool kUsesPattern>
 struct RopOp {
   static constexpr bool kSource = kUsesSource;
   RopLogic rop;
-  const Ink* pattern;
-  bool operator()(const BlitPixel& p, std::uint32_t& out) const {
+  PatternCursor pattern;
+  void Start(int x, int y) requires kUsesPattern { pattern.Start(x, y); }
+  bool operator()(const BlitPixel& p, std::uint32_t& out) {
     std::uint32_t brush = 0;
     if constexpr (kUsesPattern)
-      if (!pattern->At(p.x, p.y, brush)) return false;  // the pattern leaves this pixel
+      if (!pattern.Next(brush)) return false;  // the pattern leaves this pixel
     out = rop(brush, p.s, p.d);
     return true;
   }
@@ -128,8 +190,14 @@ std::pair<int, int> ColumnsInSource(const BlitPlan& plan) {
   return {left, right};
 }
 
+// Whether an operation follows each span from its start (its pattern steps along it).
+template <typename Op>
+concept FollowsSpans = requires(Op op) {
+  op.Start(0, 0);
+};
+
 template <typename Source, typename Op, typename Dest>
-void BlitRows(const BlitPlan& plan, const Source& source, const Op& op, const Dest& dest) {
+void BlitRows(const BlitPlan& plan, const Source& source, Op op, const Dest& dest) {
   const int srcHeight = plan.src ? plan.src->Height() : 0;
   const std::pair<int, int> columns =
       Op::kSource ? ColumnsInSource(plan) : std::pair<int, int>{plan.visible.left, plan.visible.right};
@@ -137,6 +205,7 @@ void BlitRows(const BlitPlan& plan, const Source& source, const Op& op, const De
   ForEachClipSpan(plan.clip, plan.visible, [&](int y, int x0, int x1) {
     x0 = std::max(x0, left);
     x1 = std::min(x1, right);
+    if constexpr (FollowsSpans<Op>) op.Start(x0, y);
     std::uint32_t* out = plan.dst.Row(y);
     BlitPixel p{0, y, 0, 0, 0, 0, 0};
     const std::uint32_t* in = nullptr;
@@ -174,6 +243,9 @@ void BlitWith(const BlitPlan& plan, const BlitSource* source, bool destMono, con
   else land(AsIs{});
 }
 
+// What an operation that reads no pattern is given.
+const Ink kNoPattern{};
+
 }  // namespace
 
 void BlitEachPixel(const BlitPlan& plan, const BlitSource* source, const BlitRequest& q, const Ink& pattern,
@@ -192,10 +264,11 @@ void BlitEachPixel(const BlitPlan& plan, const BlitSource* source, const BlitReq
                     MaskedOp{rop, back, &pattern, q.mask, q.maskX - plan.srcLeft, q.maskY - plan.srcTop});
   }
   const bool usesSource = RopUsesSource(rop), usesPattern = RopUsesPattern(rop);
-  if (usesSource && usesPattern) return BlitWith(plan, source, destMono, RopOp<true, true>{RopLogic(rop), &pattern});
-  if (usesSource) return BlitWith(plan, source, destMono, RopOp<true, false>{RopLogic(rop), &pattern});
-  if (usesPattern) return BlitWith(plan, source, destMono, RopOp<false, true>{RopLogic(rop), &pattern});
-  BlitWith(plan, source, destMono, RopOp<false, false>{RopLogic(rop), &pattern});
+  if (usesSource && usesPattern)
+    return BlitWith(plan, source, destMono, RopOp<true, true>{RopLogic(rop), PatternCursor(pattern)});
+  if (usesSource) return BlitWith(plan, source, destMono, RopOp<true, false>{RopLogic(rop), PatternCursor(kNoPattern)});
+  if (usesPattern) return BlitWith(plan, source, destMono, RopOp<false, true>{RopLogic(rop), PatternCursor(pattern)});
+  BlitWith(plan, source, destMono, RopOp<false, false>{RopLogic(rop), PatternCursor(kNoPattern)});
 }
 
 }  // namespace gdi
