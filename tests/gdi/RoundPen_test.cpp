@@ -104,6 +104,48 @@ TEST(RoundPen, DrawsTheSamePixelsAsItsOutlineFilledWhole) {
   }
 }
 
+// Curves are stroked through points between pixels (an ellipse's outline, flattened): each
+// segment's body then reaches past the dots at its ends by fractions of a pixel, and those
+// pixels must be drawn as the outline draws them.
+TEST(RoundPen, PointsBetweenPixelsDrawTheSamePixelsAsTheirOutline) {
+  for (int width : {2, 3, 4, 5, 8, 17, 40, 81, 100, 301}) {
+    for (int shape = 0; shape < 4; ++shape) {
+      gdi::Figure figure;
+      figure.closed = shape % 2 == 0;
+      const double cx = 30.3 + Random(-50, 50) / 10.0, cy = 23.7 + Random(-50, 50) / 10.0;
+      const double rx = Random(5, 400) / 10.0, ry = Random(5, 300) / 10.0;
+      // Dense as a flattened ellipse (under a pixel apart), or sparse (a few pixels apart).
+      const int n = shape < 2 ? static_cast<int>((rx + ry) * 3.2) + 8 : Random(5, 30);
+      for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        figure.points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+      }
+      Canvas canvas(64, 48);
+      HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+      HGDIOBJ old = SelectObject(canvas.dc(), pen);
+      HRGN clip = CreateRectRgn(2, 3, 61, 45);
+      SelectClipRgn(canvas.dc(), clip);
+      gdi::Target target = gdi::Resolve(canvas.dc());
+      ASSERT_TRUE(gdi::StrokeFigures(target, {figure}));
+      auto d = gdi::LookupDC(canvas.dc());
+      std::vector<gdi::PolygonF> outline;
+      ASSERT_TRUE(gdi::WidenFigures(d->state, {figure}, gdi::PenDeviceWidth(d->state), outline));
+      std::vector<bool> want(64 * 48, false);
+      gdi::ScanPolygons(outline, WINDING, 3, 45, 2, 61, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) want[static_cast<std::size_t>(y) * 64 + x] = true;
+      });
+      int wrong = 0, first = -1;
+      for (int i = 0; i < 64 * 48; ++i)
+        if ((canvas.At(i % 64, i / 64) == 0) != want[static_cast<std::size_t>(i)] && wrong++ == 0) first = i;
+      EXPECT_EQ(wrong, 0) << "width " << width << ", shape " << shape << ", " << n << " points, first at ("
+                          << first % 64 << ", " << first / 64 << ")";
+      SelectObject(canvas.dc(), old);
+      DeleteObject(pen);
+      DeleteObject(clip);
+    }
+  }
+}
+
 // Pieces far outside the view, and a view with nothing in it.
 TEST(RoundPen, RowsOutsideTheBoxAreNotVisited) {
   gdi::RoundPenPieces pieces;

@@ -1,9 +1,12 @@
-// Wide round pens row by row: the pieces that reach each row in view, dots on one row taken together, as bits.
+// Wide round pens row by row in view: dots along chains as one run a row, bodies only near their long sides.
 #include "win/gdi/RoundPen.h"
+
+#include "win/gdi/Transform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace gdi {
@@ -90,15 +93,308 @@ bool PieceRow(const std::vector<ScanEdge>& edges, const ConvexPiece& p, double y
   return xa < xb;
 }
 
-}  // namespace
+// The dot as one run [a, b) a row. Dots along a chain of small steps whose rows run one
+// way, each meeting the next on every row both reach, are one run on each row: from the
+// least left end to the greatest right end of the dots that reach it, a pass over a window
+// of the chain's points with no runs to keep.
+struct DotShape {
+  long long h = 0;
+  std::vector<long long> a, b;
+  static constexpr int kStep = 4;
+  // meets[sy][sx + kStep]: dots (sx, sy) apart, sy 0 or 1, touch on every row both reach.
+  bool meets[2][2 * kStep + 1] = {};
+  // Every pixel nearer than `inner` to the centre, `centre` from the origin on both axes,
+  // is the dot's.
+  double centre = 0, inner = 0;
 
-void RoundPenRows(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
-  if (box.left >= box.right || box.top >= box.bottom) return;
+  bool Make(const std::vector<std::vector<std::pair<int, int>>>& rows) {
+    h = static_cast<long long>(rows.size());
+    if (h == 0) return false;
+    for (const auto& r : rows) {
+      if (r.size() != 1 || r[0].first >= r[0].second) return false;
+      a.push_back(r[0].first);
+      b.push_back(r[0].second);
+    }
+    for (long long sx = -kStep; sx <= kStep; ++sx) {
+      bool flat = true, down = true;
+      for (std::size_t j = 0; j < a.size(); ++j) {
+        flat = flat && b[j] - a[j] >= std::llabs(sx);
+        if (j > 0) down = down && std::max(a[j], sx + a[j - 1]) <= std::min(b[j], sx + b[j - 1]);
+      }
+      meets[0][sx + kStep] = flat;
+      meets[1][sx + kStep] = down;
+    }
+    // The nearest pixel outside: beside each row's run, or on the rows just above and below.
+    centre = static_cast<double>(h - 1) / 2;
+    const long long mid0 = static_cast<long long>(std::floor(centre)), mid1 = static_cast<long long>(std::ceil(centre));
+    double nearest = 1e300;
+    for (long long k = -1; k <= h; ++k) {
+      const double dy = static_cast<double>(k) - centre;
+      for (long long x : {mid0, mid1, k >= 0 && k < h ? a[static_cast<std::size_t>(k)] - 1 : mid0,
+                          k >= 0 && k < h ? b[static_cast<std::size_t>(k)] : mid1}) {
+        const bool in = k >= 0 && k < h && x >= a[static_cast<std::size_t>(k)] && x < b[static_cast<std::size_t>(k)];
+        const double dx = static_cast<double>(x) - centre;
+        if (!in) nearest = std::min(nearest, dx * dx + dy * dy);
+      }
+    }
+    inner = std::sqrt(nearest);
+    return true;
+  }
+  bool Meets(long long sx, long long sy) const {
+    return std::llabs(sx) <= kStep && sy >= 0 && sy <= 1 && meets[sy][sx + kStep];
+  }
+};
+
+struct Origin {
+  long long x, y;
+};
+
+// A run found for one row: [l, r).
+struct RowRun {
+  long long row, l, r;
+};
+
+// One chain's run on each row in [rowLo, rowHi) that it reaches; its points' rows never fall.
+// Points on one row are taken together, [x0 + a, x1 + b) on each row, as the chain's steps
+// meet.
+void ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long rowLo, long long rowHi,
+               std::vector<RowRun>& out) {
+  struct Row {
+    long long x0, x1, y;
+  };
+  std::vector<Row> p;
+  for (const Origin& o : points) {
+    if (!p.empty() && p.back().y == o.y) {
+      p.back().x0 = std::min(p.back().x0, o.x);
+      p.back().x1 = std::max(p.back().x1, o.x);
+    } else {
+      p.push_back({o.x, o.x, o.y});
+    }
+  }
+  const long long y0 = std::max(rowLo, p.front().y), y1 = std::min(rowHi, p.back().y + dot.h);
+  if (y0 >= y1) return;
+  const long long* a = dot.a.data();
+  const long long* b = dot.b.data();
+  // The points whose dots reach row y: rows in (y - h, y].
+  std::size_t first = 0, last = 0;
+  for (long long y = y0; y < y1; ++y) {
+    while (first < p.size() && p[first].y <= y - dot.h) ++first;
+    while (last + 1 < p.size() && p[last + 1].y <= y) ++last;
+    long long l = std::numeric_limits<long long>::max(), r = std::numeric_limits<long long>::min();
+    for (std::size_t i = first; i <= last; ++i) {
+      const std::size_t row = static_cast<std::size_t>(y - p[i].y);
+      l = std::min(l, p[i].x0 + a[row]);
+      r = std::max(r, p[i].x1 + b[row]);
+    }
+    out.push_back({y, l, r});
+  }
+}
+
+// The dots cut into chains: steps of at most a few pixels whose rows run one way, each
+// step one the dot's rows meet across. Any other step starts a new chain.
+void DotChains(const DotShape& dot, const std::vector<std::pair<long long, long long>>& origins, long long rowLo,
+               long long rowHi, std::vector<RowRun>& out) {
+  std::vector<Origin> chain;
+  int direction = 0;
+  auto flush = [&] {
+    if (chain.empty()) return;
+    if (direction < 0) std::reverse(chain.begin(), chain.end());
+    ChainRuns(dot, chain, rowLo, rowHi, out);
+    chain.clear();
+    direction = 0;
+  };
+  for (const auto& [x, y] : origins) {
+    if (chain.empty()) {
+      chain.push_back({x, y});
+      continue;
+    }
+    const Origin last = chain.back();
+    const long long sx = x - last.x, sy = y - last.y;
+    if (sx == 0 && sy == 0) continue;
+    const int way = sy > 0 ? 1 : sy < 0 ? -1 : 0;
+    // Rows running the other way: the new chain starts from the turning point.
+    if (way != 0 && direction != 0 && way != direction) {
+      flush();
+      chain.push_back(last);
+    }
+    const int along = way != 0 ? way : direction;
+    const bool meets = along >= 0 ? dot.Meets(sx, sy) : dot.Meets(-sx, -sy);
+    if (!meets) {
+      flush();
+      chain.push_back({x, y});
+      continue;
+    }
+    if (way != 0) direction = way;
+    chain.push_back({x, y});
+  }
+  flush();
+}
+
+// A segment's body between the dots at its ends reaches past them only near its long
+// sides: a point of it nearer its segment than T lies within `inner` of the centre of the
+// dot at one end, so only the rows of the two strips beyond T need the body. Fills rows
+// with the [first, last) of each strip and gives their number; -1 when the body needs all
+// its rows.
+int BodyStripRows(const DotShape& dot, const std::array<PointF, 4>& body, PointF a, PointF b, long long rows[2][2]) {
+  // Square roots rather than hypot: the margins below take the rounding.
+  const double len = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+  if (!(len > 0) || !std::isfinite(len)) return -1;
+  const PointF d{(b.x - a.x) / len, (b.y - a.y) / len}, n{-d.y, d.x};
+  double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+  for (const PointF& q : body) {
+    const double u = (q.x - a.x) * d.x + (q.y - a.y) * d.y, v = (q.x - a.x) * n.x + (q.y - a.y) * n.y;
+    u0 = std::min(u0, u);
+    u1 = std::max(u1, u);
+    v0 = std::min(v0, v);
+    v1 = std::max(v1, v);
+  }
+  const double along = std::max({-u0, u1 - len, len / 2, 0.0});
+  const long long half = dot.h / 2;
+  auto offCentre = [&](PointF p) {
+    const double cx = static_cast<double>(RoundCoord(p.x) - half) + dot.centre;
+    const double cy = static_cast<double>(RoundCoord(p.y) - half) + dot.centre;
+    return std::sqrt((p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy));
+  };
+  const double r = dot.inner - std::max(offCentre(a), offCentre(b)) - 1e-4;
+  if (!(r > along)) return -1;
+  const double t = std::sqrt(r * r - along * along) - 1e-4;
+  int count = 0;
+  for (double side : {1.0, -1.0}) {
+    const double far = side > 0 ? v1 : -v0;
+    if (!(far > t)) continue;
+    double top = 1e300, bottom = -1e300;
+    for (double u : {u0, u1})
+      for (double v : {t, far}) {
+        const double y = a.y + u * d.y + side * v * n.y;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    rows[count][0] = static_cast<long long>(std::clamp(std::floor(top), -4e18, 4e18));
+    rows[count][1] = static_cast<long long>(std::clamp(std::ceil(bottom), -4e18, 4e18)) + 1;
+    ++count;
+  }
+  return count;
+}
+
+// The samples of row yc inside a convex polygon, as ScanPolygons finds them: [ceil(xa), ceil(xb)).
+bool PolygonRow(const PointF* q, std::size_t n, double yc, double& xa, double& xb) {
+  xa = 1e300;
+  xb = -1e300;
+  for (std::size_t i = 0; i < n; ++i) {
+    const PointF a = q[i], b = q[i + 1 < n ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const PointF& hi = a.y < b.y ? a : b;
+    const PointF& lo = a.y < b.y ? b : a;
+    if (!(hi.y <= yc && yc < lo.y)) continue;
+    const double x = hi.x + (yc - hi.y) * ((lo.x - hi.x) / (lo.y - hi.y));
+    xa = std::min(xa, x);
+    xb = std::max(xb, x);
+  }
+  return xa < xb;
+}
+
+// The rows [first, last) a convex polygon's samples may lie on.
+void PolygonRows(const PointF* q, std::size_t n, long long& first, long long& last) {
+  double top = 1e300, bottom = -1e300;
+  for (std::size_t i = 0; i < n; ++i) {
+    top = std::min(top, q[i].y);
+    bottom = std::max(bottom, q[i].y);
+  }
+  first = static_cast<long long>(std::clamp(Ceil(top), -4e18, 4e18));
+  last = static_cast<long long>(std::clamp(Ceil(bottom), -4e18, 4e18));
+}
+
+// The chained way: the dots by chains, each body only on the rows where it may reach past
+// the dots at its ends, any other piece on each of its rows; then each row's runs joined.
+// False when the dot is not one run a row.
+bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
+  DotShape dot;
+  if (!dot.Make(pieces.dotRows)) return false;
+  // A point that is not a number leaves the whole outline undrawn, as it does the outline.
+  auto finite = [](const PointF& q) { return std::isfinite(q.x) && std::isfinite(q.y); };
+  for (const PolygonF& poly : pieces.convex)
+    if (!std::all_of(poly.begin(), poly.end(), finite)) return true;
+  for (const RoundPenPieces::Body& b : pieces.bodies)
+    if (!std::all_of(b.quad.begin(), b.quad.end(), finite) || !finite(b.a) || !finite(b.b)) return true;
+
+  // Scratch kept from call to call: a record's pen is drawn thousands of times a repaint.
+  thread_local std::vector<RowRun> runs, byRow;
+  thread_local std::vector<std::size_t> start;
+  runs.clear();
+  DotChains(dot, pieces.dotOrigins, box.top, box.bottom, runs);
+  auto scan = [&](const PointF* q, std::size_t n, long long first, long long last) {
+    first = std::max<long long>(first, box.top);
+    last = std::min<long long>(last, box.bottom);
+    for (long long y = first; y < last; ++y) {
+      double xa, xb;
+      if (PolygonRow(q, n, static_cast<double>(y), xa, xb))
+        runs.push_back(
+            {y, static_cast<long long>(std::max(-4e18, Ceil(xa))), static_cast<long long>(std::min(4e18, Ceil(xb)))});
+    }
+  };
+  for (const RoundPenPieces::Body& b : pieces.bodies) {
+    long long first, last;
+    PolygonRows(b.quad.data(), 4, first, last);
+    if (last <= box.top || first >= box.bottom) continue;
+    long long strips[2][2];
+    const int count = BodyStripRows(dot, b.quad, b.a, b.b, strips);
+    if (count < 0) {
+      scan(b.quad.data(), 4, first, last);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) scan(b.quad.data(), 4, std::max(first, strips[i][0]), std::min(last, strips[i][1]));
+  }
+  for (const PolygonF& poly : pieces.convex) {
+    if (poly.size() < 2) continue;
+    long long first, last;
+    PolygonRows(poly.data(), poly.size(), first, last);
+    scan(poly.data(), poly.size(), first, last);
+  }
+
+  // Each row's runs in order, joined where they meet or overlap, within the box.
+  const std::size_t rows = static_cast<std::size_t>(box.bottom - box.top);
+  start.assign(rows + 1, 0);
+  for (const RowRun& r : runs) ++start[static_cast<std::size_t>(r.row - box.top) + 1];
+  for (std::size_t k = 0; k < rows; ++k) start[k + 1] += start[k];
+  byRow.resize(runs.size());
+  for (const RowRun& r : runs) byRow[start[static_cast<std::size_t>(r.row - box.top)]++] = r;
+  // start[k] is now where row k ends, so row k begins at start[k - 1].
+  for (std::size_t k = 0; k < rows; ++k) {
+    const auto begin = byRow.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : start[k - 1]);
+    const auto end = byRow.begin() + static_cast<std::ptrdiff_t>(start[k]);
+    if (begin == end) continue;
+    // A row holds a few runs, mostly in order already.
+    for (auto it = begin + 1; it < end; ++it)
+      for (auto j = it; j != begin && j->l < (j - 1)->l; --j) std::iter_swap(j, j - 1);
+    const int y = box.top + static_cast<int>(k);
+    long long l = 0, r = 0;
+    bool open = false;
+    for (auto it = begin; it != end; ++it) {
+      const long long a = std::max<long long>(it->l, box.left), b = std::min<long long>(it->r, box.right);
+      if (a >= b) continue;
+      if (open && a <= r) {
+        r = std::max(r, b);
+        continue;
+      }
+      if (open) span(y, static_cast<int>(l), static_cast<int>(r));
+      l = a;
+      r = b;
+      open = true;
+    }
+    if (open) span(y, static_cast<int>(l), static_cast<int>(r));
+  }
+  return true;
+}
+
+// Row by row from the pieces that reach each row: any dot, any pieces.
+void RowsByPieces(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
   // The convex pieces' edges, exactly as ScanPolygons builds them; a point that is not a
   // number leaves the whole outline undrawn there, so it does here.
   std::vector<ScanEdge> edges;
   std::vector<ConvexPiece> convex;
-  for (const PolygonF& poly : pieces.convex) {
+  std::vector<PolygonF> polygons = pieces.convex;
+  for (const RoundPenPieces::Body& b : pieces.bodies) polygons.emplace_back(b.quad.begin(), b.quad.end());
+  for (const PolygonF& poly : polygons) {
     const std::size_t n = poly.size();
     if (n < 2) continue;
     ConvexPiece piece;
@@ -214,6 +510,13 @@ void RoundPenRows(const RoundPenPieces& pieces, const RECT& box, const std::func
     }
     bits.Runs([&](int x0, int x1) { span(y, x0, x1); });
   }
+}
+
+}  // namespace
+
+void RoundPenRows(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  if (!RowsByChains(pieces, box, span)) RowsByPieces(pieces, box, span);
 }
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 #include "win/gdi/Stroke.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "win/gdi/RoundPen.h"
@@ -153,13 +154,13 @@ PointF Normal(PointF a, PointF b, double half) {
 // w |dx| / len, is split into two whole halves, the larger (rounding up) on the side
 // towards +x and the smaller on the other, so that the band lands on the pixels the
 // platform's does.
-PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal, PointF direction) {
+std::array<PointF, 4> SegmentBody(PointF a, PointF b, double width, PointF normal, PointF direction) {
   const double dx = direction.x, dy = direction.y;
   if (dx == 0 || dy == 0)
-    return {{a.x + normal.x, a.y + normal.y},
-            {b.x + normal.x, b.y + normal.y},
-            {b.x - normal.x, b.y - normal.y},
-            {a.x - normal.x, a.y - normal.y}};
+    return {{{a.x + normal.x, a.y + normal.y},
+             {b.x + normal.x, b.y + normal.y},
+             {b.x - normal.x, b.y - normal.y},
+             {a.x - normal.x, a.y - normal.y}}};
   const double len = std::hypot(dx, dy);
   const double acrossX = width * std::fabs(dy) / len, acrossY = width * std::fabs(dx) / len;
   auto round = [](double v) { return std::floor(v + 0.5); };
@@ -167,10 +168,10 @@ PolygonF SegmentBody(PointF a, PointF b, double width, PointF normal, PointF dir
   const PointF smaller{round(acrossX / 2), round(acrossY / 2)};
   const double up = (dx > 0) == (dy > 0) ? -1 : 1;  // the +x side's direction in y
   const PointF right{larger.x, up * larger.y}, left{-smaller.x, -up * smaller.y};
-  return {{a.x + right.x, a.y + right.y},
-          {b.x + right.x, b.y + right.y},
-          {b.x + left.x, b.y + left.y},
-          {a.x + left.x, a.y + left.y}};
+  return {{{a.x + right.x, a.y + right.y},
+           {b.x + right.x, b.y + right.y},
+           {b.x + left.x, b.y + left.y},
+           {a.x + left.x, a.y + left.y}}};
 }
 
 // How far a square cap pushes each end of a segment out along it: half the width, split
@@ -224,7 +225,7 @@ void Widen(const Figure& f, const std::vector<PointF>* cut, double width, DWORD 
   const std::size_t n = pts.size();
   const std::size_t segments = closed ? n : n - 1;
   // Each body: start +x side, end +x side, end other side, start other side.
-  std::vector<PolygonF> bodies;
+  std::vector<std::array<PointF, 4>> bodies;
   bodies.reserve(segments);
   for (std::size_t i = 0; i < segments; ++i) {
     PointF a = pts[i], b = pts[(i + 1) % n];
@@ -236,9 +237,10 @@ void Widen(const Figure& f, const std::vector<PointF>* cut, double width, DWORD 
       SquareCapReach(a, b, width, start, end);
       if (i == 0) a = {a.x - start.x, a.y - start.y};
       if (i == segments - 1) b = {b.x + end.x, b.y + end.y};
-      AddOriented(out, SegmentBody(a, b, width, nrm, d));
+      const std::array<PointF, 4> body = SegmentBody(a, b, width, nrm, d);
+      AddOriented(out, PolygonF(body.begin(), body.end()));
     } else {
-      AddOriented(out, bodies.back());
+      AddOriented(out, PolygonF(bodies.back().begin(), bodies.back().end()));
     }
   }
   if (!closed && cap == PS_ENDCAP_ROUND) {
@@ -256,8 +258,8 @@ void Widen(const Figure& f, const std::vector<PointF>* cut, double width, DWORD 
     const double cross = d1.x * d2.y - d1.y * d2.x;
     const double s = cross > 0 ? -1 : 1;  // the outer side of the turn
     // The outer corners of the two bodies where they meet, on the pixel grid as they are.
-    const PolygonF& before = bodies[(i + segments - 1) % segments];
-    const PolygonF& after = bodies[i % segments];
+    const std::array<PointF, 4>& before = bodies[(i + segments - 1) % segments];
+    const std::array<PointF, 4>& after = bodies[i % segments];
     const PointF p1 = OnSide(before[1], before[2], v, n1, s), p2 = OnSide(after[0], after[3], v, n2, s);
     // The bodies' end edges pass beside the vertex once their corners are on whole pixels:
     // the slivers between them and the vertex belong to the join too.
@@ -312,7 +314,12 @@ void RoundPieces(const std::vector<Figure>& figures, double width, RoundPenPiece
     if (n < 2) continue;
     for (std::size_t i = 0; i < (f.closed ? n : n - 1); ++i) {
       const PointF a = pts[i], b = pts[(i + 1) % n];
-      out.convex.push_back(SegmentBody(a, b, width, Normal(a, b, width / 2), {b.x - a.x, b.y - a.y}));
+      // The normal only shapes bodies along an axis.
+      const PointF d{b.x - a.x, b.y - a.y};
+      const PointF normal = d.x == 0 || d.y == 0 ? Normal(a, b, width / 2) : PointF{};
+      const std::array<PointF, 4> body = SegmentBody(a, b, width, normal, d);
+      if (exactDot) out.bodies.push_back({a, b, body});
+      else out.convex.emplace_back(body.begin(), body.end());
     }
   }
 }
