@@ -146,6 +146,35 @@ TEST(RoundPen, PointsBetweenPixelsDrawTheSamePixelsAsTheirOutline) {
   }
 }
 
+// So many long segments across the view that their rows would take more memory than a
+// pen should: they are drawn row by row instead, the same pixels.
+TEST(RoundPen, AStrokeOfVeryManyRowsDrawsTheSamePixelsAsItsOutline) {
+  gdi::Figure figure;
+  const double levels[] = {5.25, 20.5, 40.75};
+  for (int i = 0; i < 24000; ++i) figure.points.push_back({i % 2 ? 70.25 : -6.5, levels[i % 3]});
+  Canvas canvas(64, 48);
+  HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(canvas.dc(), pen);
+  gdi::Target target = gdi::Resolve(canvas.dc());
+  ASSERT_TRUE(gdi::StrokeFigures(target, {figure}));
+  auto d = gdi::LookupDC(canvas.dc());
+  std::vector<gdi::PolygonF> outline;
+  ASSERT_TRUE(gdi::WidenFigures(d->state, {figure}, gdi::PenDeviceWidth(d->state), outline));
+  std::vector<bool> want(64 * 48, false);
+  gdi::ScanPolygons(outline, WINDING, 0, 48, 0, 64, [&](int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) want[static_cast<std::size_t>(y) * 64 + x] = true;
+  });
+  int wrong = 0, clear = 0;
+  for (int i = 0; i < 64 * 48; ++i) {
+    wrong += (canvas.At(i % 64, i / 64) == 0) != want[static_cast<std::size_t>(i)];
+    clear += !want[static_cast<std::size_t>(i)];
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(clear, 0) << "the case should leave some pixels clear";
+  SelectObject(canvas.dc(), old);
+  DeleteObject(pen);
+}
+
 // Pieces far outside the view, and a view with nothing in it.
 TEST(RoundPen, RowsOutsideTheBoxAreNotVisited) {
   gdi::RoundPenPieces pieces;

@@ -154,10 +154,14 @@ struct RowRun {
   long long row, l, r;
 };
 
+// Most runs the chained way holds at once; past it the pieces go row by row instead, in
+// memory that grows with the pieces only.
+constexpr std::size_t kMostRuns = std::size_t{1} << 19;
+
 // One chain's run on each row in [rowLo, rowHi) that it reaches; its points' rows never fall.
 // Points on one row are taken together, [x0 + a, x1 + b) on each row, as the chain's steps
-// meet.
-void ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long rowLo, long long rowHi,
+// meet. False when the runs would pass kMostRuns.
+bool ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long rowLo, long long rowHi,
                std::vector<RowRun>& out) {
   struct Row {
     long long x0, x1, y;
@@ -172,7 +176,8 @@ void ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long
     }
   }
   const long long y0 = std::max(rowLo, p.front().y), y1 = std::min(rowHi, p.back().y + dot.h);
-  if (y0 >= y1) return;
+  if (y0 >= y1) return true;
+  if (out.size() + static_cast<std::size_t>(y1 - y0) > kMostRuns) return false;
   const long long* a = dot.a.data();
   const long long* b = dot.b.data();
   // The points whose dots reach row y: rows in (y - h, y].
@@ -188,18 +193,21 @@ void ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long
     }
     out.push_back({y, l, r});
   }
+  return true;
 }
 
 // The dots cut into chains: steps of at most a few pixels whose rows run one way, each
-// step one the dot's rows meet across. Any other step starts a new chain.
-void DotChains(const DotShape& dot, const std::vector<std::pair<long long, long long>>& origins, long long rowLo,
+// step one the dot's rows meet across. Any other step starts a new chain. False when the
+// runs would pass kMostRuns.
+bool DotChains(const DotShape& dot, const std::vector<std::pair<long long, long long>>& origins, long long rowLo,
                long long rowHi, std::vector<RowRun>& out) {
   std::vector<Origin> chain;
   int direction = 0;
+  bool ok = true;
   auto flush = [&] {
     if (chain.empty()) return;
     if (direction < 0) std::reverse(chain.begin(), chain.end());
-    ChainRuns(dot, chain, rowLo, rowHi, out);
+    ok = ok && ChainRuns(dot, chain, rowLo, rowHi, out);
     chain.clear();
     direction = 0;
   };
@@ -226,8 +234,10 @@ void DotChains(const DotShape& dot, const std::vector<std::pair<long long, long 
     }
     if (way != 0) direction = way;
     chain.push_back({x, y});
+    if (!ok) return false;
   }
   flush();
+  return ok;
 }
 
 // A segment's body between the dots at its ends reaches past them only near its long
@@ -306,7 +316,7 @@ void PolygonRows(const PointF* q, std::size_t n, long long& first, long long& la
 
 // The chained way: the dots by chains, each body only on the rows where it may reach past
 // the dots at its ends, any other piece on each of its rows; then each row's runs joined.
-// False when the dot is not one run a row.
+// False when the dot is not one run a row, or the runs would pass kMostRuns.
 bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
   DotShape dot;
   if (!dot.Make(pieces.dotRows)) return false;
@@ -321,16 +331,24 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
   thread_local std::vector<RowRun> runs, byRow;
   thread_local std::vector<std::size_t> start;
   runs.clear();
-  DotChains(dot, pieces.dotOrigins, box.top, box.bottom, runs);
+  // Past the budget nothing was drawn yet: the scratch is let go and the caller goes row by row.
+  auto overBudget = [&] {
+    std::vector<RowRun>().swap(runs);
+    return false;
+  };
+  if (!DotChains(dot, pieces.dotOrigins, box.top, box.bottom, runs)) return overBudget();
   auto scan = [&](const PointF* q, std::size_t n, long long first, long long last) {
     first = std::max<long long>(first, box.top);
     last = std::min<long long>(last, box.bottom);
+    if (first >= last) return true;
+    if (runs.size() + static_cast<std::size_t>(last - first) > kMostRuns) return false;
     for (long long y = first; y < last; ++y) {
       double xa, xb;
       if (PolygonRow(q, n, static_cast<double>(y), xa, xb))
         runs.push_back(
             {y, static_cast<long long>(std::max(-4e18, Ceil(xa))), static_cast<long long>(std::min(4e18, Ceil(xb)))});
     }
+    return true;
   };
   for (const RoundPenPieces::Body& b : pieces.bodies) {
     long long first, last;
@@ -339,16 +357,17 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
     long long strips[2][2];
     const int count = BodyStripRows(dot, b.quad, b.a, b.b, strips);
     if (count < 0) {
-      scan(b.quad.data(), 4, first, last);
+      if (!scan(b.quad.data(), 4, first, last)) return overBudget();
       continue;
     }
-    for (int i = 0; i < count; ++i) scan(b.quad.data(), 4, std::max(first, strips[i][0]), std::min(last, strips[i][1]));
+    for (int i = 0; i < count; ++i)
+      if (!scan(b.quad.data(), 4, std::max(first, strips[i][0]), std::min(last, strips[i][1]))) return overBudget();
   }
   for (const PolygonF& poly : pieces.convex) {
     if (poly.size() < 2) continue;
     long long first, last;
     PolygonRows(poly.data(), poly.size(), first, last);
-    scan(poly.data(), poly.size(), first, last);
+    if (!scan(poly.data(), poly.size(), first, last)) return overBudget();
   }
 
   // Each row's runs in order, joined where they meet or overlap, within the box.
@@ -382,6 +401,11 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
       open = true;
     }
     if (open) span(y, static_cast<int>(l), static_cast<int>(r));
+  }
+  // A large call's scratch is not kept.
+  if (runs.capacity() > (std::size_t{1} << 16)) {
+    std::vector<RowRun>().swap(runs);
+    std::vector<RowRun>().swap(byRow);
   }
   return true;
 }

@@ -292,7 +292,8 @@ void RoundPieces(const std::vector<Figure>& figures, double width, RoundPenPiece
     out.dotRows = {{{0, 2}}, {{0, 2}}};
   } else if (exactDot) {
     PixelRows rows;
-    exactDot = EllipseRows({0, 0, w, w}, RECT{0, 0, w, w}, false, rows) && rows.top == 0;
+    exactDot = EllipseRows({0, 0, w, w}, RECT{0, 0, w, w}, false, rows) && rows.top == 0 &&
+               rows.fill.size() == static_cast<std::size_t>(w);
     for (const PixelRows::Runs& runs : rows.fill) out.dotRows.emplace_back(runs.begin(), runs.end());
   }
   if (!exactDot) out.dotRows.clear();
