@@ -67,15 +67,14 @@ std::shared_ptr<const gdi::Metafile> Load(const std::vector<std::uint8_t>& bytes
 
 std::vector<std::uint8_t> Input(int which) {
   if (which == 0) return SyntheticEmf(100000);
-  return ReadFile(std::filesystem::path(LUMORA_SOURCE_DIR) / ".." / "shared" / "corpus" / "libemf2svg" / "emf" /
-                  "test-172.emf");
+  return ReadFile(std::filesystem::path(LUMORA_CORPUS) / "libemf2svg" / "emf" / "test-172.emf");
 }
 
-// The corpus lives beside the repository (../shared/corpus) and may be absent: its case is
+// The corpus (LUMORA_CORPUS, beside the repository by default) may be absent: its case is
 // then skipped with a message, and the synthetic one still runs.
 bool HaveInput(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   if (!bytes.empty()) return true;
-  state.SkipWithError("../shared/corpus/libemf2svg/emf/test-172.emf is absent: the corpus case is skipped");
+  state.SkipWithError("the corpus's libemf2svg/emf/test-172.emf is absent: the corpus case is skipped");
   return false;
 }
 

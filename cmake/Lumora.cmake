@@ -25,7 +25,9 @@ function(lumora_tests name dir)
   target_compile_definitions(${name} PRIVATE
     LUMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    LUMORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    LUMORA_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    LUMORA_CORPUS="${LUMORA_CORPUS}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${L_LABELS}")
 endfunction()

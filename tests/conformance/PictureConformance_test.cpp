@@ -15,6 +15,7 @@
 
 #include "PixelRule.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "common/Corpus.h"
 #include "formats/Png.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Canvas.h"
@@ -30,7 +31,7 @@ using conformance::TextRuns;
 
 namespace {
 
-const fs::path kCorpus = fs::path(LUMORA_SOURCE_DIR) / ".." / "shared" / "corpus";
+const fs::path& kCorpus = corpus::Root();
 const fs::path kReferences = fs::path(LUMORA_TEST_DATA) / "metafile-ref";
 constexpr std::uint32_t kPane = 0xC0C0C0;
 
@@ -246,9 +247,7 @@ std::string Describe(const Outcome& o) {
 
 class PictureConformance : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "corpus not found at " << kCorpus;
-  }
+  void SetUp() override { LUMORA_NEED_CORPUS(); }
 };
 
 // Every picture of the folders has a reference row; each matches by the rule unless

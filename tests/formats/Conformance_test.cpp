@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Corpus.h"
 #include "formats/Bmp.h"
 #include "formats/Ico.h"
 #include "formats/Png.h"
@@ -226,7 +227,7 @@ const Row kIcons[] = {
     {"libgdiplus/test3.ico", Expect::Loads, "no reference"},
 };
 
-fs::path CorpusRoot() { return fs::path(LUMORA_SOURCE_DIR) / ".." / "shared" / "corpus"; }
+const fs::path& CorpusRoot() { return corpus::Root(); }
 
 std::vector<std::uint8_t> Slurp(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -354,9 +355,7 @@ void ExpectEveryFileListed(const std::vector<Row>& rows, const std::set<std::str
 
 class Conformance : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(CorpusRoot())) GTEST_SKIP() << "corpus not found at " << CorpusRoot();
-  }
+  void SetUp() override { LUMORA_NEED_CORPUS(); }
 };
 
 TEST_F(Conformance, Bitmaps) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/Corpus.h"
 #include "formats/WmfOrEmf.h"
 #include "rtl/SysUtils.h"
 #include "win/gdi/Gdi.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(LUMORA_SOURCE_DIR) / ".." / "shared" / "corpus";
+const fs::path& kCorpus = corpus::Root();
 
 enum class Expect { Valid, Refuse, RefuseOrSurvive };
 
@@ -76,9 +77,7 @@ gdi::Dib Render(const gdi::Metafile& picture, int width, int height) {
 
 class MetafileConformance : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "corpus not found at " << kCorpus;
-  }
+  void SetUp() override { LUMORA_NEED_CORPUS(); }
 };
 
 // Every valid file loads; every refused one is refused with the metafile message;
