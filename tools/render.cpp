@@ -8,8 +8,6 @@
 // rectangle as zoom mode draws it. Either way on the picture pane's colour. --repeat
 // loads and draws N times and prints the mean times (for measurements). A failure
 // prints the system's message alone on standard error and exits 1.
-#include <spng.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/headless/HeadlessBackend.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Canvas.h"
 #include "vcl/Picture.h"
@@ -106,32 +105,6 @@ gdi::Dib Render(const vcl::TGraphic& graphic, int width, int height) {
   return out;
 }
 
-void WritePng(const gdi::Dib& dib, const std::string& path) {
-  std::vector<std::uint8_t> rgb(dib.PixelCount() * 3);
-  const std::uint32_t* p = dib.Bits();
-  for (std::size_t i = 0; i < dib.PixelCount(); ++i) {
-    rgb[i * 3] = static_cast<std::uint8_t>(p[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<std::uint8_t>(p[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<std::uint8_t>(p[i]);
-  }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw rtl::Exception("Cannot create file " + path);
-  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<std::uint32_t>(dib.Width());
-  ihdr.height = static_cast<std::uint32_t>(dib.Height());
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-  int err = ctx ? spng_set_png_file(ctx.get(), f) : SPNG_EMEM;
-  if (!err) err = spng_set_ihdr(ctx.get(), &ihdr);
-  // One filter instead of trying all five on every row (three quarters of the work): "up"
-  // suits the flat areas of drawings and icons and keeps photographs small enough.
-  if (!err) err = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
-  if (!err) err = spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-  bool closed = std::fclose(f) == 0;
-  if (err || !closed) throw rtl::Exception("Cannot create file " + path);
-}
-
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -160,7 +133,7 @@ int Run(const Options& o) {
     }
     std::printf("load %.3f ms, draw %.3f ms (mean of %d)\n", loadMs / o.repeat, drawMs / o.repeat, o.repeat);
   }
-  WritePng(Render(*graphic, width, height), o.output);
+  backend::WritePng(Render(*graphic, width, height), o.output);
   return 0;
 }
 

@@ -28,12 +28,6 @@ class FileBits : public gdi::DibBitsSource {
   std::uint64_t offset_;
 };
 
-[[noreturn]] void Refuse(gdi::DibStatus status) {
-  if (status == gdi::DibStatus::TooLarge) throw rtl::EOutOfMemory();
-  if (status == gdi::DibStatus::Truncated) throw rtl::EReadError();
-  throw rtl::EInvalidGraphic(kInvalid);
-}
-
 // Where the bits begin. Writers get bfOffBits wrong in two ways that are easy to tell
 // apart: old OS/2 writers store fewer colours than the bit count implies and point past
 // them (the table then ends at bfOffBits), and others point into a recorded table
@@ -78,7 +72,7 @@ gdi::Dib ReadBmp(int fd) {
         dib.colorCountImplied)
       status = gdi::DibStatus::Ok;
   }
-  if (status != gdi::DibStatus::Ok) Refuse(status);
+  CheckStatus(status, kInvalid, WhenTruncated::ReadError);
 
   // bfSize is advisory: writers often get it wrong and the platform never reads it; the
   // bits themselves must be in the file, which the decode below checks.
@@ -88,8 +82,7 @@ gdi::Dib ReadBmp(int fd) {
   FileBits bits(file, bitsOffset);
   gdi::Dib picture;
   status = gdi::DecodeDibBits(dib, bits, picture);
-  if (status == gdi::DibStatus::Truncated) throw rtl::EInvalidGraphic(kInvalid);  // the bits, not the headers
-  if (status != gdi::DibStatus::Ok) Refuse(status);
+  CheckStatus(status, kInvalid);  // bits cut short: the picture, not the headers
   // The platform's blit draws a bitmap opaque, whatever alpha mask its header declares.
   picture.SetHasAlpha(false);
   return picture;

@@ -10,6 +10,18 @@
 
 namespace formats {
 
+void CheckStatus(gdi::DibStatus status, const char* invalid, WhenTruncated truncated) {
+  switch (status) {
+    case gdi::DibStatus::Ok: return;
+    case gdi::DibStatus::TooLarge: throw rtl::EOutOfMemory();
+    case gdi::DibStatus::Truncated:
+      if (truncated == WhenTruncated::ReadError) throw rtl::EReadError();
+      break;
+    default: break;
+  }
+  throw rtl::EInvalidGraphic(invalid);
+}
+
 FileReader::FileReader(int fd) : fd_(fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_size < 0) throw rtl::EReadError();

@@ -5,7 +5,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "win/gdi/DibDecode.h"
+
 namespace formats {
+
+// What a file that ends early means where a decoder reports it: the end of the file inside
+// the headers the reader must read ("Stream read error"), or a picture that is not valid.
+enum class WhenTruncated { ReadError, Invalid };
+
+// The readers' one mapping of a decoder's status to the error the user sees: Ok returns;
+// TooLarge is "Out of memory"; Truncated as `truncated` says; anything else raises
+// EInvalidGraphic with `invalid`, the reader's own message.
+void CheckStatus(gdi::DibStatus status, const char* invalid, WhenTruncated truncated = WhenTruncated::Invalid);
 
 // Reads by absolute offset with 64-bit arithmetic; every read that would end past the
 // file's size throws rtl::EReadError ("Stream read error") without touching the buffer

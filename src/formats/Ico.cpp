@@ -95,8 +95,7 @@ void ParseDib(const FileReader& file, Entry& e) {
     head[7] = static_cast<BYTE>(half >> 8);
   }
   const gdi::DibStatus status = gdi::ParseDibInfo(head.data(), head.size(), DIB_RGB_COLORS, {}, e.dib);
-  if (status == gdi::DibStatus::TooLarge) throw rtl::EOutOfMemory();
-  if (status != gdi::DibStatus::Ok) Invalid();
+  CheckStatus(status, kInvalid);
   gdi::DibInfo& dib = e.dib;
   dib.sizeImage = 0;  // icon writers record XOR and AND sizes together, or nothing
   e.width = dib.width;
@@ -151,8 +150,7 @@ void DecodeDibEntry(const FileReader& file, const Entry& e, gdi::Dib& image, std
   gdi::DibMemorySource bits(
       all.subspan(static_cast<std::size_t>(dib.infoBytes), static_cast<std::size_t>(e.maskOffset - dib.infoBytes)));
   const gdi::DibStatus status = gdi::DecodeDibBits(dib, bits, image);
-  if (status == gdi::DibStatus::TooLarge) throw rtl::EOutOfMemory();
-  if (status != gdi::DibStatus::Ok) Invalid();
+  CheckStatus(status, kInvalid);
   if (image.HasAlpha()) return;
   // Mask rows run bottom-up; rows the file leaves out keep the colour.
   const int w = e.width;
@@ -235,8 +233,7 @@ IconPicture ReadIco(int fd) {
   if (chosen.png) {
     const std::vector<BYTE> data = file.Read(chosen.offset, static_cast<std::size_t>(chosen.bytes));
     const gdi::DibStatus status = DecodePng(data, icon.image);
-    if (status == gdi::DibStatus::TooLarge) throw rtl::EOutOfMemory();
-    if (status != gdi::DibStatus::Ok) Invalid();
+    CheckStatus(status, kInvalid);
     if (icon.image.Width() != chosen.width || icon.image.Height() != chosen.height) Invalid();
   } else {
     DecodeDibEntry(file, chosen, icon.image, icon.mask);

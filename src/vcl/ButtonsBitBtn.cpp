@@ -72,16 +72,19 @@ void TBitBtn::SetNumGlyphs(TNumGlyphs v) {
 }
 
 void TBitBtn::SetLayout(TButtonLayout v) {
+  if (v == layout_) return;
   layout_ = v;
   Invalidate();
 }
 
 void TBitBtn::SetMargin(int v) {
+  if (v == margin_) return;
   margin_ = v;
   Invalidate();
 }
 
 void TBitBtn::SetSpacing(int v) {
+  if (v == spacing_) return;
   spacing_ = v;
   Invalidate();
 }

@@ -171,7 +171,7 @@ class TClassInfo {
   template <class C>
   static C& Cast(TComponent& c) {
     C* p = dynamic_cast<C*>(&c);
-    if (!p) throw EPropertyError("component '" + c.Name() + "' is not a " + typeid(C).name());
+    if (!p) throw EPropertyError("component '" + c.Name() + "' is not a " + UnqualifiedTypeName(typeid(C)));
     return *p;
   }
 

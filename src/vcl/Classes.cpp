@@ -12,14 +12,16 @@
 
 namespace vcl {
 
-std::string TObject::ClassName() const {
+std::string UnqualifiedTypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                        &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
+
+std::string TObject::ClassName() const { return UnqualifiedTypeName(typeid(*this)); }
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

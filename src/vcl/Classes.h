@@ -5,9 +5,13 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace vcl {
+
+// A C++ class's own name without its namespaces ("TPanel"), as ClassName gives it.
+std::string UnqualifiedTypeName(const std::type_info& type);
 
 class TObject {
  public:

@@ -165,6 +165,7 @@ TEST(IcoReader, ChoosesTheEntryThatSuitsTheDisplay) {
     std::vector<Image> images;
     int width;
     int bitCount;
+    std::uint32_t colour = 0;  // of the entry shown, where the entries differ only in it
   };
   const Case cases[] = {
       {"deepest 32 x 32",
@@ -178,6 +179,16 @@ TEST(IcoReader, ChoosesTheEntryThatSuitsTheDisplay) {
        32,
        24},
       {"PNG entries count as 32 bits", {{32, 24, DibEntry(32, 24, 1, 0)}, {32, 0, Png(32, 0xFF102030)}}, 32, 32},
+      {"equal size and depth: the first",
+       {{32, 8, DibEntry(32, 8, 0x112233, 0)}, {32, 8, DibEntry(32, 8, 0x445566, 0)}},
+       32,
+       8,
+       0x112233},
+      {"equal distance and depth: the first",
+       {{16, 8, DibEntry(16, 8, 0x112233, 0)}, {48, 8, DibEntry(48, 8, 0x445566, 0)}},
+       16,
+       8,
+       0x112233},
   };
   for (const Case& c : cases) {
     const formats::IconPicture icon = Read(IconFile(c.images));
@@ -185,6 +196,9 @@ TEST(IcoReader, ChoosesTheEntryThatSuitsTheDisplay) {
     EXPECT_EQ(icon.entryBitCount, c.bitCount) << c.what;
     EXPECT_EQ(icon.image.Width(), formats::kIconSize) << c.what;  // always the standard size
     EXPECT_EQ(icon.image.Height(), formats::kIconSize) << c.what;
+    if (c.colour) {
+      EXPECT_EQ(icon.image.Bits()[0] & 0xFFFFFFu, c.colour) << c.what;
+    }
   }
 }
 

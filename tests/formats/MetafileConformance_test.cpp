@@ -66,15 +66,6 @@ Outcome Load(const fs::path& file) {
   return out;
 }
 
-gdi::Dib Render(const gdi::Metafile& picture, int width, int height) {
-  gdi::Dib target(width, height);
-  std::fill(target.Bits(), target.Bits() + target.PixelCount(), 0xFFFFFFFFu);
-  HDC dc = gdi::CreateDibDC(&target);
-  picture.Play(dc, RECT{0, 0, width, height});
-  DeleteDC(dc);
-  return target;
-}
-
 class MetafileConformance : public ::testing::Test {
  protected:
   void SetUp() override { LUMORA_NEED_CORPUS(); }
@@ -107,19 +98,56 @@ TEST_F(MetafileConformance, LoadVerdictsPerFolder) {
   }
 }
 
-// Whatever loads, corrupted files included, plays into a small bitmap and returns.
+// The device context's state a metafile may change while it plays.
+struct DcState {
+  int mapMode, graphicsMode, bkMode, rop2;
+  COLORREF textColor;
+  POINT viewportOrg, current;
+  XFORM world;
+  bool operator==(const DcState& o) const {
+    return mapMode == o.mapMode && graphicsMode == o.graphicsMode && bkMode == o.bkMode && rop2 == o.rop2 &&
+           textColor == o.textColor && viewportOrg.x == o.viewportOrg.x && viewportOrg.y == o.viewportOrg.y &&
+           current.x == o.current.x && current.y == o.current.y && world.eM11 == o.world.eM11 &&
+           world.eM12 == o.world.eM12 && world.eM21 == o.world.eM21 && world.eM22 == o.world.eM22 &&
+           world.eDx == o.world.eDx && world.eDy == o.world.eDy;
+  }
+};
+
+DcState StateOf(HDC dc) {
+  DcState s{GetMapMode(dc), GetGraphicsMode(dc), GetBkMode(dc), GetROP2(dc), GetTextColor(dc), {}, {}, {}};
+  GetViewportOrgEx(dc, &s.viewportOrg);
+  GetCurrentPositionEx(dc, &s.current);
+  GetWorldTransform(dc, &s.world);
+  return s;
+}
+
+// Whatever loads, corrupted files included, plays into a small bitmap and returns, leaving
+// the device context as it found it, and draws the same pixels when played again.
 TEST_F(MetafileConformance, EveryLoadedFilePlays) {
-  int played = 0;
+  int played = 0, valid = 0;
   for (const Folder& folder : kFolders) {
     for (const auto& entry : fs::directory_iterator(kCorpus / folder.path)) {
       if (!IsMetafile(entry.path())) continue;
       Outcome outcome = Load(entry.path());
       if (!outcome.picture) continue;
-      Render(*outcome.picture, 64, 48);
+      SCOPED_TRACE(entry.path().string());
+      valid += folder.expect == Expect::Valid;
+      gdi::Dib first(64, 48), again(64, 48);
+      for (gdi::Dib* target : {&first, &again}) {
+        std::fill(target->Bits(), target->Bits() + target->PixelCount(), 0xFFFFFFFFu);
+        HDC dc = gdi::CreateDibDC(target);
+        const DcState before = StateOf(dc);
+        outcome.picture->Play(dc, RECT{0, 0, 64, 48});
+        EXPECT_TRUE(StateOf(dc) == before) << "the device context was left changed";
+        DeleteDC(dc);
+      }
+      EXPECT_TRUE(std::equal(first.Bits(), first.Bits() + first.PixelCount(), again.Bits()))
+          << "a second play draws otherwise";
       ++played;
     }
   }
   std::printf("[ conformance ] %d files played\n", played);
+  EXPECT_GE(valid, 223);  // the valid files of the folders above, all of which load
 }
 
 }  // namespace

@@ -81,15 +81,17 @@ TEST(Component, FreeNotificationClearsReferences) {
 // The link is two-way: the watcher dying first must not leave a dangling pointer behind.
 TEST(Component, WatcherFreedFirst) {
   std::vector<std::string> log;
-  TProbe target(nullptr, log);
-  target.SetName("Target");
+  auto* target = new TProbe(nullptr, log);
+  target->SetName("Target");
   {
     TProbe watcher(nullptr, log);
     watcher.SetName("Watcher");
-    target.FreeNotification(&watcher);
+    target->FreeNotification(&watcher);
   }
   log.clear();
   // Freeing target now tells nobody (and must not touch the freed watcher).
+  delete target;
+  EXPECT_EQ(log, (std::vector<std::string>{"free Target"}));
 }
 
 TEST(Component, NamesAreUniqueAndValid) {

@@ -31,10 +31,15 @@ void WritePng(const gdi::Dib& pixels, const std::string& path) {
   ihdr.height = static_cast<std::uint32_t>(height);
   ihdr.bit_depth = 8;
   ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
-  int rc = spng_set_png_file(ctx.get(), file.get());
+  int rc = ctx ? spng_set_png_file(ctx.get(), file.get()) : SPNG_EMEM;
   if (!rc) rc = spng_set_ihdr(ctx.get(), &ihdr);
+  // One filter instead of trying all five on every row (three quarters of the work): "up"
+  // suits the flat areas of drawings and icons and keeps photographs small enough.
+  if (!rc) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
   if (!rc) rc = spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   if (rc) throw rtl::EInOutError("Cannot write file " + path + ": " + spng_strerror(rc), 29);
+  // What stdio still holds must reach the disk too.
+  if (std::fclose(file.release()) != 0) throw rtl::EInOutError("Cannot write file " + path, 29);
 }
 
 }  // namespace backend
