@@ -1,9 +1,8 @@
 // TMainWnd: start and end of the main window, the commands, browsing, the picture pane and the status bar.
 #include "app/Lumora0.h"
 
-#include <cctype>
-
 #include "app/Lumora1.h"
+#include "rtl/Strings.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
@@ -68,8 +67,7 @@ void TMainWnd::FormCreate(TObject* Sender) {
     }
     if (!holder) continue;
     int index = DriveTabs->AddTab(std::string(1, letter), &holder->Picture());
-    if (std::toupper(static_cast<unsigned char>(letter)) == std::toupper(static_cast<unsigned char>(DirList->Drive())))
-      DriveTabs->SetTabIndex(index);
+    if (rtl::UpCase(letter) == rtl::UpCase(DirList->Drive())) DriveTabs->SetTabIndex(index);
   }
   SizeBar->SetSectionWidth(0, DirList->Width());
   SizeBar->SetSectionWidth(1, FileList->Width());
@@ -134,7 +132,7 @@ void TMainWnd::DriveTabsChange(TObject* Sender, int NewTab, bool& AllowChange) {
   TScreenBusy busy;
   char letter = DriveTabs->TabCaption(NewTab).at(0);
   // Only whether the size query succeeds matters: it tells a drive without a medium.
-  const std::string root{static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':', '\\'};
+  const std::string root{rtl::UpCase(letter), ':', '\\'};
   DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
   if (!GetDiskFreeSpaceA(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) {
     AllowChange = false;

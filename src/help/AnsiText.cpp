@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "win/Utf8.h"
+
 namespace help {
 
 namespace {
@@ -26,27 +28,13 @@ std::string Utf8ToAnsi(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    auto b = static_cast<std::uint8_t>(text[i]);
-    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
+    char32_t c;
+    if (win::DecodeUtf8(text, i, c)) {
+      out += ToAnsi(c);
+    } else {
       out += '?';
       ++i;
-      continue;
     }
-    char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-    bool ok = true;
-    for (int k = 1; k < length; ++k) {
-      auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += ToAnsi(c);
-    i += length;
   }
   return out;
 }

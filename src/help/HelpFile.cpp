@@ -10,6 +10,8 @@
 #include <charconv>
 #include <optional>
 
+#include "win/Utf8.h"
+
 namespace help {
 
 EHelpFileError::EHelpFileError(const std::string& fileName, int line, const std::string& what)
@@ -52,26 +54,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-// The length of the well-formed UTF-8 sequence at s[i], or 0 (overlong forms,
-// surrogates and code points above U+10FFFF are not well formed).
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  std::size_t n = c < 0x80                   ? 1
-                  : (c >= 0xC2 && c <= 0xDF) ? 2
-                  : (c >= 0xE0 && c <= 0xEF) ? 3
-                  : (c >= 0xF0 && c <= 0xF4) ? 4
-                                             : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  if (n == 1) return 1;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char d = byte(i + 1);
-  if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
-    return 0;
-  return n;
 }
 
 }  // namespace
@@ -129,7 +111,7 @@ class HelpFileParser {
     out.reserve(line.size());
     for (std::size_t i = 0; i < line.size();) {
       unsigned char c = static_cast<unsigned char>(line[i]);
-      std::size_t n = Utf8Length(line, i);
+      std::size_t n = win::Utf8Length(line, i);
       if (n == 0) Fail(number, "text is not valid UTF-8");
       if (c == '\t') {
         out += ' ';

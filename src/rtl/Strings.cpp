@@ -8,19 +8,18 @@
 
 namespace rtl {
 
+char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string LowerCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  for (char& c : out) c = LowCase(c);
   return out;
 }
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : out) c = UpCase(c);
   return out;
 }
 
@@ -30,6 +29,13 @@ std::string AnsiUpperCase(std::string_view s) { return win::FileNameUpper(s); }
 int CompareText(std::string_view a, std::string_view b) {
   std::string x = UpperCase(a), y = UpperCase(b);
   return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpCase(a[i]) != UpCase(b[i])) return false;
+  return true;
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) { return win::CompareFileNames(a, b); }

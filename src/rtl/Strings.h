@@ -9,6 +9,8 @@
 namespace rtl {
 
 // Only A-Z / a-z change; accented letters are kept.
+char UpCase(char c);
+char LowCase(char c);
 std::string LowerCase(std::string_view s);
 std::string UpperCase(std::string_view s);
 // The system's rules for file names (Latin, Greek and Cyrillic letters too).
@@ -16,6 +18,7 @@ std::string AnsiLowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);
 // Comparison without regard to case: A-Z only, or by the file-name rules.
 int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 
 std::string IntToStr(std::int64_t value);

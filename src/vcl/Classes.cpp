@@ -23,12 +23,6 @@ std::string UnqualifiedTypeName(const std::type_info& type) {
 
 std::string TObject::ClassName() const { return UnqualifiedTypeName(typeid(*this)); }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }

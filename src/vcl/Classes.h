@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "rtl/Strings.h"
+
 namespace vcl {
 
 // A C++ class's own name without its namespaces ("TPanel"), as ClassName gives it.
@@ -120,6 +122,6 @@ class TComponent : public TPersistent {
 };
 
 // Case-insensitive comparison of ASCII identifiers, as the platform compares names.
-bool SameText(const std::string& a, const std::string& b);
+using rtl::SameText;  // names compare without regard to A-Z case
 
 }  // namespace vcl

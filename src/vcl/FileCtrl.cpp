@@ -10,6 +10,7 @@
 #include "vcl/Forms.h"
 #include "vcl/PaintContext.h"
 #include "win/FileNameCase.h"
+#include "win/Utf8.h"
 #include "win/Wildcard.h"
 #include "win/WinFile.h"
 
@@ -20,16 +21,14 @@ namespace {
 // The first character of a UTF-8 name, for the jump by typed letter.
 std::string_view FirstCharacter(std::string_view name) {
   if (name.empty()) return name;
-  unsigned char b = static_cast<unsigned char>(name[0]);
-  std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-  return name.substr(0, std::min(len, name.size()));
+  return name.substr(0, std::max<std::size_t>(1, win::Utf8Length(name, 0)));  // a stray byte stands alone
 }
 
 // A typed character (Latin-1, as the form hands it on) as UTF-8.
 std::string Latin1ToUtf8(char key) {
-  unsigned char c = static_cast<unsigned char>(key);
-  if (c < 0x80) return std::string(1, key);
-  return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  std::string out;
+  win::AppendUtf8(out, static_cast<unsigned char>(key));
+  return out;
 }
 
 }  // namespace

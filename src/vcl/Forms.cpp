@@ -15,6 +15,7 @@
 #include "vcl/PaintContext.h"
 #include "vcl/PopupWindow.h"
 #include "vcl/Screen.h"
+#include "win/Utf8.h"
 
 namespace vcl {
 
@@ -707,20 +708,11 @@ void TForm::CharEvent(const TBackendEvent& event) {
   // UTF-8 to the single-byte characters the controls take; others are dropped.
   const std::string& t = event.text;
   for (std::size_t i = 0; i < t.size();) {
-    unsigned char b = static_cast<unsigned char>(t[i]);
-    unsigned code;
-    std::size_t len;
-    if (b < 0x80) {
-      code = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0 && i + 1 < t.size()) {
-      code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(t[i + 1]) & 0x3Fu);
-      len = 2;
-    } else {
-      len = (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-      code = 0x110000;
+    char32_t code;
+    if (!win::DecodeUtf8(t, i, code)) {
+      ++i;  // a stray byte
+      continue;
     }
-    i += len;
     if (code > 0xFF) continue;
     char ch = static_cast<char>(code);
     TWinControl* target = activeControl_ ? activeControl_ : this;

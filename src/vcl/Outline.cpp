@@ -8,6 +8,7 @@
 #include "vcl/Resources.h"
 #include "vcl/Screen.h"
 #include "win/FileNameCase.h"
+#include "win/Utf8.h"
 
 namespace vcl {
 
@@ -419,8 +420,8 @@ void TCustomOutline::KeyPress(char& Key) {
   const auto& rows = VisibleRows();
   int count = static_cast<int>(rows.size());
   int at = selected_ ? RowOf(selected_) : -1;
-  std::string typed = c < 0x80 ? std::string(1, Key)
-                               : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  std::string typed;
+  win::AppendUtf8(typed, c);
   for (int step = 1; step <= count; ++step) {
     TOutlineNode* n = rows[static_cast<std::size_t>((at + step + count) % count)];
     if (n->text_.size() >= typed.size() &&

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rtl/Strings.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
 #include "vcl/ClassRegistry.h"
@@ -14,10 +15,8 @@ namespace vcl {
 
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool HasDriveLetter(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' && AsciiUpper(path[0]) >= 'A' && AsciiUpper(path[0]) <= 'Z';
+  return path.size() >= 2 && path[1] == ':' && rtl::UpCase(path[0]) >= 'A' && rtl::UpCase(path[0]) <= 'Z';
 }
 
 // "c:\" for drive paths, "\\server\share" for network paths: the root node's text.
@@ -59,7 +58,7 @@ void TDirectoryOutline::EnsureBuilt() {
   if (built_ || IsDestroying()) return;
   built_ = true;
   directory_ = Normalize(rtl::GetCurrentDir());
-  drive_ = HasDriveLetter(directory_) ? AsciiLower(directory_[0]) : 0;
+  drive_ = HasDriveLetter(directory_) ? rtl::LowCase(directory_[0]) : 0;
   Walk();
   Change();
   // A start folder no DOS path can name was replaced by the nearest one above it; the
@@ -141,10 +140,10 @@ TOutlineNode* TDirectoryOutline::FindNode(const std::string& path) const {
 }
 
 void TDirectoryOutline::SetDrive(char letter) {
-  char upper = AsciiUpper(letter);
+  char upper = rtl::UpCase(letter);
   if (upper < 'A' || upper > 'Z') return;
   EnsureBuilt();
-  if (upper == AsciiUpper(drive_)) return;
+  if (upper == rtl::UpCase(drive_)) return;
   std::string root{letter, ':', '\\'};
   rtl::ChDir(root);
   drive_ = letter;
@@ -160,7 +159,7 @@ void TDirectoryOutline::SetDirectory(const std::string& path) {
   if (win::SameFileName(dir, directory_)) return;
   rtl::ChDir(dir);
   directory_ = dir;
-  if (HasDriveLetter(dir) && AsciiUpper(dir[0]) != AsciiUpper(drive_)) drive_ = AsciiLower(dir[0]);
+  if (HasDriveLetter(dir) && rtl::UpCase(dir[0]) != rtl::UpCase(drive_)) drive_ = rtl::LowCase(dir[0]);
   Walk();
   Change();
 }

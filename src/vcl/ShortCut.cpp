@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "rtl/Strings.h"
+
 namespace vcl {
 
 namespace {
@@ -19,25 +21,16 @@ constexpr KeyName kNamedKeys[] = {{VK_BACK, "BkSp"},   {VK_TAB, "Tab"},    {VK_R
                                   {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},        {VK_RIGHT, "Right"},
                                   {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"}};
 
-constexpr WORD kF1 = 112, kF24 = 135;
-
 std::string KeyText(WORD key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-  if (key >= kF1 && key <= kF24) return "F" + std::to_string(key - kF1 + 1);
+  if (key >= VK_F1 && key <= VK_F24) return "F" + std::to_string(key - VK_F1 + 1);
   for (const KeyName& k : kNamedKeys)
     if (k.key == key) return k.name;
   return {};
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && rtl::SameText(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ TShortCut TextToShortCut(const std::string& text) {
   if (rest.empty()) return scNone;
   for (unsigned key = 1; key <= 0xFF; ++key) {
     std::string name = KeyText(static_cast<WORD>(key));
-    if (!name.empty() && EqualNoCase(name, rest)) return static_cast<TShortCut>(modifiers | key);
+    if (!name.empty() && rtl::SameText(name, rest)) return static_cast<TShortCut>(modifiers | key);
   }
   return scNone;
 }

@@ -4,49 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "win/Utf8.h"
+
 namespace win {
 namespace {
-
-// Decodes one code point at text[i]; returns false (and leaves cp) on a malformed sequence.
-bool Decode(std::string_view text, std::size_t& i, char32_t& cp) {
-  auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-  if (len == 0 || b0 > 0xF4 || i + len > text.size()) return false;
-  char32_t v = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return false;
-    v = (v << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (v < minimum[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-  cp = v;
-  i += len;
-  return true;
-}
-
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 char32_t Upper(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
@@ -103,8 +64,8 @@ std::string MapName(std::string_view name) {
   while (i < name.size()) {
     char32_t cp;
     std::size_t start = i;
-    if (Decode(name, i, cp)) {
-      Encode(Map(cp), out);
+    if (DecodeUtf8(name, i, cp)) {
+      AppendUtf8(out, Map(cp));
     } else {
       out += name[start];
       i = start + 1;
@@ -121,21 +82,12 @@ char32_t NextFolded(std::string_view s, std::size_t& i) {
     char c = s[i++];
     return (c >= 'a' && c <= 'z') ? c - 32 : static_cast<unsigned char>(c);
   }
-  if (Decode(s, i, cp)) return Upper(cp);
+  if (DecodeUtf8(s, i, cp)) return Upper(cp);
   i = start + 1;
   return 0x110000 + static_cast<unsigned char>(s[start]);
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  char32_t cp;
-  while (i < text.size()) {
-    if (!Decode(text, i, cp)) return false;
-  }
-  return true;
-}
 
 std::string FileNameUpper(std::string_view name) { return MapName<Upper>(name); }
 std::string FileNameLower(std::string_view name) { return MapName<Lower>(name); }
@@ -328,7 +280,7 @@ struct Weights {
           ++i;
           continue;
         }
-        Decode(g, i, cp);
+        DecodeUtf8(g, i, cp);
         table[cp].primary = primary;
         table[cp].secondary = secondary;
       }
@@ -338,7 +290,7 @@ struct Weights {
       std::string_view s(e);
       std::size_t i = 0;
       char32_t cp;
-      Decode(s, i, cp);
+      DecodeUtf8(s, i, cp);
       table[cp].primary = table[static_cast<unsigned char>(s[i])].primary;
       table[cp].second = table[static_cast<unsigned char>(s[i + 1])].primary;
     }
@@ -346,7 +298,7 @@ struct Weights {
     std::uint8_t rank = 1;
     for (std::size_t i = 0; i < last.size(); ++rank) {
       char32_t cp;
-      Decode(last, i, cp);
+      DecodeUtf8(last, i, cp);
       table[cp].last = rank;
     }
     table[kSoftHyphen].last = kIgnored;
@@ -384,7 +336,7 @@ void AppendSortKey(std::string_view name, std::string& key) {
   for (std::size_t i = 0; i < name.size(); ++position) {
     char32_t cp;
     std::size_t at = i;
-    if (!Decode(name, i, cp)) {
+    if (!DecodeUtf8(name, i, cp)) {
       cp = 0x110000 + static_cast<unsigned char>(name[at]);
       i = at + 1;
     }

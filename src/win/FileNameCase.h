@@ -6,8 +6,6 @@
 
 namespace win {
 
-bool IsValidUtf8(std::string_view text);
-
 // Case mapping over ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic; other
 // characters are kept. Invalid UTF-8 bytes are kept as they are.
 std::string FileNameUpper(std::string_view name);

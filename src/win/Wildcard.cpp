@@ -2,6 +2,7 @@
 #include "win/Wildcard.h"
 
 #include "win/FileNameCase.h"
+#include "win/Utf8.h"
 
 namespace win {
 namespace {
@@ -12,17 +13,13 @@ std::u32string Folded(std::string_view text) {
   std::u32string out;
   out.reserve(upper.size());
   for (std::size_t i = 0; i < upper.size();) {
-    auto b0 = static_cast<unsigned char>(upper[i]);
-    int len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-    if (len == 1 || len == 0 || i + len > upper.size() || !IsValidUtf8(std::string_view(upper).substr(i, len))) {
-      out += len == 1 ? char32_t(b0) : char32_t(0x120000 + b0);
+    char32_t code;
+    if (DecodeUtf8(upper, i, code)) {
+      out += code;
+    } else {
+      out += char32_t(0x120000 + static_cast<unsigned char>(upper[i]));
       ++i;
-      continue;
     }
-    char32_t v = b0 & (0x7F >> len);
-    for (int k = 1; k < len; ++k) v = (v << 6) | (static_cast<unsigned char>(upper[i + k]) & 0x3F);
-    out += v;
-    i += len;
   }
   return out;
 }

@@ -141,6 +141,20 @@ TEST(EmfPlayer, MappingModesAndWorldTransform) {
        {{EMR_SETWORLDTRANSFORM, {0x40000000, 0, 0, 0x40000000, 0x42480000, 0}}, {EMR_RECTANGLE, {0, 0, 20, 20}}},
        {80, 30},
        {30, 30}},
+      // Left-multiplied onto a translation: scaled first, then moved (50..90).
+      {"left-multiply",
+       {{EMR_SETWORLDTRANSFORM, {0x3F800000, 0, 0, 0x3F800000, 0x42480000, 0}},
+        {EMR_MODIFYWORLDTRANSFORM, {0x40000000, 0, 0, 0x40000000, 0, 0, MWT_LEFTMULTIPLY}},
+        {EMR_RECTANGLE, {0, 0, 20, 20}}},
+       {70, 30},
+       {30, 30}},
+      // Right-multiplied onto a translation: moved first, then scaled (20..60).
+      {"right-multiply",
+       {{EMR_SETWORLDTRANSFORM, {0x3F800000, 0, 0, 0x3F800000, 0x41200000, 0}},
+        {EMR_MODIFYWORLDTRANSFORM, {0x40000000, 0, 0, 0x40000000, 0, 0, MWT_RIGHTMULTIPLY}},
+        {EMR_RECTANGLE, {0, 0, 20, 20}}},
+       {50, 30},
+       {15, 30}},
       // MM_LOMETRIC: 0.1 mm units, y upwards; 4 reference pixels per mm.
       {"lometric",
        {{EMR_SETMAPMODE, {MM_LOMETRIC}}, {EMR_RECTANGLE, {0, static_cast<DWORD>(-100), 100, static_cast<DWORD>(-250)}}},

@@ -5,6 +5,7 @@
 
 #include "rtl/SysUtils.h"
 #include "vcl/Types.h"
+#include "win/Utf8.h"
 
 namespace backend {
 
@@ -320,20 +321,12 @@ TTypedKey KeyFor(unsigned char c) {
   return {};
 }
 
-// Bytes of the UTF-8 sequence a lead byte opens; a stray byte stands alone.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
 
 void THeadlessBackend::Type(std::uint32_t surface, const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = std::min(SequenceLength(lead), utf8.size() - i);
+    const std::size_t length = std::max<std::size_t>(1, win::Utf8Length(utf8, i));  // a stray byte stands alone
     TTypedKey typed = length == 1 ? KeyFor(lead) : TTypedKey{};
     TBackendEvent e;
     e.surface = surface;
