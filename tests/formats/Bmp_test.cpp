@@ -78,6 +78,13 @@ TEST(BmpReader, RefusalsCarryTheSystemsMessages) {
       {"file header cut", [] { return Cut(13); }, read},
       {"info header cut", [] { return Cut(30); }, read},
       {"colour table cut", [] { return Cut(14 + 40 + 10); }, read},
+      {"bits offset one past the end",
+       [] {
+         Bytes b = Small8();
+         fixture::Put32(b, 10, static_cast<std::uint32_t>(b.size() + 1));
+         return b;
+       },
+       invalid},
       {"not BM",
        [] {
          Bytes b = Small8();
@@ -167,6 +174,15 @@ TEST(BmpReader, BitOffsetsThatWritersGetWrong) {
   const gdi::Dib d = Read(fixture::BmpFile(cut, {0x14, 0, 0, 0}));
   EXPECT_EQ(d.Row(0)[0] & 0xFFFFFF, 0x010101u);
   EXPECT_EQ(d.Row(0)[1] & 0xFFFFFF, 0x040404u);
+  // Pointing at the start of an implied 256-colour table: the bits follow the table.
+  Bytes implied = fixture::InfoHeader(2, 1, 8);
+  const Bytes table = Palette8(256);
+  implied.insert(implied.end(), table.begin(), table.end());
+  Bytes atTable = fixture::BmpFile(implied, {5, 7, 0, 0});
+  fixture::Put32(atTable, 10, 14 + 40);
+  const gdi::Dib t = Read(atTable);
+  EXPECT_EQ(t.Row(0)[0] & 0xFFFFFF, 0x050505u);
+  EXPECT_EQ(t.Row(0)[1] & 0xFFFFFF, 0x070707u);
 }
 
 TEST(BmpReader, ReadsByPositionWithoutMovingTheDescriptor) {

@@ -84,6 +84,10 @@ TEST(GdiWorld, NeedsTheAdvancedModeAndComposes) {
   XFORM scale{2, 0, 0, 2, 0, 0};
   EXPECT_TRUE(ModifyWorldTransform(c.dc(), &scale, MWT_RIGHTMULTIPLY));
   EXPECT_EQ(Map(c.dc(), 1, 1), (POINT{12, 2}));  // shifted, then scaled
+  EXPECT_TRUE(SetWorldTransform(c.dc(), &shift));
+  EXPECT_TRUE(ModifyWorldTransform(c.dc(), &scale, MWT_LEFTMULTIPLY));
+  EXPECT_EQ(Map(c.dc(), 1, 1), (POINT{7, 2}));  // scaled, then shifted
+  EXPECT_TRUE(SetWorldTransform(c.dc(), &shift));
   XFORM singular{0, 0, 0, 0, 0, 0};
   EXPECT_FALSE(SetWorldTransform(c.dc(), &singular));
   EXPECT_EQ(SetGraphicsMode(c.dc(), GM_COMPATIBLE), 0);  // refused while the transform is not the identity

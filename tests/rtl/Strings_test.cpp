@@ -11,6 +11,15 @@ TEST(StringsTest, LowerCaseTouchesOnlyAToZ) {
   EXPECT_EQ(LowerCase("C:\\Windows\\SETUP.BMP"), "c:\\windows\\setup.bmp");
   EXPECT_EQ(LowerCase("ÉCOLE & Über"), "École & Über");
   EXPECT_EQ(UpperCase("abc-é"), "ABC-é");
+  // The letters' ends and their neighbours, which differ by 32 too.
+  EXPECT_EQ(LowerCase("@AZ[`az{"), "@az[`az{");
+  EXPECT_EQ(UpperCase("@AZ[`az{"), "@AZ[`AZ{");
+  EXPECT_TRUE(SameText("Shift+Z", "sHIFT+z"));
+  EXPECT_FALSE(SameText("[", "{"));
+  EXPECT_FALSE(SameText("a", "ab"));
+  // The multiplication and division signs sit among the Latin-1 letters but have no case.
+  EXPECT_EQ(AnsiUpperCase("\xC3\xB7\xC3\xA0"), "\xC3\xB7\xC3\x80");
+  EXPECT_EQ(AnsiLowerCase("\xC3\x97\xC3\x80"), "\xC3\x97\xC3\xA0");
   EXPECT_EQ(AnsiLowerCase("ÉCOLE ÜBER ΑΘΗΝΑ МОСКВА"), "école über αθηνα москва");
   EXPECT_EQ(AnsiUpperCase("école"), "ÉCOLE");
   // Each mapping undoes the other over the letters that have both cases.

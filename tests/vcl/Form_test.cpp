@@ -132,6 +132,30 @@ TEST_F(HeadlessTest, ScreenCursorRules) {
   EXPECT_EQ(surface->Cursor(), TSystemCursor::Arrow);
 }
 
+// Shift+Tab wraps from the first of three to the last; from no control at all, it starts
+// at the last and Tab at the first.
+TEST_F(HeadlessTest, TabOrderWrapsBothWays) {
+  TForm form(Application);
+  form.SetBounds(0, 0, 300, 200);
+  TKeyProbe* probes[3];
+  for (TKeyProbe*& p : probes) {
+    p = new TKeyProbe(&form);
+    p->SetParent(&form);
+  }
+  form.Show();
+  ASSERT_EQ(form.ActiveControl(), probes[0]);
+  backend_->Key(Id(form), VK_TAB, kmShift);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), probes[2]);
+  backend_->Key(Id(form), VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ActiveControl(), probes[0]);
+  form.SelectNext(nullptr, false);
+  EXPECT_EQ(form.ActiveControl(), probes[2]);
+  form.SelectNext(nullptr, true);
+  EXPECT_EQ(form.ActiveControl(), probes[0]);
+}
+
 // Only controls that take the focus get it; Tab and Shift+Tab follow the tab order.
 TEST_F(HeadlessTest, TabOrderFocus) {
   TForm form(Application);

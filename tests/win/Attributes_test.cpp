@@ -20,6 +20,8 @@ TEST(DosAttribTest, ParsesSambaTextForm) {
       {"0x", 0},
       {"22", 0},
       {"0xzz", 0},
+      {"0x2g", 0},  // a stray letter spoils the whole value
+      {"0x00000002", 0x2},
       {"", 0},
       {"0x123456789", 0},  // longer than 32 bits
   };

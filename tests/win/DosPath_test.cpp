@@ -134,6 +134,13 @@ TEST_F(DosPathTest, CurrentFolderKeepsTheFormAsSetAndEntersTheRealFolder) {
   // Too small a buffer: the size needed, with the NUL.
   char tiny[4];
   EXPECT_EQ(GetCurrentDirectoryA(sizeof tiny, tiny), n + 1);
+  // Room for the text but not its NUL is too small too, and nothing is written.
+  std::string exact(n, '#');
+  EXPECT_EQ(GetCurrentDirectoryA(n, exact.data()), n + 1);
+  EXPECT_EQ(exact, std::string(n, '#'));
+  std::string enough(n + 1, '#');
+  EXPECT_EQ(GetCurrentDirectoryA(n + 1, enough.data()), n);
+  EXPECT_EQ(enough, std::string("d:\\pictures\\old") + '\0');
 
   folder.File("file.bmp");
   EXPECT_FALSE(SetCurrentDirectoryA("d:\\file.bmp"));
