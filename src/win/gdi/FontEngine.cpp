@@ -199,13 +199,193 @@ void Font::Impl::Load(FT_UInt index, Glyph& g, bool keep) {
   g.rows = static_cast<int>(top - bottom) + 2;
 }
 
+namespace {
+
+FaceTables ReadTables(FT_Face f) {
+  FaceTables t;
+  t.face = f;
+  if (f && f->units_per_EM) t.upem = f->units_per_EM;
+  if (f) {
+    t.os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (t.os2 && t.os2->version == 0xFFFF) t.os2 = nullptr;
+    t.hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+    t.post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(f, FT_SFNT_POST));
+  }
+  // Windows measures the cell by the OS/2 table's Windows ascent and descent.
+  t.winAscent = t.upem * 0.9;
+  t.winDescent = t.upem * 0.2;
+  if (t.os2 && t.os2->usWinAscent + t.os2->usWinDescent > 0) {
+    t.winAscent = t.os2->usWinAscent;
+    t.winDescent = t.os2->usWinDescent;
+  } else if (f && f->ascender - f->descender > 0) {
+    t.winAscent = f->ascender;
+    t.winDescent = -f->descender;
+  }
+  return t;
+}
+
+double AverageWidthUnits(const FaceTables& t) {
+  return t.os2 && t.os2->xAvgCharWidth > 0 ? t.os2->xAvgCharWidth : t.upem * 0.5;
+}
+
+}  // namespace
+
+FontScales Font::Impl::ChooseSizes(const FontRequest& request, const FaceTables& t) {
+  const int cell = request.height > 0 ? request.height : kDefaultCellHeight;
+  const int ppem = request.height < 0 ? -request.height : RoundToInt(cell * t.upem / (t.winAscent + t.winDescent));
+  ppemY = std::clamp(ppem, 1, kMaxFontPixels);
+  // The glyphs are hinted at the square size; a requested width narrows or widens them
+  // afterwards by its ratio to the face's own average width at that size, and the
+  // request's own scales stretch them on the device.
+  ppemX = ppemY;
+  hinted = ppemY <= kMaxHintedPpem;
+  FontScales scales{ppemX / t.upem, ppemY / t.upem};
+  double ratio = 1;
+  if (request.width > 0)
+    ratio = static_cast<double>(request.width) / std::max(1, RoundToInt(AverageWidthUnits(t) * scales.x));
+  ratio *= request.scaleX;
+  auto fixed = [](double v) {
+    return static_cast<FT_Fixed>(std::clamp(v, 1.0 / 65536, double{kMaxFontPixels}) * 65536.0);
+  };
+  if (ratio != 1) widthScale = fixed(ratio);
+  if (request.scaleY != 1) heightScale = fixed(request.scaleY);
+  mirrored = request.mirrored;
+  scales.x *= ratio;
+  scales.y *= request.scaleY;
+  return scales;
+}
+
+void Font::Impl::CellMetrics(const FaceTables& t, const FontScales& scales, FontMetrics& m) const {
+  const double scaleX = scales.x, scaleY = scales.y;
+  m.ascent = RoundToInt(t.winAscent * scaleY);
+  m.descent = RoundToInt(t.winDescent * scaleY);
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - ppemY);
+  if (t.hhea) {
+    double gap = t.hhea->Line_Gap - ((t.winAscent + t.winDescent) - (t.hhea->Ascender - t.hhea->Descender));
+    m.externalLeading = std::max(0, RoundToInt(gap * scaleY));
+  }
+  m.aveCharWidth = std::max(1, RoundToInt(AverageWidthUnits(t) * scaleX));
+  m.maxCharWidth = std::max(m.aveCharWidth, RoundToInt((t.face ? t.face->max_advance_width : t.upem) * scaleX));
+}
+
+void Font::Impl::LineMetrics(const FaceTables& t, const FontScales& scales, FontMetrics& m) const {
+  const double scaleY = scales.y;
+  double underPos = t.post ? t.post->underlinePosition : -t.upem * 0.1;
+  double underThick = t.post && t.post->underlineThickness > 0 ? t.post->underlineThickness : t.upem * 0.05;
+  m.underlineThickness = std::max(1, RoundToInt(underThick * scaleY));
+  int underTop = RoundToInt(-underPos * scaleY - m.underlineThickness / 2.0);
+  // Keep a blank row between the letters and the line where the descent has room, as
+  // the era's screen fonts do, and the line inside the cell.
+  underTop = std::min(underTop, m.descent - m.underlineThickness);
+  underTop = std::max(underTop, m.descent > m.underlineThickness ? 1 : 0);
+  m.underlinePosition = -underTop;
+  double strikePos = t.os2 && t.os2->yStrikeoutPosition > 0 ? t.os2->yStrikeoutPosition : t.upem * 0.26;
+  double strikeSize = t.os2 && t.os2->yStrikeoutSize > 0 ? t.os2->yStrikeoutSize : underThick;
+  m.strikeoutThickness = std::max(1, RoundToInt(strikeSize * scaleY));
+  m.strikeoutPosition = std::max(m.strikeoutThickness, RoundToInt(strikePos * scaleY));
+}
+
+bool Font::Impl::CreateSize() {
+  FT_Face f = face->Face();
+  if (FT_New_Size(f, &size) != 0 || FT_Activate_Size(size) != 0 ||
+      FT_Set_Pixel_Sizes(f, static_cast<FT_UInt>(ppemX), static_cast<FT_UInt>(ppemY)) != 0) {
+    if (size) FT_Done_Size(size);
+    size = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void Font::Impl::SynthesizeStyles(const FontRequest& request, const FaceTables& t, bool wantBold, FontMetrics& m) {
+  FT_Face f = face->Face();
+  // The file's own tables decide whether a style has to be made up.
+  bool fileBold = (f->style_flags & FT_STYLE_FLAG_BOLD) || (t.os2 && t.os2->usWeightClass >= 600);
+  boldSynthetic = wantBold && !fileBold;
+  italicSynthetic = request.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+  if (boldSynthetic) {
+    // Whole pixels, so the thickened stems stay crisp; the platform widens each glyph by one.
+    emboldenStrength = 64 * std::max(1, RoundToInt(ppemY / 24.0));
+    m.aveCharWidth += static_cast<int>(emboldenStrength >> 6);
+    m.maxCharWidth += static_cast<int>(emboldenStrength >> 6);
+  }
+}
+
+void Font::Impl::SetRotation(int escapement) {
+  if (escapement == 0) return;
+  rotated = true;
+  switch (escapement) {  // exact quarter turns keep vertical text on the grid
+    case 900:
+      cosA = 0;
+      sinA = 1;
+      break;
+    case 1800:
+      cosA = -1;
+      sinA = 0;
+      break;
+    case 2700:
+      cosA = 0;
+      sinA = -1;
+      break;
+    default: {
+      double a = escapement * (M_PI / 1800.0);
+      cosA = std::cos(a);
+      sinA = std::sin(a);
+    }
+  }
+  auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); };
+  rotation = FT_Matrix{fixed(cosA), fixed(-sinA), fixed(sinA), fixed(cosA)};
+}
+
+void Font::Impl::MapCharacters(const FontRequest& request, FontMetrics& m) {
+  FT_Face f = face->Face();
+  bool symbolCmap = HasSymbolCmap(f);
+  bool unicodeCmap = FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0;
+  if (fonts::IsAdobeSymbolFace(request.faceName) && unicodeCmap) {
+    charMap = fonts::CharMap::AdobeSymbol;
+  } else if (fonts::IsWingdingsFace(request.faceName) && unicodeCmap && !symbolCmap) {
+    charMap = fonts::CharMap::Wingdings;
+  } else if ((request.charSet == fonts::SYMBOL_CHARSET || !unicodeCmap) && symbolCmap) {
+    charMap = fonts::CharMap::FontSymbol;
+  } else if (request.charSet == fonts::SYMBOL_CHARSET) {
+    charMap = fonts::CharMap::AdobeSymbol;
+  } else if (request.charSet == fonts::OEM_CHARSET) {
+    charMap = fonts::CharMap::Oem;
+  }
+  bool symbolic = charMap == fonts::CharMap::AdobeSymbol || charMap == fonts::CharMap::Wingdings ||
+                  charMap == fonts::CharMap::FontSymbol;
+  m.charSet = symbolic                         ? fonts::SYMBOL_CHARSET
+              : charMap == fonts::CharMap::Oem ? fonts::OEM_CHARSET
+                                               : fonts::ANSI_CHARSET;
+  const std::string& family = m.familyName;
+  std::uint8_t familyBits = symbolic               ? fonts::FF_DECORATIVE
+                            : FT_IS_FIXED_WIDTH(f) ? fonts::FF_MODERN
+                            : family.find("Serif") != std::string::npos && family.find("Sans") == std::string::npos
+                                ? fonts::FF_ROMAN
+                                : fonts::FF_SWISS;
+  constexpr std::uint8_t TMPF_FIXED_PITCH = 0x01, TMPF_VECTOR = 0x02, TMPF_TRUETYPE = 0x04;
+  m.pitchAndFamily = static_cast<std::uint8_t>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE |
+                                               (FT_IS_FIXED_WIDTH(f) ? 0 : TMPF_FIXED_PITCH));
+  if (charMap == fonts::CharMap::FontSymbol) FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
+  for (int c = 0; c < 256; ++c) {
+    FT_ULong code = fonts::ToUnicode(charMap, static_cast<unsigned char>(c));
+    FT_UInt index = FT_Get_Char_Index(f, code);
+    // Some symbol faces map the bare byte rather than the private-use code.
+    if (index == 0 && charMap == fonts::CharMap::FontSymbol) index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    glyphIndex[static_cast<std::size_t>(c)] = index;
+  }
+  if (unicodeCmap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+  unicodeMap = unicodeCmap;
+  glyphCount = static_cast<FT_UInt>(std::max<FT_Long>(0, f->num_glyphs));
+}
+
 Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
     : request_(std::move(request)), impl_(std::make_unique<Impl>()) {
   std::lock_guard lock(EngineMutex());
   Impl& im = *impl_;
   im.measured.fill(INT_MIN);
   im.face = std::move(face);
-  bool wantBold = request_.weight >= 600 || fonts::IsHeavyFace(request_.faceName);
+  const bool wantBold = request_.weight >= 600 || fonts::IsHeavyFace(request_.faceName);
   metrics_.faceName = request_.faceName;
   metrics_.italic = request_.italic;
   metrics_.underline = request_.underline;
@@ -213,148 +393,17 @@ Font::Font(FontRequest request, std::shared_ptr<FontFace> face)
   metrics_.weight = wantBold ? 700 : 400;
 
   FT_Face f = im.face ? im.face->Face() : nullptr;
-  double upem = f && f->units_per_EM ? f->units_per_EM : 2048.0;
-  const TT_OS2* os2 = f ? static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)) : nullptr;
-  const TT_HoriHeader* hhea = f ? static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA)) : nullptr;
-  const TT_Postscript* post = f ? static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(f, FT_SFNT_POST)) : nullptr;
-  // Windows measures the cell by the OS/2 table's Windows ascent and descent.
-  double winAscent = upem * 0.9, winDescent = upem * 0.2;
-  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-    winAscent = os2->usWinAscent;
-    winDescent = os2->usWinDescent;
-  } else if (f && f->ascender - f->descender > 0) {
-    winAscent = f->ascender;
-    winDescent = -f->descender;
-  }
-  int cell = request_.height > 0 ? request_.height : kDefaultCellHeight;
-  int ppem = request_.height < 0 ? -request_.height : RoundToInt(cell * upem / (winAscent + winDescent));
-  im.ppemY = std::clamp(ppem, 1, kMaxFontPixels);
-  double avgUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem * 0.5;
-  // The glyphs are hinted at the square size; a requested width narrows or widens them
-  // afterwards by its ratio to the face's own average width at that size.
-  im.ppemX = im.ppemY;
-  im.hinted = im.ppemY <= kMaxHintedPpem;
-  double scaleY = im.ppemY / upem, scaleX = im.ppemX / upem;
-  double ratio = 1;
-  if (request_.width > 0) ratio = static_cast<double>(request_.width) / std::max(1, RoundToInt(avgUnits * scaleX));
-  ratio *= request_.scaleX;
-  auto fixed = [](double v) {
-    return static_cast<FT_Fixed>(std::clamp(v, 1.0 / 65536, double{kMaxFontPixels}) * 65536.0);
-  };
-  if (ratio != 1) im.widthScale = fixed(ratio);
-  if (request_.scaleY != 1) im.heightScale = fixed(request_.scaleY);
-  im.mirrored = request_.mirrored;
-  scaleX *= ratio;
-  scaleY *= request_.scaleY;
-
-  metrics_.ascent = RoundToInt(winAscent * scaleY);
-  metrics_.descent = RoundToInt(winDescent * scaleY);
-  metrics_.height = metrics_.ascent + metrics_.descent;
-  metrics_.internalLeading = std::max(0, metrics_.height - im.ppemY);
-  if (hhea) {
-    double gap = hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
-    metrics_.externalLeading = std::max(0, RoundToInt(gap * scaleY));
-  }
-  metrics_.aveCharWidth = std::max(1, RoundToInt(avgUnits * scaleX));
-  metrics_.maxCharWidth = std::max(metrics_.aveCharWidth, RoundToInt((f ? f->max_advance_width : upem) * scaleX));
-
-  double underPos = post ? post->underlinePosition : -upem * 0.1;
-  double underThick = post && post->underlineThickness > 0 ? post->underlineThickness : upem * 0.05;
-  metrics_.underlineThickness = std::max(1, RoundToInt(underThick * scaleY));
-  int underTop = RoundToInt(-underPos * scaleY - metrics_.underlineThickness / 2.0);
-  // Keep a blank row between the letters and the line where the descent has room, as
-  // the era's screen fonts do, and the line inside the cell.
-  underTop = std::min(underTop, metrics_.descent - metrics_.underlineThickness);
-  underTop = std::max(underTop, metrics_.descent > metrics_.underlineThickness ? 1 : 0);
-  metrics_.underlinePosition = -underTop;
-  double strikePos =
-      os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
-  double strikeSize = os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : underThick;
-  metrics_.strikeoutThickness = std::max(1, RoundToInt(strikeSize * scaleY));
-  metrics_.strikeoutPosition = std::max(metrics_.strikeoutThickness, RoundToInt(strikePos * scaleY));
-
+  const FaceTables tables = ReadTables(f);
+  const FontScales scales = im.ChooseSizes(request_, tables);
+  im.CellMetrics(tables, scales, metrics_);
+  im.LineMetrics(tables, scales, metrics_);
   if (!f) return;
   metrics_.familyName =
       im.face->File().family.empty() ? (f->family_name ? f->family_name : "") : im.face->File().family;
-  if (FT_New_Size(f, &im.size) != 0 || FT_Activate_Size(im.size) != 0 ||
-      FT_Set_Pixel_Sizes(f, static_cast<FT_UInt>(im.ppemX), static_cast<FT_UInt>(im.ppemY)) != 0) {
-    if (im.size) FT_Done_Size(im.size);
-    im.size = nullptr;
-    return;
-  }
-  // The file's own tables decide whether a style has to be made up.
-  bool fileBold = (f->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
-  im.boldSynthetic = wantBold && !fileBold;
-  im.italicSynthetic = request_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
-  if (im.boldSynthetic) {
-    // Whole pixels, so the thickened stems stay crisp; the platform widens each glyph by one.
-    im.emboldenStrength = 64 * std::max(1, RoundToInt(im.ppemY / 24.0));
-    metrics_.aveCharWidth += static_cast<int>(im.emboldenStrength >> 6);
-    metrics_.maxCharWidth += static_cast<int>(im.emboldenStrength >> 6);
-  }
-  if (request_.escapement != 0) {
-    im.rotated = true;
-    switch (request_.escapement) {  // exact quarter turns keep vertical text on the grid
-      case 900:
-        im.cosA = 0;
-        im.sinA = 1;
-        break;
-      case 1800:
-        im.cosA = -1;
-        im.sinA = 0;
-        break;
-      case 2700:
-        im.cosA = 0;
-        im.sinA = -1;
-        break;
-      default: {
-        double a = request_.escapement * (M_PI / 1800.0);
-        im.cosA = std::cos(a);
-        im.sinA = std::sin(a);
-      }
-    }
-    auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); };
-    im.rotation = FT_Matrix{fixed(im.cosA), fixed(-im.sinA), fixed(im.sinA), fixed(im.cosA)};
-  }
-
-  bool symbolCmap = HasSymbolCmap(f);
-  bool unicodeCmap = FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0;
-  if (fonts::IsAdobeSymbolFace(request_.faceName) && unicodeCmap) {
-    im.charMap = fonts::CharMap::AdobeSymbol;
-  } else if (fonts::IsWingdingsFace(request_.faceName) && unicodeCmap && !symbolCmap) {
-    im.charMap = fonts::CharMap::Wingdings;
-  } else if ((request_.charSet == fonts::SYMBOL_CHARSET || !unicodeCmap) && symbolCmap) {
-    im.charMap = fonts::CharMap::FontSymbol;
-  } else if (request_.charSet == fonts::SYMBOL_CHARSET) {
-    im.charMap = fonts::CharMap::AdobeSymbol;
-  } else if (request_.charSet == fonts::OEM_CHARSET) {
-    im.charMap = fonts::CharMap::Oem;
-  }
-  bool symbolic = im.charMap == fonts::CharMap::AdobeSymbol || im.charMap == fonts::CharMap::Wingdings ||
-                  im.charMap == fonts::CharMap::FontSymbol;
-  metrics_.charSet = symbolic                            ? fonts::SYMBOL_CHARSET
-                     : im.charMap == fonts::CharMap::Oem ? fonts::OEM_CHARSET
-                                                         : fonts::ANSI_CHARSET;
-  std::string family = metrics_.familyName;
-  std::uint8_t familyBits = symbolic               ? fonts::FF_DECORATIVE
-                            : FT_IS_FIXED_WIDTH(f) ? fonts::FF_MODERN
-                            : family.find("Serif") != std::string::npos && family.find("Sans") == std::string::npos
-                                ? fonts::FF_ROMAN
-                                : fonts::FF_SWISS;
-  constexpr std::uint8_t TMPF_FIXED_PITCH = 0x01, TMPF_VECTOR = 0x02, TMPF_TRUETYPE = 0x04;
-  metrics_.pitchAndFamily = static_cast<std::uint8_t>(familyBits | TMPF_VECTOR | TMPF_TRUETYPE |
-                                                      (FT_IS_FIXED_WIDTH(f) ? 0 : TMPF_FIXED_PITCH));
-  if (im.charMap == fonts::CharMap::FontSymbol) FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
-  for (int c = 0; c < 256; ++c) {
-    FT_ULong code = fonts::ToUnicode(im.charMap, static_cast<unsigned char>(c));
-    FT_UInt index = FT_Get_Char_Index(f, code);
-    // Some symbol faces map the bare byte rather than the private-use code.
-    if (index == 0 && im.charMap == fonts::CharMap::FontSymbol) index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
-    im.glyphIndex[static_cast<std::size_t>(c)] = index;
-  }
-  if (unicodeCmap) FT_Select_Charmap(f, FT_ENCODING_UNICODE);
-  im.unicodeMap = unicodeCmap;
-  im.glyphCount = static_cast<FT_UInt>(std::max<FT_Long>(0, f->num_glyphs));
+  if (!im.CreateSize()) return;
+  im.SynthesizeStyles(request_, tables, wantBold, metrics_);
+  im.SetRotation(request_.escapement);
+  im.MapCharacters(request_, metrics_);
 }
 
 Font::~Font() {

@@ -50,6 +50,21 @@ struct Glyph {
   std::vector<std::uint8_t> bits;  // 1 bit per pixel, high bit first; empty when not kept
 };
 
+// The tables of a face that a font's size and metrics come from.
+struct FaceTables {
+  FT_Face face = nullptr;
+  double upem = 2048;
+  const TT_OS2* os2 = nullptr;  // only a usable one (its version not 0xFFFF)
+  const TT_HoriHeader* hhea = nullptr;
+  const TT_Postscript* post = nullptr;
+  double winAscent = 0, winDescent = 0;  // the cell, as Windows measures it
+};
+
+// Font units to device pixels, along and across the glyphs.
+struct FontScales {
+  double x = 1, y = 1;
+};
+
 struct Font::Impl {
   std::shared_ptr<FontFace> face;
   FT_Size size = nullptr;
@@ -80,6 +95,20 @@ struct Font::Impl {
   std::unordered_map<FT_UInt, Glyph> indexGlyphs;
   std::size_t indexBytes = 0;
   Glyph uncached;
+
+  // Realizing a font, in this order (lock held). The pixel sizes, the hinting and the
+  // glyphs' scales for the request; returns the scales from font units to pixels.
+  FontScales ChooseSizes(const FontRequest& request, const FaceTables& t);
+  // The cell, its leading, widths, and where underline and strike-out go.
+  void CellMetrics(const FaceTables& t, const FontScales& scales, FontMetrics& m) const;
+  void LineMetrics(const FaceTables& t, const FontScales& scales, FontMetrics& m) const;
+  // FreeType's size object for the pixel sizes; false (no size) when FreeType refuses them.
+  bool CreateSize();
+  // Bold and italic the face lacks are made up; an escapement turns the glyphs.
+  void SynthesizeStyles(const FontRequest& request, const FaceTables& t, bool wantBold, FontMetrics& m);
+  void SetRotation(int escapement);
+  // The character map, the charset and family reported, and each byte's glyph.
+  void MapCharacters(const FontRequest& request, FontMetrics& m);
 
   // Loads the outline of the face's glyph `index` into the face's slot, styled and
   // rotated. Lock held.
