@@ -78,6 +78,16 @@ TEST(HelpFileStructure, ParagraphKindsLinesAndWhitespace) {
   EXPECT_EQ(ps[3].line, 12);
 }
 
+TEST(HelpFileStructure, TheParagraphAfterAListIsText) {
+  HelpFile file = Parse("@topic start\n@title Start\n- one\n- two\n\nAfter the list.\n\nAnd on.\n");
+  const std::vector<HelpParagraph>& ps = file.Topics()[0].paragraphs;
+  ASSERT_EQ(ps.size(), 4u);
+  EXPECT_EQ(ps[1].kind, HelpParagraphKind::Item);
+  EXPECT_EQ(ps[2].kind, HelpParagraphKind::Text);
+  EXPECT_EQ(ps[2].PlainText(), "After the list.");
+  EXPECT_EQ(ps[3].kind, HelpParagraphKind::Text);
+}
+
 TEST(HelpFileMarkup, RunsCarryStyleAndResolvedLinks) {
   HelpFile file = Parse(Sample);
   const std::vector<HelpRun>& item = file.Topics()[0].paragraphs[3].runs;

@@ -289,6 +289,20 @@ TEST(FileListBox, ArrowsFromNoSelectionAndPages) {
   EXPECT_EQ(f.list.TopIndex(), 0);
 }
 
+TEST(FileListBox, MovingPastTheLastRowShowsOneRowMore) {
+  FileCtrlTestFolder folder;
+  for (int i = 0; i < 12; ++i) folder.File("f" + std::to_string(10 + i) + ".bmp");
+  ListFixture f;  // five rows visible
+  for (int i = 0; i < 5; ++i) f.Key(VK_DOWN);
+  EXPECT_EQ(f.list.ItemIndex(), 4);
+  EXPECT_EQ(f.list.TopIndex(), 0);  // still the last row shown
+  f.Key(VK_DOWN);
+  EXPECT_EQ(f.list.ItemIndex(), 5);
+  EXPECT_EQ(f.list.TopIndex(), 1);
+  f.Key(VK_UP);
+  EXPECT_EQ(f.list.TopIndex(), 1);  // back inside: no scrolling
+}
+
 TEST(FileListBox, TypingALetterJumpsToTheNextNameWithIt) {
   FileCtrlTestFolder folder;
   for (const char* n : {"apple.bmp", "Mango.bmp", "melon.bmp", "Zebra.bmp"}) folder.File(n);

@@ -5,6 +5,7 @@
 #include "rtl/SysUtils.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Font.h"
+#include "vcl/Label.h"
 #include "vcl/MenusMain.h"
 #include "vcl/Panel.h"
 
@@ -130,6 +131,39 @@ TEST_F(HeadlessTest, ScreenCursorRules) {
   backend_->MouseMove(Id(form), bare.x, bare.y);
   Application->ProcessMessages();
   EXPECT_EQ(surface->Cursor(), TSystemCursor::Arrow);
+}
+
+// A centred label splits its spare room rounding down; the right-aligned copy of the same
+// caption tells how much room there is, whatever the font's widths.
+TEST_F(HeadlessTest, CentredLabelRoundsItsPlaceDown) {
+  for (int width : {101, 102}) {  // one of the two leaves an odd number of pixels
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 200);
+    const TAlignment alignments[] = {taLeftJustify, taRightJustify, taCenter};
+    TLabel* labels[3];
+    for (int i = 0; i < 3; ++i) {
+      labels[i] = new TLabel(&form);
+      labels[i]->SetParent(&form);
+      labels[i]->SetAutoSize(false);
+      labels[i]->SetAlignment(alignments[i]);
+      labels[i]->SetCaption("Wg");
+      labels[i]->SetBounds(10, 30 * i, width, 20);
+    }
+    form.Show();
+    Application->ProcessMessages();
+    const TScreenView view(*backend_, form);
+    int ink[3];
+    for (int i = 0; i < 3; ++i) {
+      const TPoint o = labels[i]->ClientToWindow({0, 0});
+      ink[i] = -1;
+      for (int x = 0; x < width && ink[i] < 0; ++x)
+        for (int y = 0; y < 20 && ink[i] < 0; ++y)
+          if (view.At(o.x + x, o.y + y) == 0) ink[i] = x;
+    }
+    ASSERT_GE(ink[0], 0) << width;
+    const int room = ink[1] - ink[0];
+    EXPECT_EQ(ink[2] - ink[0], room / 2) << width << ": room " << room;
+  }
 }
 
 // Shift+Tab wraps from the first of three to the last; from no control at all, it starts

@@ -61,6 +61,30 @@ TEST_F(PaneTest, AutoSizeTakesTheNaturalSize) {
   EXPECT_EQ(image->Width(), 60);
 }
 
+// A centred picture's spare room is split rounding down: the extra pixel of an odd
+// difference goes right and below.
+TEST_F(PaneTest, CentredPictureRoundsItsPlaceDown) {
+  image->SetAutoSize(false);
+  image->SetBounds(0, 0, 100, 50);
+  image->SetCenter(true);
+  TBitmap bitmap;
+  bitmap.SetSize(31, 21);
+  bitmap.Canvas().Brush().SetColor(clRed);
+  bitmap.Canvas().FillRect(TRect{0, 0, 31, 21});
+  image->Picture().SetGraphic(&bitmap);
+  form->Show();
+  Application->ProcessMessages();
+  const TScreenView view(*backend_, *form);
+  const TPoint o = image->ClientToWindow({0, 0});
+  const std::uint32_t red = 0xFF0000;
+  EXPECT_EQ(view.At(o.x + 34, o.y + 14), red);  // (100 - 31) / 2, (50 - 21) / 2
+  EXPECT_EQ(view.At(o.x + 64, o.y + 34), red);
+  EXPECT_NE(view.At(o.x + 33, o.y + 14), red);
+  EXPECT_NE(view.At(o.x + 34, o.y + 13), red);
+  EXPECT_NE(view.At(o.x + 65, o.y + 34), red);
+  EXPECT_NE(view.At(o.x + 64, o.y + 35), red);
+}
+
 // Bars show in a direction exactly while the child is larger than the visible area.
 TEST_F(PaneTest, BarsExactlyWhenLarger) {
   struct Case {

@@ -114,6 +114,10 @@ TEST(TabSet, ChangesGoThroughTheHandlerWhichMayRefuse) {
   EXPECT_EQ(f.tabs.TabIndex(), 0);
   f.Click(f.tabs.Width() - 20);  // the empty row right of the tabs
   EXPECT_EQ(f.tabs.TabIndex(), 0);
+  for (int outside : {f.tabs.TabCount(), -2}) {
+    f.tabs.SetTabIndex(outside);  // no such tab: nothing changes, nobody is asked
+    EXPECT_EQ(f.tabs.TabIndex(), 0) << outside;
+  }
   EXPECT_EQ(f.asked, (std::vector<int>{1, 2, 0}));
   // A handler that fails leaves the selection where it was.
   f.tabs.OnChange = [](TObject*, int, bool&) { throw std::runtime_error("drive not ready"); };
