@@ -120,6 +120,23 @@ TEST(FontEngineMetrics, NegativeHeightIsTheEmAndPositiveTheCell) {
   }
 }
 
+// A cell height takes the em that fills it, rounded, and one less when that em's cell
+// would be taller than asked; the cell then comes from the rounded ascent and descent.
+// Figures of Windows GDI under Wine for the same files (Liberation Sans and Serif).
+TEST(FontEngineMetrics, CellHeightsGiveThePlatformsCells) {
+  struct Case {
+    const char* face;
+    int height, cell, ascent;
+  } cases[] = {{"Arial", 33, 32, 26},           {"Arial", 29, 30, 24},           {"Arial", 13, 14, 11},
+               {"Times New Roman", 16, 15, 12}, {"Times New Roman", 23, 24, 19}, {"Times New Roman", 17, 16, 13}};
+  for (const Case& c : cases) {
+    const FontMetrics& m = RealizeFont(Req(c.face, c.height))->Metrics();
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    EXPECT_EQ(m.height, c.cell);
+    EXPECT_EQ(m.ascent, c.ascent);
+  }
+}
+
 TEST(FontEngineMetrics, PitchFamilyAndCharSetDescribeTheRealizedFace) {
   struct Case {
     const char* face;

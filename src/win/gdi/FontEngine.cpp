@@ -232,7 +232,10 @@ double AverageWidthUnits(const FaceTables& t) {
 
 FontScales Font::Impl::ChooseSizes(const FontRequest& request, const FaceTables& t) {
   const int cell = request.height > 0 ? request.height : kDefaultCellHeight;
-  const int ppem = request.height < 0 ? -request.height : RoundToInt(cell * t.upem / (t.winAscent + t.winDescent));
+  int ppem = request.height < 0 ? -request.height : RoundToInt(cell * t.upem / (t.winAscent + t.winDescent));
+  // A cell height asks for the em that fills it, rounded, and one less when that rounding
+  // would make the cell taller than asked.
+  if (request.height > 0 && ppem > 1 && RoundToInt((t.winAscent + t.winDescent) * ppem / t.upem) > cell) --ppem;
   ppemY = std::clamp(ppem, 1, kMaxFontPixels);
   // The glyphs are hinted at the square size; a requested width narrows or widens them
   // afterwards by its ratio to the face's own average width at that size, and the
