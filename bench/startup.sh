@@ -32,10 +32,12 @@ tmp=${TMPDIR:-/tmp}
 work=$(mktemp -d "$tmp/lumora-startup-XXXXXX")
 xvfb=
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  # Under set -e a kill of a process already gone would end the clean-up (and the script
+  # with a failure) before the scratch folder is removed.
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   # Help engines started by the rounds, by the pids their traces name.
   for t in "$work"/trace-*; do
-    [ -f "$t" ] && p=$(sed -n 's/^started pid=//p' "$t" | tail -1) && [ -n "$p" ] && kill "$p" 2>/dev/null
+    [ -f "$t" ] && p=$(sed -n 's/^started pid=//p' "$t" | tail -1) && [ -n "$p" ] && kill "$p" 2>/dev/null || true
   done
   rm -rf "$work"
 }
