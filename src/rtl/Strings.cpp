@@ -1,8 +1,6 @@
 // Letter case, IntToStr and Format.
 #include "rtl/Strings.h"
 
-#include <vector>
-
 #include "rtl/SysUtils.h"
 #include "win/FileNameCase.h"
 
@@ -58,17 +56,89 @@ std::string Digits(std::uint64_t value, unsigned base, bool upper) {
   throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
 }
 
+// One "%[-][width][.precision]type" after its '%'.
+struct FormatSpec {
+  bool left = false, hasPrecision = false;
+  std::size_t width = 0, precision = 0;
+  char type = 0;
+};
+
+std::size_t ReadNumber(std::string_view format, std::size_t& i) {
+  std::size_t n = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+    n = n * 10 + static_cast<std::size_t>(format[i++] - '0');
+    if (n > 4096) Invalid(format);
+  }
+  return n;
+}
+
+// Reads the spec starting at format[i] and leaves i on its type.
+FormatSpec ReadSpec(std::string_view format, std::size_t& i) {
+  FormatSpec spec;
+  if (format[i] == '-') {
+    spec.left = true;
+    ++i;
+  }
+  spec.width = ReadNumber(format, i);
+  if (i < format.size() && format[i] == '.') {
+    spec.hasPrecision = true;
+    ++i;
+    spec.precision = ReadNumber(format, i);
+  }
+  if (i >= format.size()) Invalid(format);
+  spec.type = format[i];
+  return spec;
+}
+
+// The argument as the spec's type shows it, before padding to the width.
+std::string FormatArgument(std::string_view format, const FormatSpec& spec, const TVarRec& arg) {
+  std::string text;
+  switch (spec.type) {
+    case 'd':
+    case 'D':
+    case 'u':
+    case 'U': {
+      bool negative = false;
+      std::uint64_t magnitude;
+      if (arg.GetKind() == TVarRec::Kind::Int) {
+        negative = arg.Int() < 0;
+        magnitude = negative ? 0 - static_cast<std::uint64_t>(arg.Int()) : static_cast<std::uint64_t>(arg.Int());
+      } else if (arg.GetKind() == TVarRec::Kind::UInt) {
+        magnitude = arg.UInt();
+      } else {
+        Invalid(format);
+      }
+      text = Digits(magnitude, 10, false);
+      if (spec.hasPrecision && text.size() < spec.precision) text.insert(0, spec.precision - text.size(), '0');
+      if (negative) text.insert(text.begin(), '-');
+      return text;
+    }
+    case 'x':
+    case 'X': {
+      if (arg.GetKind() == TVarRec::Kind::String) Invalid(format);
+      std::uint64_t v = arg.GetKind() == TVarRec::Kind::Int ? static_cast<std::uint64_t>(arg.Int()) : arg.UInt();
+      text = Digits(v, 16, true);
+      if (spec.hasPrecision && text.size() < spec.precision) text.insert(0, spec.precision - text.size(), '0');
+      return text;
+    }
+    case 's':
+    case 'S':
+      if (arg.GetKind() != TVarRec::Kind::String) Invalid(format);
+      text = arg.String();
+      if (spec.hasPrecision && text.size() > spec.precision) text.resize(spec.precision);
+      return text;
+    default: Invalid(format);
+  }
+}
+
 }  // namespace
 
 std::string Format(std::string_view format, std::initializer_list<TVarRec> args) {
-  std::vector<const TVarRec*> list;
-  for (const auto& a : args) list.push_back(&a);
-  std::size_t next = 0;
+  const TVarRec* next = args.begin();
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
-    char c = format[i];
-    if (c != '%') {
-      out += c;
+    if (format[i] != '%') {
+      out += format[i];
       continue;
     }
     if (++i >= format.size()) Invalid(format);
@@ -76,69 +146,12 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
       out += '%';
       continue;
     }
-    bool left = false;
-    if (format[i] == '-') {
-      left = true;
-      ++i;
-    }
-    std::size_t width = 0, precision = 0;
-    bool hasPrecision = false;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-      width = width * 10 + static_cast<std::size_t>(format[i++] - '0');
-      if (width > 4096) Invalid(format);
-    }
-    if (i < format.size() && format[i] == '.') {
-      hasPrecision = true;
-      ++i;
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        precision = precision * 10 + static_cast<std::size_t>(format[i++] - '0');
-        if (precision > 4096) Invalid(format);
-      }
-    }
-    if (i >= format.size()) Invalid(format);
-    char type = format[i];
-    if (next >= list.size()) throw EConvertError("No argument for format '" + std::string(format) + "'");
-    const TVarRec& arg = *list[next++];
-    std::string text;
-    switch (type) {
-      case 'd':
-      case 'D':
-      case 'u':
-      case 'U': {
-        bool negative = false;
-        std::uint64_t magnitude;
-        if (arg.GetKind() == TVarRec::Kind::Int) {
-          negative = arg.Int() < 0;
-          magnitude = negative ? 0 - static_cast<std::uint64_t>(arg.Int()) : static_cast<std::uint64_t>(arg.Int());
-        } else if (arg.GetKind() == TVarRec::Kind::UInt) {
-          magnitude = arg.UInt();
-        } else {
-          Invalid(format);
-        }
-        text = Digits(magnitude, 10, false);
-        if (hasPrecision && text.size() < precision) text.insert(0, precision - text.size(), '0');
-        if (negative) text.insert(text.begin(), '-');
-        break;
-      }
-      case 'x':
-      case 'X': {
-        if (arg.GetKind() == TVarRec::Kind::String) Invalid(format);
-        std::uint64_t v = arg.GetKind() == TVarRec::Kind::Int ? static_cast<std::uint64_t>(arg.Int()) : arg.UInt();
-        text = Digits(v, 16, true);
-        if (hasPrecision && text.size() < precision) text.insert(0, precision - text.size(), '0');
-        break;
-      }
-      case 's':
-      case 'S':
-        if (arg.GetKind() != TVarRec::Kind::String) Invalid(format);
-        text = arg.String();
-        if (hasPrecision && text.size() > precision) text.resize(precision);
-        break;
-      default: Invalid(format);
-    }
-    if (text.size() < width) {
-      if (left) text.append(width - text.size(), ' ');
-      else text.insert(0, width - text.size(), ' ');
+    const FormatSpec spec = ReadSpec(format, i);
+    if (next == args.end()) throw EConvertError("No argument for format '" + std::string(format) + "'");
+    std::string text = FormatArgument(format, spec, *next++);
+    if (text.size() < spec.width) {
+      if (spec.left) text.append(spec.width - text.size(), ' ');
+      else text.insert(0, spec.width - text.size(), ' ');
     }
     out += text;
   }
