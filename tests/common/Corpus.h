@@ -7,11 +7,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace corpus {
 
+// LUMORA_CORPUS in the environment names another copy for one run.
 inline const std::filesystem::path& Root() {
-  static const std::filesystem::path root = LUMORA_CORPUS;
+  static const std::filesystem::path root = [] {
+    const char* given = std::getenv("LUMORA_CORPUS");
+    return std::filesystem::path(given && *given ? given : LUMORA_CORPUS);
+  }();
   return root;
 }
 

@@ -10,7 +10,7 @@ make_workdir
 limit=30
 out=$E2E_OUT/session
 rm -f "$out"-*.png
-corpus=$(cd "$here/../.." && pwd)/../shared/corpus
+corpus=${LUMORA_CORPUS:-$(cd "$here/../.." && pwd)/../shared/corpus}
 
 # A desktop of the test's own that records what it is asked to open.
 export XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config XDG_DATA_DIRS=$WORK/system
