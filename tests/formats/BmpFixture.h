@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/SysUtils.h"
+
 namespace fixture {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -76,5 +78,23 @@ class TempFile {
   int fd_ = -1;
   std::string path_;
 };
+
+// The bytes read as a file by a reader (ReadBmp, ReadIco...).
+template <class Reader>
+auto ReadAs(Reader read, const Bytes& bytes) {
+  TempFile file(bytes);
+  return read(file.Fd());
+}
+
+// The message of the exception the reader throws for the bytes, or "" when they load.
+template <class Reader>
+std::string Refusal(Reader read, const Bytes& bytes) {
+  try {
+    ReadAs(read, bytes);
+  } catch (const rtl::Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
 
 }  // namespace fixture

@@ -14,20 +14,8 @@ namespace {
 using fixture::Bytes;
 using fixture::TempFile;
 
-gdi::Dib Read(const Bytes& bytes) {
-  TempFile file(bytes);
-  return formats::ReadBmp(file.Fd());
-}
-
-// The message of the exception a read throws, or "" when it loads.
-std::string Refusal(const Bytes& bytes) {
-  try {
-    Read(bytes);
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  }
-  return "";
-}
+gdi::Dib Read(const Bytes& bytes) { return fixture::ReadAs(formats::ReadBmp, bytes); }
+std::string Refusal(const Bytes& bytes) { return fixture::Refusal(formats::ReadBmp, bytes); }
 
 Bytes Palette8(std::uint32_t count) {
   Bytes b;

@@ -14,7 +14,6 @@ namespace {
 
 using fixture::Bytes;
 using fixture::Png;
-using fixture::TempFile;
 
 // A DIB entry: header with doubled height, table, XOR rows of `colour`, AND rows of `maskByte`.
 Bytes DibEntry(int size, unsigned bitCount, std::uint32_t colour, std::uint8_t maskByte, unsigned headerSize = 40) {
@@ -78,19 +77,8 @@ Bytes IconFile(const std::vector<Image>& images) {
   return b;
 }
 
-formats::IconPicture Read(const Bytes& bytes) {
-  TempFile file(bytes);
-  return formats::ReadIco(file.Fd());
-}
-
-std::string Refusal(const Bytes& bytes) {
-  try {
-    Read(bytes);
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  }
-  return "";
-}
+formats::IconPicture Read(const Bytes& bytes) { return fixture::ReadAs(formats::ReadIco, bytes); }
+std::string Refusal(const Bytes& bytes) { return fixture::Refusal(formats::ReadIco, bytes); }
 
 TEST(IcoReader, RefusalsCarryTheSystemsMessages) {
   const std::string read = "Stream read error";
