@@ -1,9 +1,13 @@
 // TBitBtn: the OK kind, Enter as the default button, ModalResult closing a modal form, Esc, drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HeadlessFixture.h"
+#include "vcl/Buttons.h"
 #include "vcl/ButtonsBitBtn.h"
 #include "vcl/Canvas.h"
+#include "vcl/ClassRegistry.h"
 
 using namespace vcl;
 
@@ -252,4 +256,59 @@ TEST_F(BitBtnTest, AltWithTheAccessKeyClicks) {
   }
   EXPECT_EQ(okClicks_, 0);
   EXPECT_EQ(dlg_->ActiveControl(), ok_);  // the focus stays where it was
+}
+
+namespace {
+
+// Counts the repaints a button asks for.
+template <class Button>
+class TCounting : public Button {
+ public:
+  using Button::Button;
+  void Invalidate() override {
+    ++invalidated;
+    Button::Invalidate();
+  }
+  int invalidated = 0;
+};
+
+// Each layout setter repaints for a new value and returns at once for the same one, on
+// both kinds of button alike.
+template <class Button>
+void ExpectSettersRepaintOnlyOnChange() {
+  TCounting<Button> b(nullptr);
+  const struct {
+    const char* what;
+    std::function<void()> set;
+  } steps[] = {
+      {"layout", [&] { b.SetLayout(blGlyphTop); }},
+      {"margin", [&] { b.SetMargin(7); }},
+      {"spacing", [&] { b.SetSpacing(9); }},
+  };
+  for (const auto& step : steps) {
+    b.invalidated = 0;
+    step.set();
+    EXPECT_EQ(b.invalidated, 1) << step.what << ": a new value";
+    step.set();
+    EXPECT_EQ(b.invalidated, 1) << step.what << ": the same value again";
+  }
+}
+
+}  // namespace
+
+TEST_F(BitBtnTest, LayoutSettersRepaintOnlyOnChange) {
+  ExpectSettersRepaintOnlyOnChange<TBitBtn>();
+  ExpectSettersRepaintOnlyOnChange<TSpeedButton>();
+}
+
+// A component of the wrong class is named by its class, not by a compiler's type name.
+TEST_F(BitBtnTest, AWrongClassIsNamedInTheSystemsWords) {
+  TSpeedButton button(nullptr);
+  button.SetName("Speedy");
+  try {
+    TClassInfo::Cast<TBitBtn>(button);
+    ADD_FAILURE() << "cast to the wrong class succeeded";
+  } catch (const rtl::Exception& e) {
+    EXPECT_EQ(e.Message(), "component 'Speedy' is not a TBitBtn");
+  }
 }
