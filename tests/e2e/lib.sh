@@ -182,7 +182,8 @@ start_display() {
   number=$(mktemp)
   # The server takes a free display number itself, so two tests starting at once never
   # share one, and writes it down once it takes connections.
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -dpi "$1" 3>"$number" >/dev/null 2>&1 &
+  # -noreset, as in run: no start-over that turns a connecting program away.
+  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset -dpi "$1" 3>"$number" >/dev/null 2>&1 &
   DISPLAY_PID=$!
   on_exit "kill $DISPLAY_PID 2>/dev/null"
   for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
@@ -202,8 +203,14 @@ start_window_manager() {
   WM_PID=$!
   on_exit "kill $WM_PID 2>/dev/null; rm -rf '$home'"
   local deadline=$((SECONDS + 10))
-  # A window manager names its check window on the root once it manages the screen.
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  # A window manager names its check window on the root once it manages the screen; the
+  # server keeps the root's properties from test to test, so the window must exist too.
+  wm_check() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$id" ] && xprop -id "$id" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+  }
+  until wm_check; do
     kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$home/log")"
     [ $SECONDS -lt $deadline ] || fail "openbox did not take the screen"
     sleep 0.05
