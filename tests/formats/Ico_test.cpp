@@ -213,6 +213,14 @@ TEST(IcoReader, MasksDrawAsTheyDoOnThePlatform) {
   Bytes cut = DibEntry(32, 32, 0x80FF0000, 0);
   cut.resize(cut.size() - 64);
   EXPECT_TRUE(Read(IconFile({{32, 32, cut}})).image.HasAlpha());
+  // Or come without any of it.
+  Bytes bare = DibEntry(32, 32, 0x80FF0000, 0);
+  bare.resize(bare.size() - 32 * 4);
+  EXPECT_EQ(Read(IconFile({{32, 32, bare}})).Compose(0, 0, 0x0000FF), 0x80007Fu);
+  // Other depths may not stop inside it.
+  Bytes cut8 = DibEntry(32, 8, 0xFF0000, 0);
+  cut8.resize(cut8.size() - 1);
+  EXPECT_EQ(Refusal(IconFile({{32, 8, cut8}})), "Icon image is not valid");
   // PNG entries carry their own transparency.
   const formats::IconPicture png = Read(IconFile({{32, 32, Png(32, 0x00FFFFFF)}}));
   EXPECT_EQ(png.Compose(3, 3, background), background);
