@@ -43,6 +43,26 @@ TEST_F(HelpEngineTest, TextWrapsInsideTheColumnAndNarrowerMeansMoreLines) {
   }
 }
 
+// Paragraphs stand half a line apart, a list's items two pixels, a heading a third of a
+// line more; the line being the view font's height and 4 pixels.
+TEST_F(HelpEngineTest, ParagraphsListItemsAndHeadingsAreSpacedByTheirRules) {
+  data_.Write("Spacing.hlp", "@topic spacing\n@title Spacing\nFirst.\n\nSecond.\n\n- one\n- two\n\n@heading Third\n");
+  engine_->Handle(Request(HELP_CONTENTS, 0, 1, "Spacing.hlp"));
+  auto top = [&](const std::string& text) {
+    for (auto& p : window_->View->Pieces())
+      if (p.text == text) return p.box;
+    ADD_FAILURE() << "no piece " << text;
+    return vcl::TRect{};
+  };
+  const int font = window_->View->Font().Height();
+  const int line = std::max(8, (font < 0 ? -font : font) + 4);
+  const vcl::TRect first = top("First."), second = top("Second."), one = top("one"), two = top("two");
+  EXPECT_EQ(second.top - first.top, first.Height() + line / 2);
+  EXPECT_EQ(one.top - second.top, second.Height() + line / 2);
+  EXPECT_EQ(two.top - one.top, one.Height() + 2);
+  EXPECT_EQ(top("Third").top - two.top, two.Height() + line / 2 + line / 3);
+}
+
 TEST_F(HelpEngineTest, StylesAndLinksReachThePieces) {
   data_.Write("Small.hlp", kSmallHelp);
   engine_->Handle(Request(HELP_CONTEXT, 10, 1));
