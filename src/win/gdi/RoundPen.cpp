@@ -286,17 +286,33 @@ int BodyStripRows(const DotShape& dot, const std::array<PointF, 4>& body, PointF
   return count;
 }
 
-// The samples of row yc inside a convex polygon, as ScanPolygons finds them: [ceil(xa), ceil(xb)).
-bool PolygonRow(const PointF* q, std::size_t n, double yc, double& xa, double& xb) {
-  xa = 1e300;
-  xb = -1e300;
+// A convex polygon's edges that are not level, as ScanPolygons takes them.
+void PolygonEdges(const PointF* q, std::size_t n, std::vector<ScanEdge>& edges) {
+  edges.clear();
   for (std::size_t i = 0; i < n; ++i) {
     const PointF a = q[i], b = q[i + 1 < n ? i + 1 : 0];
     if (a.y == b.y) continue;
     const PointF& hi = a.y < b.y ? a : b;
     const PointF& lo = a.y < b.y ? b : a;
-    if (!(hi.y <= yc && yc < lo.y)) continue;
-    const double x = hi.x + (yc - hi.y) * ((lo.x - hi.x) / (lo.y - hi.y));
+    ScanEdge e;
+    e.yTop = hi.y;
+    e.yBottom = lo.y;
+    e.x0 = hi.x;
+    e.y0 = hi.y;
+    e.slope = (lo.x - hi.x) / (lo.y - hi.y);
+    e.dir = 1;
+    edges.push_back(e);
+  }
+}
+
+// The samples of row yc inside the polygon of these edges, as ScanPolygons finds them:
+// [ceil(xa), ceil(xb)).
+bool EdgesRow(const std::vector<ScanEdge>& edges, double yc, double& xa, double& xb) {
+  xa = 1e300;
+  xb = -1e300;
+  for (const ScanEdge& e : edges) {
+    if (!(e.yTop <= yc && yc < e.yBottom)) continue;
+    const double x = e.x0 + (yc - e.y0) * e.slope;
     xa = std::min(xa, x);
     xb = std::max(xb, x);
   }
@@ -328,25 +344,47 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
     if (!std::all_of(b.quad.begin(), b.quad.end(), finite) || !finite(b.a) || !finite(b.b)) return true;
 
   // Scratch kept from call to call: a record's pen is drawn thousands of times a repaint.
-  thread_local std::vector<RowRun> runs, byRow;
-  thread_local std::vector<std::size_t> start;
+  thread_local std::vector<RowRun> runs, chains, byRow, row;
+  thread_local std::vector<std::size_t> chainEnd, start;
+  thread_local std::vector<ScanEdge> edges;
   runs.clear();
   // Past the budget nothing was drawn yet: the scratch is let go and the caller goes row by row.
   auto overBudget = [&] {
     std::vector<RowRun>().swap(runs);
+    std::vector<RowRun>().swap(chains);
     return false;
   };
+  const std::size_t rows = static_cast<std::size_t>(box.bottom - box.top);
+  // Runs of row k in `sorted`: [k == 0 ? 0 : ends[k - 1], ends[k]).
+  auto byRows = [&](const std::vector<RowRun>& from, std::vector<RowRun>& sorted, std::vector<std::size_t>& ends) {
+    ends.assign(rows + 1, 0);
+    for (const RowRun& r : from) ++ends[static_cast<std::size_t>(r.row - box.top) + 1];
+    for (std::size_t k = 0; k < rows; ++k) ends[k + 1] += ends[k];
+    sorted.resize(from.size());
+    for (const RowRun& r : from) sorted[ends[static_cast<std::size_t>(r.row - box.top)]++] = r;
+  };
   if (!DotChains(dot, pieces.dotOrigins, box.top, box.bottom, runs)) return overBudget();
+  byRows(runs, chains, chainEnd);
+  runs.clear();
+  // What falls inside a chain's run on its row adds nothing; most of a body's rows do.
+  auto inChain = [&](long long y, long long l, long long r) {
+    const std::size_t k = static_cast<std::size_t>(y - box.top);
+    for (std::size_t i = k == 0 ? 0 : chainEnd[k - 1]; i < chainEnd[k]; ++i)
+      if (chains[i].l <= l && r <= chains[i].r) return true;
+    return false;
+  };
   auto scan = [&](const PointF* q, std::size_t n, long long first, long long last) {
     first = std::max<long long>(first, box.top);
     last = std::min<long long>(last, box.bottom);
     if (first >= last) return true;
     if (runs.size() + static_cast<std::size_t>(last - first) > kMostRuns) return false;
+    PolygonEdges(q, n, edges);
     for (long long y = first; y < last; ++y) {
       double xa, xb;
-      if (PolygonRow(q, n, static_cast<double>(y), xa, xb))
-        runs.push_back(
-            {y, static_cast<long long>(std::max(-4e18, Ceil(xa))), static_cast<long long>(std::min(4e18, Ceil(xb)))});
+      if (!EdgesRow(edges, static_cast<double>(y), xa, xb)) continue;
+      const long long l = static_cast<long long>(std::max(-4e18, Ceil(xa)));
+      const long long r = static_cast<long long>(std::min(4e18, Ceil(xb)));
+      if (l < r && !inChain(y, l, r)) runs.push_back({y, l, r});
     }
     return true;
   };
@@ -371,25 +409,19 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
   }
 
   // Each row's runs in order, joined where they meet or overlap, within the box.
-  const std::size_t rows = static_cast<std::size_t>(box.bottom - box.top);
-  start.assign(rows + 1, 0);
-  for (const RowRun& r : runs) ++start[static_cast<std::size_t>(r.row - box.top) + 1];
-  for (std::size_t k = 0; k < rows; ++k) start[k + 1] += start[k];
-  byRow.resize(runs.size());
-  for (const RowRun& r : runs) byRow[start[static_cast<std::size_t>(r.row - box.top)]++] = r;
-  // start[k] is now where row k ends, so row k begins at start[k - 1].
+  byRows(runs, byRow, start);
   for (std::size_t k = 0; k < rows; ++k) {
-    const auto begin = byRow.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : start[k - 1]);
-    const auto end = byRow.begin() + static_cast<std::ptrdiff_t>(start[k]);
-    if (begin == end) continue;
-    // A row holds a few runs, mostly in order already.
-    for (auto it = begin + 1; it < end; ++it)
-      for (auto j = it; j != begin && j->l < (j - 1)->l; --j) std::iter_swap(j, j - 1);
+    row.assign(chains.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : chainEnd[k - 1]),
+               chains.begin() + static_cast<std::ptrdiff_t>(chainEnd[k]));
+    row.insert(row.end(), byRow.begin() + static_cast<std::ptrdiff_t>(k == 0 ? 0 : start[k - 1]),
+               byRow.begin() + static_cast<std::ptrdiff_t>(start[k]));
+    if (row.empty()) continue;
+    std::sort(row.begin(), row.end(), [](const RowRun& p, const RowRun& q) { return p.l < q.l; });
     const int y = box.top + static_cast<int>(k);
     long long l = 0, r = 0;
     bool open = false;
-    for (auto it = begin; it != end; ++it) {
-      const long long a = std::max<long long>(it->l, box.left), b = std::min<long long>(it->r, box.right);
+    for (const RowRun& run : row) {
+      const long long a = std::max<long long>(run.l, box.left), b = std::min<long long>(run.r, box.right);
       if (a >= b) continue;
       if (open && a <= r) {
         r = std::max(r, b);
@@ -403,9 +435,10 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
     if (open) span(y, static_cast<int>(l), static_cast<int>(r));
   }
   // A large call's scratch is not kept.
-  if (runs.capacity() > (std::size_t{1} << 16)) {
+  if (runs.capacity() + chains.capacity() > (std::size_t{1} << 16)) {
     std::vector<RowRun>().swap(runs);
     std::vector<RowRun>().swap(byRow);
+    std::vector<RowRun>().swap(chains);
   }
   return true;
 }
