@@ -157,12 +157,15 @@ struct RowRun {
 // Most runs the chained way holds at once; past it the pieces go row by row instead, in
 // memory that grows with the pieces only.
 constexpr std::size_t kMostRuns = std::size_t{1} << 19;
+// Most points the chains' rows pass over in one call: a pen far wider than the view along a
+// chain of very many points goes row by row instead, where a full row stops early.
+constexpr std::size_t kMostChainWork = std::size_t{1} << 26;
 
 // One chain's run on each row in [rowLo, rowHi) that it reaches; its points' rows never fall.
 // Points on one row are taken together, [x0 + a, x1 + b) on each row, as the chain's steps
-// meet. False when the runs would pass kMostRuns.
+// meet. False when the runs would pass kMostRuns or the work kMostChainWork.
 bool ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long rowLo, long long rowHi,
-               std::vector<RowRun>& out) {
+               std::vector<RowRun>& out, std::size_t& work) {
   struct Row {
     long long x0, x1, y;
   };
@@ -186,6 +189,8 @@ bool ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long
     while (first < p.size() && p[first].y <= y - dot.h) ++first;
     while (last + 1 < p.size() && p[last + 1].y <= y) ++last;
     long long l = std::numeric_limits<long long>::max(), r = std::numeric_limits<long long>::min();
+    work += last - first + 1;
+    if (work > kMostChainWork) return false;
     for (std::size_t i = first; i <= last; ++i) {
       const std::size_t row = static_cast<std::size_t>(y - p[i].y);
       l = std::min(l, p[i].x0 + a[row]);
@@ -198,16 +203,17 @@ bool ChainRuns(const DotShape& dot, const std::vector<Origin>& points, long long
 
 // The dots cut into chains: steps of at most a few pixels whose rows run one way, each
 // step one the dot's rows meet across. Any other step starts a new chain. False when the
-// runs would pass kMostRuns.
+// runs or the work would pass their budgets.
 bool DotChains(const DotShape& dot, const std::vector<std::pair<long long, long long>>& origins, long long rowLo,
                long long rowHi, std::vector<RowRun>& out) {
   std::vector<Origin> chain;
   int direction = 0;
   bool ok = true;
+  std::size_t work = 0;
   auto flush = [&] {
     if (chain.empty()) return;
     if (direction < 0) std::reverse(chain.begin(), chain.end());
-    ok = ok && ChainRuns(dot, chain, rowLo, rowHi, out);
+    ok = ok && ChainRuns(dot, chain, rowLo, rowHi, out, work);
     chain.clear();
     direction = 0;
   };
@@ -243,9 +249,10 @@ bool DotChains(const DotShape& dot, const std::vector<std::pair<long long, long 
 // A segment's body between the dots at its ends reaches past them only near its long
 // sides: a point of it nearer its segment than T lies within `inner` of the centre of the
 // dot at one end, so only the rows of the two strips beyond T need the body. Fills rows
-// with the [first, last) of each strip and gives their number; -1 when the body needs all
-// its rows.
-int BodyStripRows(const DotShape& dot, const std::array<PointF, 4>& body, PointF a, PointF b, long long rows[2][2]) {
+// and columns with the [first, last) of each strip and gives their number; -1 when the
+// body needs all its rows.
+int BodyStripRows(const DotShape& dot, const std::array<PointF, 4>& body, PointF a, PointF b, long long rows[2][2],
+                  long long columns[2][2]) {
   // Square roots rather than hypot: the margins below take the rounding.
   const double len = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
   if (!(len > 0) || !std::isfinite(len)) return -1;
@@ -272,15 +279,19 @@ int BodyStripRows(const DotShape& dot, const std::array<PointF, 4>& body, PointF
   for (double side : {1.0, -1.0}) {
     const double far = side > 0 ? v1 : -v0;
     if (!(far > t)) continue;
-    double top = 1e300, bottom = -1e300;
+    double top = 1e300, bottom = -1e300, left = 1e300, right = -1e300;
     for (double u : {u0, u1})
       for (double v : {t, far}) {
-        const double y = a.y + u * d.y + side * v * n.y;
+        const double x = a.x + u * d.x + side * v * n.x, y = a.y + u * d.y + side * v * n.y;
         top = std::min(top, y);
         bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
       }
     rows[count][0] = static_cast<long long>(std::clamp(std::floor(top), -4e18, 4e18));
     rows[count][1] = static_cast<long long>(std::clamp(std::ceil(bottom), -4e18, 4e18)) + 1;
+    columns[count][0] = static_cast<long long>(std::clamp(std::floor(left), -4e18, 4e18));
+    columns[count][1] = static_cast<long long>(std::clamp(std::ceil(right), -4e18, 4e18)) + 1;
     ++count;
   }
   return count;
@@ -332,7 +343,7 @@ void PolygonRows(const PointF* q, std::size_t n, long long& first, long long& la
 
 // The chained way: the dots by chains, each body only on the rows where it may reach past
 // the dots at its ends, any other piece on each of its rows; then each row's runs joined.
-// False when the dot is not one run a row, or the runs would pass kMostRuns.
+// False when the dot is not one run a row, or the runs or the work would pass their budgets.
 bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::function<void(int, int, int)>& span) {
   DotShape dot;
   if (!dot.Make(pieces.dotRows)) return false;
@@ -366,20 +377,27 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
   if (!DotChains(dot, pieces.dotOrigins, box.top, box.bottom, runs)) return overBudget();
   byRows(runs, chains, chainEnd);
   runs.clear();
-  // What falls inside a chain's run on its row adds nothing; most of a body's rows do.
+  // What falls inside a chain's run on its row adds nothing; most of a body's rows do. A
+  // curve's row meets a few chains; past a few the rest are not looked at (the run is kept).
   auto inChain = [&](long long y, long long l, long long r) {
     const std::size_t k = static_cast<std::size_t>(y - box.top);
-    for (std::size_t i = k == 0 ? 0 : chainEnd[k - 1]; i < chainEnd[k]; ++i)
+    const std::size_t begin = k == 0 ? 0 : chainEnd[k - 1];
+    for (std::size_t i = begin, end = std::min(chainEnd[k], begin + 8); i < end; ++i)
       if (chains[i].l <= l && r <= chains[i].r) return true;
     return false;
   };
-  auto scan = [&](const PointF* q, std::size_t n, long long first, long long last) {
+  // Rows [first, last) of a piece; with `within`, a row whose part of the piece outside
+  // the dots lies within those columns and a chain's run is not scanned at all.
+  auto scan = [&](const PointF* q, std::size_t n, long long first, long long last, const long long* within) {
     first = std::max<long long>(first, box.top);
     last = std::min<long long>(last, box.bottom);
     if (first >= last) return true;
     if (runs.size() + static_cast<std::size_t>(last - first) > kMostRuns) return false;
-    PolygonEdges(q, n, edges);
+    bool made = false;
     for (long long y = first; y < last; ++y) {
+      if (within && inChain(y, within[0], within[1])) continue;
+      if (!made) PolygonEdges(q, n, edges);
+      made = true;
       double xa, xb;
       if (!EdgesRow(edges, static_cast<double>(y), xa, xb)) continue;
       const long long l = static_cast<long long>(std::max(-4e18, Ceil(xa)));
@@ -392,20 +410,21 @@ bool RowsByChains(const RoundPenPieces& pieces, const RECT& box, const std::func
     long long first, last;
     PolygonRows(b.quad.data(), 4, first, last);
     if (last <= box.top || first >= box.bottom) continue;
-    long long strips[2][2];
-    const int count = BodyStripRows(dot, b.quad, b.a, b.b, strips);
+    long long strips[2][2], columns[2][2];
+    const int count = BodyStripRows(dot, b.quad, b.a, b.b, strips, columns);
     if (count < 0) {
-      if (!scan(b.quad.data(), 4, first, last)) return overBudget();
+      if (!scan(b.quad.data(), 4, first, last, nullptr)) return overBudget();
       continue;
     }
     for (int i = 0; i < count; ++i)
-      if (!scan(b.quad.data(), 4, std::max(first, strips[i][0]), std::min(last, strips[i][1]))) return overBudget();
+      if (!scan(b.quad.data(), 4, std::max(first, strips[i][0]), std::min(last, strips[i][1]), columns[i]))
+        return overBudget();
   }
   for (const PolygonF& poly : pieces.convex) {
     if (poly.size() < 2) continue;
     long long first, last;
     PolygonRows(poly.data(), poly.size(), first, last);
-    if (!scan(poly.data(), poly.size(), first, last)) return overBudget();
+    if (!scan(poly.data(), poly.size(), first, last, nullptr)) return overBudget();
   }
 
   // Each row's runs in order, joined where they meet or overlap, within the box.
