@@ -134,6 +134,23 @@ TEST_F(DateTextTest, MinutesWithoutRoundingInAFixedZone) {
   EXPECT_EQ(FileDateText(At(946684800)), "1999-12-31 19:00");
 }
 
+// The packed DOS form FileAge and TSearchRec.Time give: years from 1980 in bits 25-31,
+// month 21-24, day 16-20, hour 11-15, minute 5-10, seconds / 2 in 0-4; 0 out of range.
+TEST_F(DateTextTest, DosTimesPackTheLocalTime) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  struct Case {
+    long long unix;
+    int dos;
+  } cases[] = {
+      {315532800, (0 << 25) | (1 << 21) | (1 << 16)},                                      // 1980-01-01 00:00:00
+      {894916860 + 59, (18 << 25) | (5 << 21) | (11 << 16) | (20 << 11) | (1 << 5) | 29},  // 1998-05-11 20:01:59
+      {952387200 + 9 * 3600 + 5 * 60 + 6, (20 << 25) | (3 << 21) | (7 << 16) | (9 << 11) | (5 << 5) | 3},
+      {315532799, 0},  // 1979: before the DOS era
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileTimeToDosTime(At(c.unix)), c.dos) << c.unix;
+}
+
 TEST_F(DateTextTest, OffsetInForceNowAppliesToEveryDate) {
   // Central European rules: +1 in winter, +2 in summer. Both a January and a July file
   // move by the offset of this moment, so their minutes differ by exactly the UTC gap.
