@@ -98,6 +98,15 @@ TEST(MetafileReader, InvalidFilesAreRefusedWithTheMetafileMessage) {
   for (const auto& c : cases) EXPECT_EQ(Refusal<rtl::EInvalidGraphic>(c.bytes), invalid) << c.name;
 }
 
+// The checksum covers all ten words before it, the reserved ones too.
+TEST(MetafileReader, PlaceableChecksumCoversTheReservedWords) {
+  std::vector<BYTE> reserved = WmfBuilder().Finish();
+  PutU16(reserved, 18, 0x1234);
+  PutU16(reserved, 20, static_cast<WORD>((reserved[20] | reserved[21] << 8) ^ 0x1234));
+  MemoryFile file(reserved);
+  EXPECT_NO_THROW(formats::ReadWmf(file.Fd()));
+}
+
 TEST(MetafileReader, EnhancedShorterThanItsLengthIsAStreamReadError) {
   const std::vector<BYTE> whole = EmfBuilder().Record(EMR_SAVEDC, {}).Finish();
   // nBytes still counts what was cut off: in the records, in the header once its type,

@@ -98,6 +98,19 @@ TEST(PictureLoad, ExtensionIsComparedWithoutRegardToCase) {
   }
 }
 
+// The kind comes from the file's own name: a dot in a folder's name is no extension.
+TEST(PictureLoad, TheExtensionIsTheNamesNotAFoldersOne) {
+  for (const char* name : {"c:\\pictures.bmp\\readme", "d:/old.ico/notes"}) {
+    try {
+      vcl::TPicture::GraphicForFileName(name);
+      ADD_FAILURE() << name << " was given a kind";
+    } catch (const rtl::EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Unknown picture file extension (.)") << name;
+    }
+  }
+  EXPECT_NE(vcl::TPicture::GraphicForFileName("c:\\v1.2\\photo.bmp"), nullptr);
+}
+
 TEST(PictureLoad, FailureKeepsTheGraphicAndRaisesNoChange) {
   TempDir dir;
   vcl::TPicture picture;
