@@ -105,6 +105,23 @@ TEST(GdiExtremes, HugeCoordinatesAreClippedWithoutHanging) {
   DeleteObject(wide);
 }
 
+// A point mapped past the coordinate range keeps its side: the line still runs right.
+TEST(GdiExtremes, PointsPastTheRangeKeepTheirSide) {
+  Canvas c(16, 16);
+  HDC dc = c.dc();
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 1, 1, nullptr);
+  SetViewportExtEx(dc, 1 << 30, 1, nullptr);
+  MoveToEx(dc, 0, 5, nullptr);
+  EXPECT_TRUE(LineTo(dc, 1, 5));
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(c.At(x, 5), 0u) << x;
+  SetViewportExtEx(dc, -(1 << 30), 1, nullptr);
+  SetViewportOrgEx(dc, 15, 0, nullptr);
+  MoveToEx(dc, 0, 9, nullptr);
+  EXPECT_TRUE(LineTo(dc, 1, 9));  // and to the left
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(c.At(x, 9), 0u) << x;
+}
+
 // Rectangles at the ends of the int range: every sum saturates instead of wrapping.
 TEST(GdiExtremes, DrawTextNearTheEndsOfTheRange) {
   Canvas c(16, 16);
