@@ -86,6 +86,7 @@ TEST(MetafileReader, InvalidFilesAreRefusedWithTheMetafileMessage) {
     std::vector<BYTE> bytes;
   } cases[] = {
       {"empty", {}},
+      {"threeBytes", {1, 2, 3}},
       {"random", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
       {"notPlaceable", WmfBuilder().Record(META_SETBKMODE, {1}).Finish(false)},
       {"placeableHeaderOnly", Prefix(WmfBuilder().Finish(), 22)},

@@ -61,6 +61,15 @@ TEST(DriveTableTest, FromMountInfo) {
             "g=6:/mnt/ram h=4:/mnt/share i=4:/net/archive ");
 }
 
+// Each octal escape of a mount point stands for its byte, all three digits counted.
+TEST(DriveTableTest, OctalEscapesInMountPoints) {
+  FakeSys sys;
+  const char* table =
+      "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "40 1 8:17 / /media/ann/A\\134B\\011C rw - vfat /dev/sdb1 rw\n";
+  EXPECT_EQ(Describe(win::DriveTable::FromMountTable(table, sys.Root())), "a=2:- c=3:/ d=2:/media/ann/A\\B\tC e=5:- ");
+}
+
 TEST(DriveTableTest, FromProcMountsWithEmptyDrives) {
   FakeSys sys;
   // The older format: no floppy and no disc inserted.
