@@ -36,6 +36,7 @@ bool TFileCtrlFolderCache::Fresh(const std::string& unixFolder, const struct sta
 
 TFileCtrlFolderCache::~TFileCtrlFolderCache() {
   worker_.reset();
+  examiner_.reset();
   if (folderFd_ >= 0) close(folderFd_);
 }
 
@@ -62,6 +63,7 @@ std::vector<win::ScanEntry> TFileCtrlFolderCache::Finish() {
     }
     worker_.reset();
   }
+  examiner_.reset();
   if (folderFd_ >= 0) close(folderFd_);
   folderFd_ = -1;
   started_ = false;
@@ -97,6 +99,15 @@ bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector
     return false;
   }
   std::int64_t now = MonotonicMs();
+  examiner_ = std::make_unique<win::EntryExaminer>(fd, unixFolder, readOnlyWanted);
+  std::size_t matches = 0;
+  auto consider = [&](unsigned char type, std::string_view name) {
+    int matched = 0;
+    for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
+    if (matched == 0 || !win::IsDosName(name)) return;
+    examiner_->Add({std::string(name), 0, matched, type});
+    ++matches;
+  };
   if (!Fresh(unixFolder, st, now)) {
     // Its own descriptor: closing the stream must leave folderFd_ open for the examination.
     int readFd = dup(fd);
@@ -110,11 +121,14 @@ bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector
     names_.clear();
     timespec wall;
     clock_gettime(CLOCK_REALTIME, &wall);
+    // The matches go to the examiner while the rest of the folder is still being read.
     while (dirent* e = readdir(dir.get())) {
       unsigned char type = e->d_type;
       if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
       names_.push_back(static_cast<char>(type));
+      const std::size_t at = names_.size();
       names_.append(e->d_name).push_back('\0');
+      consider(type, std::string_view(names_.c_str() + at, names_.size() - at - 1));
     }
     ++reads_;
     // Racy folder: changed so recently that a later change could carry the same time.
@@ -125,25 +139,20 @@ bool TFileCtrlFolderCache::Start(const std::string& dosFolder, const std::vector
     mtime_ = st.st_mtim;
     ctime_ = st.st_ctim;
     readAtMs_ = now;
+  } else {
+    for (std::size_t at = 0; at < names_.size();) {
+      auto type = static_cast<unsigned char>(names_[at]);
+      std::string_view name(names_.c_str() + at + 1);
+      at += name.size() + 2;
+      consider(type, name);
+    }
   }
 
-  for (std::size_t at = 0; at < names_.size();) {
-    auto type = static_cast<unsigned char>(names_[at]);
-    std::string_view name(names_.c_str() + at + 1);
-    at += name.size() + 2;
-    int matched = 0;
-    for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
-    if (matched == 0 || !win::IsDosName(name)) continue;
-    found_.push_back({std::string(name), 0, matched, type});
-  }
-  auto examine = [this, fd, unixFolder, readOnlyWanted] {
-    win::ExamineAndSortEntries(fd, unixFolder, readOnlyWanted, found_);
-  };
-  if (found_.size() >= kBackgroundFrom) {
-    worker_ = std::make_unique<win::Deferred>(examine);
+  if (matches >= kBackgroundFrom) {
+    worker_ = std::make_unique<win::Deferred>([this] { found_ = examiner_->Finish(); });
     return true;
   }
-  examine();
+  found_ = examiner_->Finish();
   return true;
 }
 

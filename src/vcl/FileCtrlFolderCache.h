@@ -21,8 +21,8 @@ namespace vcl {
 class TFileCtrlFolderCache {
  public:
   static constexpr int kKeepMs = 2000;
-  // From this many matching names on, their attributes are read by the kept threads while
-  // the caller gets on.
+  // From this many matching names on, the last of their examination and the sort are left
+  // to a kept thread while the caller gets on.
   static constexpr std::size_t kBackgroundFrom = 256;
 
   TFileCtrlFolderCache() = default;
@@ -61,10 +61,12 @@ class TFileCtrlFolderCache {
   std::string names_;
   int reads_ = 0;
 
-  // The scan between Start and Finish; while worker_ runs it alone touches found_.
+  // The scan between Start and Finish; while worker_ runs it alone touches found_ and
+  // examiner_, whose batches may still be running until it is reset.
   bool started_ = false;
   int folderFd_ = -1;
   std::vector<win::ScanEntry> found_;
+  std::unique_ptr<win::EntryExaminer> examiner_;
   std::unique_ptr<win::Deferred> worker_;
 };
 

@@ -129,42 +129,45 @@ bool Examine(int dirFd, bool readOnlyWanted, DosAttribReader& xattrs, ScanEntry&
 
 // Below this many entries another thread costs more than it saves.
 constexpr std::size_t kEntriesPerPart = 128;
+// A batch of a long folder read: large enough that few sorted runs are left to merge.
+constexpr std::size_t kLargestBatch = 8192;
 
 // An entry's place in the list's order: its sort key and, for ties, its name.
 struct Ordered {
   std::string_view key;
-  std::uint32_t index;
+  ScanEntry* entry;
 };
 
-bool Before(const Ordered& a, const Ordered& b, const std::vector<ScanEntry>& entries) {
+bool Before(const Ordered& a, const Ordered& b) {
   const int c = a.key.compare(b.key);
-  return c != 0 ? c < 0 : entries[a.index].name < entries[b.index].name;
+  return c != 0 ? c < 0 : a.entry->name < b.entry->name;
 }
 
-// Entries [begin, end) that `keep` keeps, each with its key made into `keys` (one buffer),
-// sorted.
-std::vector<Ordered> SortedPart(const std::vector<ScanEntry>& entries, const std::vector<char>* keep, std::size_t begin,
-                                std::size_t end, std::string& keys) {
+// The count entries from first that keep keeps (all without it), each with its key made
+// into keys (one buffer), sorted.
+std::vector<Ordered> SortedPart(ScanEntry* first, std::size_t count, const char* keep, std::string& keys) {
   std::vector<std::uint32_t> ends;
-  std::vector<std::uint32_t> indices;
-  for (std::size_t i = begin; i < end; ++i) {
-    if (keep && !(*keep)[i]) continue;
-    AppendSortKey(entries[i].name, keys);
+  std::vector<ScanEntry*> kept;
+  ends.reserve(count);
+  kept.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (keep && !keep[i]) continue;
+    AppendSortKey(first[i].name, keys);
     ends.push_back(static_cast<std::uint32_t>(keys.size()));
-    indices.push_back(static_cast<std::uint32_t>(i));
+    kept.push_back(first + i);
   }
-  std::vector<Ordered> out(indices.size());
+  std::vector<Ordered> out(kept.size());
   for (std::size_t k = 0; k < out.size(); ++k) {
     const std::size_t from = k == 0 ? 0 : ends[k - 1];
-    out[k] = {std::string_view(keys).substr(from, ends[k] - from), indices[k]};
+    out[k] = {std::string_view(keys).substr(from, ends[k] - from), kept[k]};
   }
-  std::sort(out.begin(), out.end(), [&](const Ordered& a, const Ordered& b) { return Before(a, b, entries); });
+  std::sort(out.begin(), out.end(), Before);
   return out;
 }
 
-// The sorted parts merged pairwise, the merges of each round side by side; then the
-// entries moved into that order.
-void MergeParts(std::vector<std::vector<Ordered>>& runs, std::vector<ScanEntry>& entries) {
+// The sorted runs merged pairwise, the merges of each round side by side; then the entries
+// moved out in that order.
+std::vector<ScanEntry> MergeParts(std::vector<std::vector<Ordered>>& runs) {
   while (runs.size() > 1) {
     std::vector<std::vector<Ordered>> merged((runs.size() + 1) / 2);
     RunParts(merged.size(), [&](std::size_t m) {
@@ -175,42 +178,86 @@ void MergeParts(std::vector<std::vector<Ordered>>& runs, std::vector<ScanEntry>&
       const auto& a = runs[2 * m];
       const auto& b = runs[2 * m + 1];
       merged[m].resize(a.size() + b.size());
-      std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[m].begin(),
-                 [&](const Ordered& x, const Ordered& y) { return Before(x, y, entries); });
+      std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[m].begin(), Before);
     });
     runs = std::move(merged);
   }
   std::vector<ScanEntry> sorted;
   if (!runs.empty()) {
     sorted.reserve(runs[0].size());
-    for (const Ordered& o : runs[0]) sorted.push_back(std::move(entries[o.index]));
+    for (const Ordered& o : runs[0]) sorted.push_back(std::move(*o.entry));
   }
-  entries = std::move(sorted);
+  return sorted;
 }
 
 std::size_t PartsFor(std::size_t count) { return std::clamp<std::size_t>(count / kEntriesPerPart, 1, MostParts()); }
 
 }  // namespace
 
+struct EntryExaminer::Batch {
+  std::size_t limit = 0;
+  std::vector<ScanEntry> entries;
+  std::string keys;
+  std::vector<Ordered> sorted;
+  // Last, so that it is waited for before the rest goes.
+  std::unique_ptr<Deferred> work;
+
+  void Run(int dirFd, const std::string& folder, bool readOnlyWanted, std::atomic<bool>& noXattrs) {
+    DosAttribReader xattrs(dirFd, folder, noXattrs);
+    std::vector<char> keep(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      keep[i] = Examine(dirFd, readOnlyWanted, xattrs, entries[i]) ? 1 : 0;
+    sorted = SortedPart(entries.data(), entries.size(), keep.data(), keys);
+  }
+};
+
+EntryExaminer::EntryExaminer(int dirFd, std::string unixFolder, bool readOnlyWanted)
+    : dirFd_(dirFd), folder_(std::move(unixFolder)), readOnlyWanted_(readOnlyWanted) {}
+
+EntryExaminer::~EntryExaminer() = default;
+
+void EntryExaminer::Add(ScanEntry entry) {
+  if (!filling_) {
+    filling_ = std::make_unique<Batch>();
+    // A share of what came so far: the first batches leave early, every thread gets one,
+    // and a long read still ends in a few runs.
+    filling_->limit = std::clamp<std::size_t>(added_ / MostParts(), kEntriesPerPart, kLargestBatch);
+    filling_->entries.reserve(filling_->limit);
+  }
+  filling_->entries.push_back(std::move(entry));
+  ++added_;
+  if (filling_->entries.size() >= filling_->limit) Dispatch();
+}
+
+void EntryExaminer::Dispatch() {
+  Batch* batch = filling_.get();
+  batches_.push_back(std::move(filling_));
+  batch->work = std::make_unique<Deferred>([this, batch] { batch->Run(dirFd_, folder_, readOnlyWanted_, noXattrs_); });
+}
+
+std::vector<ScanEntry> EntryExaminer::Finish() {
+  // The last batch here: nothing is left for it to overlap.
+  if (filling_) {
+    filling_->Run(dirFd_, folder_, readOnlyWanted_, noXattrs_);
+    batches_.push_back(std::move(filling_));
+  }
+  std::vector<std::vector<Ordered>> runs;
+  runs.reserve(batches_.size());
+  for (auto& batch : batches_) {
+    if (batch->work) batch->work->Wait();
+    if (!batch->sorted.empty()) runs.push_back(std::move(batch->sorted));
+  }
+  std::vector<ScanEntry> sorted = MergeParts(runs);
+  batches_.clear();
+  added_ = 0;
+  return sorted;
+}
+
 void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
                            std::vector<ScanEntry>& entries) {
-  const std::size_t count = entries.size();
-  const std::size_t parts = PartsFor(count);
-  std::atomic<bool> noXattrs{false};
-  std::vector<DosAttribReader> readers;
-  readers.reserve(parts);
-  for (std::size_t i = 0; i < parts; ++i) readers.emplace_back(dirFd, unixFolder, noXattrs);
-  std::vector<char> keep(count, 0);
-  std::vector<std::string> keys(parts);
-  std::vector<std::vector<Ordered>> runs(parts);
-  // Each thread examines its share, then keys and sorts what it kept; the shares are merged.
-  RunParts(parts, [&](std::size_t part) {
-    const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
-    for (std::size_t i = begin; i < end; ++i)
-      keep[i] = Examine(dirFd, readOnlyWanted, readers[part], entries[i]) ? 1 : 0;
-    runs[part] = SortedPart(entries, &keep, begin, end, keys[part]);
-  });
-  MergeParts(runs, entries);
+  EntryExaminer examiner(dirFd, unixFolder, readOnlyWanted);
+  for (ScanEntry& e : entries) examiner.Add(std::move(e));
+  entries = examiner.Finish();
 }
 
 void SortEntries(std::vector<ScanEntry>& entries) {
@@ -219,9 +266,10 @@ void SortEntries(std::vector<ScanEntry>& entries) {
   std::vector<std::string> keys(parts);
   std::vector<std::vector<Ordered>> runs(parts);
   RunParts(parts, [&](std::size_t part) {
-    runs[part] = SortedPart(entries, nullptr, count * part / parts, count * (part + 1) / parts, keys[part]);
+    const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
+    runs[part] = SortedPart(entries.data() + begin, end - begin, nullptr, keys[part]);
   });
-  MergeParts(runs, entries);
+  entries = MergeParts(runs);
 }
 
 bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::string>& patterns,
@@ -234,6 +282,7 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
   DirPtr dir(nullptr, closedir);
   if (!OpenFolder(unixFolder, dir, error)) return false;
   if (wildcards.empty()) return true;
+  EntryExaminer examiner(dirfd(dir.get()), unixFolder, readOnlyWanted);
   while (dirent* e = readdir(dir.get())) {
     unsigned char type = e->d_type;
     if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
@@ -241,9 +290,9 @@ bool ScanUnixFolderFiles(const std::string& unixFolder, const std::vector<std::s
     int matched = 0;
     for (const auto& w : wildcards) matched += w.Matches(name) ? 1 : 0;
     if (matched == 0 || !IsDosName(name)) continue;
-    entries.push_back({std::string(name), 0, matched, type});
+    examiner.Add({std::string(name), 0, matched, type});
   }
-  ExamineAndSortEntries(dirfd(dir.get()), unixFolder, readOnlyWanted, entries);
+  entries = examiner.Finish();
   return true;
 }
 

@@ -1,6 +1,8 @@
 // One pass over a folder for the file list and the folder tree (our own API, for speed).
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,34 @@ struct ScanEntry {
 // shared among up to eight threads, each examining, keying and sorting its share.
 void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
                            std::vector<ScanEntry>& entries);
+
+// ExamineAndSortEntries for entries handed over one by one while the folder is still being
+// read: each batch is examined, keyed and sorted on the kept threads as soon as it is full,
+// so the attribute reads overlap the rest of the read. dirFd must stay open until Finish
+// (or the destructor) returns.
+class EntryExaminer {
+ public:
+  EntryExaminer(int dirFd, std::string unixFolder, bool readOnlyWanted);
+  ~EntryExaminer();
+  EntryExaminer(const EntryExaminer&) = delete;
+  EntryExaminer& operator=(const EntryExaminer&) = delete;
+
+  void Add(ScanEntry entry);
+  // The entries added that are regular files, with their attributes, sorted.
+  std::vector<ScanEntry> Finish();
+
+ private:
+  struct Batch;
+  void Dispatch();
+
+  int dirFd_;
+  std::string folder_;
+  bool readOnlyWanted_;
+  std::atomic<bool> noXattrs_{false};
+  std::size_t added_ = 0;
+  std::unique_ptr<Batch> filling_;
+  std::vector<std::unique_ptr<Batch>> batches_;
+};
 
 // Sorts entries as the platform's sorted list box holds them (CompareSortOrder), ties by bytes.
 void SortEntries(std::vector<ScanEntry>& entries);

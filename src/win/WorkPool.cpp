@@ -41,7 +41,8 @@ class Pool {
     job->left = parts;
     {
       std::lock_guard lock(mutex_);
-      Grow(parts - first);
+      // Enough threads for everything queued, Deferred work included.
+      Grow(tasks_.size() + parts - first);
       for (std::size_t i = first; i < parts; ++i) tasks_.push_back({job, i});
     }
     wake_.notify_all();
@@ -88,7 +89,9 @@ class Pool {
  private:
   // Called with the mutex held. A thread that cannot be started leaves its parts to the caller.
   void Grow(std::size_t wanted) {
-    while (threads_ < std::min(wanted, kMostParts - 1)) {
+    // More threads than usable cores only take turns on them; one at least, for Deferred.
+    const std::size_t most = std::max<std::size_t>(MostParts(), 2) - 1;
+    while (threads_ < std::min(wanted, most)) {
       try {
         std::thread([this] { Serve(); }).detach();
         ++threads_;

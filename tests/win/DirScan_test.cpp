@@ -170,6 +170,34 @@ TEST_F(DirScanTest, AnEntryGoneBeforeItIsExaminedDropsOut) {
   closedir(dir);
 }
 
+// Handed over one by one as a long read gives them, in batches that are examined and sorted
+// apart, the entries come out in the one order SortEntries gives, whatever the batch
+// boundaries, without those that are gone.
+TEST_F(DirScanTest, EntriesHandedOverDuringTheReadComeOutInTheListsOrder) {
+  std::vector<win::ScanEntry> given, expected;
+  for (int i = 0; i < 3000; ++i) {
+    char name[32];
+    // Case and digits interleaved so that neighbours in the order lie in different batches.
+    std::snprintf(name, sizeof name, "%c%04d.bmp", "aBcD"[i % 4], (i * 7919) % 3000);
+    given.push_back({name, 0, 1, DT_REG});
+    if (i % 13 == 0) continue;  // listed, but gone before it is examined
+    folder.File(name);
+    expected.push_back({name, 0, 1, DT_REG});
+  }
+  win::SortEntries(expected);
+  DIR* dir = opendir(folder.Root().c_str());
+  ASSERT_NE(dir, nullptr);
+  win::EntryExaminer examiner(dirfd(dir), folder.Root(), false);
+  for (auto& e : given) examiner.Add(std::move(e));
+  const std::vector<win::ScanEntry> got = examiner.Finish();
+  closedir(dir);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].name, expected[i].name) << i;
+    EXPECT_EQ(got[i].attributes, FILE_ATTRIBUTE_ARCHIVE) << got[i].name;
+  }
+}
+
 // The order of the list is the platform's sorted list box's. The table is the order in
 // which that list box (tools/listbox-order, run under 32-bit Wine) kept these names:
 // punctuation and symbols first, then digits, then letters without regard to case, an
