@@ -312,11 +312,11 @@ const Weights& TheWeights() {
 
 // A code point outside the table, after every weight of the table, case folded: three
 // bytes of seven bits each, none of them zero.
-void AppendOther(char32_t cp, std::string& key) {
-  key += static_cast<char>(0xF8);
-  key += static_cast<char>(0x80 | ((cp >> 14) & 0x7F));
-  key += static_cast<char>(0x80 | ((cp >> 7) & 0x7F));
-  key += static_cast<char>(0x80 | (cp & 0x7F));
+void OtherWeight(char32_t cp, char (&out)[4]) {
+  out[0] = static_cast<char>(0xF8);
+  out[1] = static_cast<char>(0x80 | ((cp >> 14) & 0x7F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 7) & 0x7F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x7F));
 }
 
 }  // namespace
@@ -332,13 +332,28 @@ void AppendSortKey(std::string_view name, std::string& key) {
   std::size_t accentCount = 0;
   char lasts[512];
   std::size_t lastCount = 0;
+  // The first level goes through a buffer too: appending a byte at a time to key costs
+  // more than the weighing itself (a folder re-read keys every name).
+  char primaries[256];
+  std::size_t primaryCount = 0;
+  auto primary = [&](char byte) {
+    if (primaryCount == sizeof primaries) {
+      key.append(primaries, primaryCount);
+      primaryCount = 0;
+    }
+    primaries[primaryCount++] = byte;
+  };
   std::size_t position = 0;
   for (std::size_t i = 0; i < name.size(); ++position) {
-    char32_t cp;
-    std::size_t at = i;
-    if (!DecodeUtf8(name, i, cp)) {
-      cp = 0x110000 + static_cast<unsigned char>(name[at]);
-      i = at + 1;
+    char32_t cp = static_cast<unsigned char>(name[i]);
+    if (cp < 0x80) {
+      ++i;
+    } else {
+      const std::size_t at = i;
+      if (!DecodeUtf8(name, i, cp)) {
+        cp = 0x110000 + static_cast<unsigned char>(name[at]);
+        i = at + 1;
+      }
     }
     const Weight* weight = cp < kTableEnd ? &w.table[cp] : nullptr;
     if (weight && weight->last) {
@@ -350,17 +365,21 @@ void AppendSortKey(std::string_view name, std::string& key) {
     }
     std::uint8_t accent = 0;
     if (weight && weight->primary) {
-      key += static_cast<char>(weight->primary);
+      primary(static_cast<char>(weight->primary));
       if (weight->second) {
-        key += static_cast<char>(weight->second);
+        primary(static_cast<char>(weight->second));
         if (accentCount < sizeof accents) accents[accentCount++] = 2;
       }
       accent = weight->secondary;
     } else {
-      AppendOther(Upper(cp), key);
+      char other[4];
+      OtherWeight(Upper(cp), other);
+      for (char byte : other) primary(byte);
     }
     if (accentCount < sizeof accents) accents[accentCount++] = static_cast<char>(2 + accent);
   }
+  key.reserve(key.size() + primaryCount + accentCount + lastCount + 2);
+  key.append(primaries, primaryCount);
   key += '\1';
   key.append(accents, accentCount);
   key += '\1';

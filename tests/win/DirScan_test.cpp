@@ -359,6 +359,29 @@ TEST(DirScanSort, OtherScriptsFollowTheLettersAndTiesGoByBytes) {
   EXPECT_GT(win::CompareSortOrder("co-op", "coop"), 0);
 }
 
+// Names longer than one buffer of weights: every weight kept, in order, the levels after.
+TEST(DirScanSort, LongNamesKeepEveryWeight) {
+  for (const std::string& name : {std::string(300, 'x'), std::string(100, '\xce') + "\xb1" + std::string(150, 'q')}) {
+    std::string key;
+    win::AppendSortKey(name, key);
+    const std::size_t first = key.find('\1');
+    ASSERT_NE(first, std::string::npos);
+    std::string one;
+    std::size_t primaries = 0;
+    for (unsigned char c : name) {
+      one.clear();
+      win::AppendSortKey(std::string(1, static_cast<char>(c)), one);
+      primaries += one.find('\1');
+    }
+    // A lone 0xCE is not UTF-8 and weighs as one; 0xCE 0xB1 is one letter.
+    if (name[0] != 'x') primaries -= 4;
+    EXPECT_EQ(first, primaries);
+  }
+  std::string a(299, 'a'), b(299, 'a');
+  EXPECT_LT(win::CompareSortOrder(a + "b", b + "C"), 0);
+  EXPECT_GT(win::CompareSortOrder(a + "c", b + "B"), 0);
+}
+
 TEST_F(DirScanTest, MissingFolder) {
   std::vector<win::ScanEntry> entries;
   DWORD error = 0;
