@@ -129,8 +129,9 @@ bool Examine(int dirFd, bool readOnlyWanted, DosAttribReader& xattrs, ScanEntry&
 
 // Below this many entries another thread costs more than it saves.
 constexpr std::size_t kEntriesPerPart = 128;
-// A batch of a long folder read: large enough that few sorted runs are left to merge.
-constexpr std::size_t kLargestBatch = 8192;
+// Entries handed to a thread at a time while a folder is read: small, so that little is
+// left to examine once the read ends.
+constexpr std::size_t kBatch = 256;
 
 // An entry's place in the list's order: its sort key and, for ties, its name.
 struct Ordered {
@@ -144,25 +145,22 @@ bool Before(const Ordered& a, const Ordered& b) {
 }
 
 // The count entries from first that keep keeps (all without it), each with its key made
-// into keys (one buffer), sorted.
-std::vector<Ordered> SortedPart(ScanEntry* first, std::size_t count, const char* keep, std::string& keys) {
+// into keys (one buffer), appended to out.
+void KeyPart(ScanEntry* first, std::size_t count, const char* keep, std::string& keys, std::vector<Ordered>& out) {
   std::vector<std::uint32_t> ends;
-  std::vector<ScanEntry*> kept;
+  const std::size_t from = out.size();
   ends.reserve(count);
-  kept.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     if (keep && !keep[i]) continue;
     AppendSortKey(first[i].name, keys);
     ends.push_back(static_cast<std::uint32_t>(keys.size()));
-    kept.push_back(first + i);
+    out.push_back({{}, first + i});
   }
-  std::vector<Ordered> out(kept.size());
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    const std::size_t from = k == 0 ? 0 : ends[k - 1];
-    out[k] = {std::string_view(keys).substr(from, ends[k] - from), kept[k]};
+  // The views once keys has stopped growing.
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    out[from + k].key = std::string_view(keys).substr(begin, ends[k] - begin);
   }
-  std::sort(out.begin(), out.end(), Before);
-  return out;
 }
 
 // The sorted runs merged pairwise, the merges of each round side by side; then the entries
@@ -195,10 +193,9 @@ std::size_t PartsFor(std::size_t count) { return std::clamp<std::size_t>(count /
 }  // namespace
 
 struct EntryExaminer::Batch {
-  std::size_t limit = 0;
   std::vector<ScanEntry> entries;
   std::string keys;
-  std::vector<Ordered> sorted;
+  std::vector<Ordered> kept;
   // Last, so that it is waited for before the rest goes.
   std::unique_ptr<Deferred> work;
 
@@ -207,7 +204,8 @@ struct EntryExaminer::Batch {
     std::vector<char> keep(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
       keep[i] = Examine(dirFd, readOnlyWanted, xattrs, entries[i]) ? 1 : 0;
-    sorted = SortedPart(entries.data(), entries.size(), keep.data(), keys);
+    kept.reserve(entries.size());
+    KeyPart(entries.data(), entries.size(), keep.data(), keys, kept);
   }
 };
 
@@ -219,14 +217,10 @@ EntryExaminer::~EntryExaminer() = default;
 void EntryExaminer::Add(ScanEntry entry) {
   if (!filling_) {
     filling_ = std::make_unique<Batch>();
-    // A share of what came so far: the first batches leave early, every thread gets one,
-    // and a long read still ends in a few runs.
-    filling_->limit = std::clamp<std::size_t>(added_ / MostParts(), kEntriesPerPart, kLargestBatch);
-    filling_->entries.reserve(filling_->limit);
+    filling_->entries.reserve(kBatch);
   }
   filling_->entries.push_back(std::move(entry));
-  ++added_;
-  if (filling_->entries.size() >= filling_->limit) Dispatch();
+  if (filling_->entries.size() == kBatch) Dispatch();
 }
 
 void EntryExaminer::Dispatch() {
@@ -241,15 +235,25 @@ std::vector<ScanEntry> EntryExaminer::Finish() {
     filling_->Run(dirFd_, folder_, readOnlyWanted_, noXattrs_);
     batches_.push_back(std::move(filling_));
   }
-  std::vector<std::vector<Ordered>> runs;
-  runs.reserve(batches_.size());
+  std::size_t kept = 0;
   for (auto& batch : batches_) {
     if (batch->work) batch->work->Wait();
-    if (!batch->sorted.empty()) runs.push_back(std::move(batch->sorted));
+    kept += batch->kept.size();
   }
+  // Sorted in a few parts of whole batches, side by side, then merged.
+  const std::size_t parts = std::min(PartsFor(kept), std::max<std::size_t>(batches_.size(), 1));
+  std::vector<std::vector<Ordered>> runs(parts);
+  RunParts(parts, [&](std::size_t part) {
+    const std::size_t begin = batches_.size() * part / parts, end = batches_.size() * (part + 1) / parts;
+    std::vector<Ordered>& run = runs[part];
+    std::size_t size = 0;
+    for (std::size_t b = begin; b < end; ++b) size += batches_[b]->kept.size();
+    run.reserve(size);
+    for (std::size_t b = begin; b < end; ++b) run.insert(run.end(), batches_[b]->kept.begin(), batches_[b]->kept.end());
+    std::sort(run.begin(), run.end(), Before);
+  });
   std::vector<ScanEntry> sorted = MergeParts(runs);
   batches_.clear();
-  added_ = 0;
   return sorted;
 }
 
@@ -267,7 +271,9 @@ void SortEntries(std::vector<ScanEntry>& entries) {
   std::vector<std::vector<Ordered>> runs(parts);
   RunParts(parts, [&](std::size_t part) {
     const std::size_t begin = count * part / parts, end = count * (part + 1) / parts;
-    runs[part] = SortedPart(entries.data() + begin, end - begin, nullptr, keys[part]);
+    runs[part].reserve(end - begin);
+    KeyPart(entries.data() + begin, end - begin, nullptr, keys[part], runs[part]);
+    std::sort(runs[part].begin(), runs[part].end(), Before);
   });
   entries = MergeParts(runs);
 }

@@ -28,9 +28,9 @@ void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOn
                            std::vector<ScanEntry>& entries);
 
 // ExamineAndSortEntries for entries handed over one by one while the folder is still being
-// read: each batch is examined, keyed and sorted on the kept threads as soon as it is full,
-// so the attribute reads overlap the rest of the read. dirFd must stay open until Finish
-// (or the destructor) returns.
+// read: each small batch is examined and keyed on a kept thread as soon as it is full, so
+// the attribute reads overlap the rest of the read; Finish sorts what was kept. dirFd must
+// stay open until Finish (or the destructor) returns.
 class EntryExaminer {
  public:
   EntryExaminer(int dirFd, std::string unixFolder, bool readOnlyWanted);
@@ -50,7 +50,6 @@ class EntryExaminer {
   std::string folder_;
   bool readOnlyWanted_;
   std::atomic<bool> noXattrs_{false};
-  std::size_t added_ = 0;
   std::unique_ptr<Batch> filling_;
   std::vector<std::unique_ptr<Batch>> batches_;
 };

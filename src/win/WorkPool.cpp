@@ -45,7 +45,9 @@ class Pool {
       Grow(tasks_.size() + parts - first);
       for (std::size_t i = first; i < parts; ++i) tasks_.push_back({job, i});
     }
-    wake_.notify_all();
+    // One task wakes one thread: the others would only find the queue empty again.
+    if (parts - first == 1) wake_.notify_one();
+    else wake_.notify_all();
     return job;
   }
 
