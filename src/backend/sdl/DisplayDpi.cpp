@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
-#ifdef LUMORA_HAVE_X11
-#include <X11/Xlib.h>
+#ifdef LUMORA_HAVE_XCB
+#include <xcb/xcb.h>
 #endif
 
 namespace backend {
@@ -64,23 +65,49 @@ int ParseXftDpi(std::string_view resources) {
   return found;
 }
 
+#ifdef LUMORA_HAVE_XCB
+namespace {
+
+// Xft.dpi from the RESOURCE_MANAGER property of the first screen's root (where xrdb puts
+// it, and where Xlib reads it from), and the default screen's size in millimetres.
+void ReadX11Density(TDpiSources& s) {
+  int screenNumber = 0;
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c(xcb_connect(nullptr, &screenNumber), xcb_disconnect);
+  if (!c || xcb_connection_has_error(c.get())) return;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
+  if (screens.rem <= 0) return;
+  const xcb_window_t firstRoot = screens.data->root;
+  // Asked before the screen's size is worked out, so the answer is on its way meanwhile.
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(c.get(), 0, firstRoot, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 100000000);
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (screens.rem > 0 && screens.data->height_in_millimeters > 0)
+    s.screenDpi = Rounded(screens.data->height_in_pixels * 25.4 / screens.data->height_in_millimeters);
+  std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> reply(xcb_get_property_reply(c.get(), cookie, nullptr),
+                                                                   std::free);
+  if (reply && reply->type == XCB_ATOM_STRING && reply->format == 8) {
+    const int length = xcb_get_property_value_length(reply.get());
+    if (length > 0)
+      s.xftDpi = ParseXftDpi(std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                              static_cast<std::size_t>(length)));
+  }
+}
+
+}  // namespace
+#endif
+
 TDpiSources QueryDpiSources() {
   TDpiSources s;
   if (const char* value = std::getenv("LUMORA_DPI")) s.envOverride = ParseDpi(value);
   float ddpi = 0, hdpi = 0, vdpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0) s.sdlDpi = Rounded(vdpi);
-#ifdef LUMORA_HAVE_X11
+#ifdef LUMORA_HAVE_XCB
   // Only when SDL itself talks to X; a separate short connection keeps SDL's untouched.
+  // Plain XCB: the connection's set-up block already holds the screens' sizes, so the
+  // resources are the one request; an Xlib display would add its extension handshakes
+  // (big requests, the keyboard) on the way to the first frame.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string_view(driver) == "x11") {
-    if (Display* display = XOpenDisplay(nullptr)) {
-      if (const char* resources = XResourceManagerString(display)) s.xftDpi = ParseXftDpi(resources);
-      int screen = DefaultScreen(display);
-      int mm = DisplayHeightMM(display, screen);
-      if (mm > 0) s.screenDpi = Rounded(DisplayHeight(display, screen) * 25.4 / mm);
-      XCloseDisplay(display);
-    }
-  }
+  if (driver && std::string_view(driver) == "x11") ReadX11Density(s);
 #endif
   return s;
 }

@@ -83,6 +83,9 @@ class TSdlSurface : public vcl::TSurface {
   void Show(vcl::TShowCommand command) override;
   vcl::TShowCommand ShowState() const override;
   void Activate() override {
+    // A window not mapped yet can take neither: asking would only cost a round trip to
+    // the server before the first frame. Show raises it, and the form activates it again.
+    if (!shown_) return;
     SDL_RaiseWindow(window_);
     // Without a window manager raising gives no keyboard focus; SDL asks for it only
     // while the window is mapped.
@@ -631,10 +634,11 @@ SIZE TSdlSurface::WindowPixels() const {
 }
 
 void TSdlSurface::Present(const RECT& dirty) {
+  // A hidden window shows nothing, and Show presents the whole picture when it maps it:
+  // a frame sent before that would be copied and sent for nothing. On Wayland it would
+  // also be a protocol error before the compositor has configured the window.
+  if (!shown_) return;
   if (presenter_) {
-    // Before the compositor has configured the window a buffer would be a protocol error;
-    // Show presents the whole picture once it has.
-    if (!shown_) return;
     ReadScale();
     presenter_->Present(pixels_, dirty, ToPoints(pixels_.Width()) * scale_, ToPoints(pixels_.Height()) * scale_,
                         scale_);
