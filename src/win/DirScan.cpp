@@ -235,10 +235,13 @@ std::vector<ScanEntry> EntryExaminer::Finish() {
     filling_->Run(dirFd_, folder_, readOnlyWanted_, noXattrs_);
     batches_.push_back(std::move(filling_));
   }
+  // From the last: the kept threads take batches from the first, so this thread runs those
+  // none has begun and waits only for the few in hand (in order, it would wait on each
+  // batch a thread had just begun while later ones stood idle).
   std::size_t kept = 0;
-  for (auto& batch : batches_) {
-    if (batch->work) batch->work->Wait();
-    kept += batch->kept.size();
+  for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) {
+    if ((*it)->work) (*it)->work->Wait();
+    kept += (*it)->kept.size();
   }
   // Sorted in a few parts of whole batches, side by side, then merged.
   const std::size_t parts = std::min(PartsFor(kept), std::max<std::size_t>(batches_.size(), 1));

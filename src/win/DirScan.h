@@ -23,7 +23,7 @@ struct ScanEntry {
 // SortEntries does. A stat is made only where needed: for links and unknown types, and for
 // every entry when FILE_ATTRIBUTE_READONLY is wanted; without it an entry the folder calls
 // regular never carries that bit. user.DOSATTRIB is read for each. A large folder is
-// shared among up to eight threads, each examining, keying and sorting its share.
+// examined and keyed in batches on up to eight threads, then sorted in a few parts.
 void ExamineAndSortEntries(int dirFd, const std::string& unixFolder, bool readOnlyWanted,
                            std::vector<ScanEntry>& entries);
 

@@ -58,10 +58,11 @@ class Pool {
       Task task;
       {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.job == job; });
-        if (it == tasks_.end()) break;
+        // From the back: a job's tasks are the latest queued, and threads take from the front.
+        auto it = std::find_if(tasks_.rbegin(), tasks_.rend(), [&](const Task& t) { return t.job == job; });
+        if (it == tasks_.rend()) break;
         task = std::move(*it);
-        tasks_.erase(it);
+        tasks_.erase(std::next(it).base());
       }
       RunOne(*job, task.index);
     }
