@@ -57,7 +57,7 @@ std::string Digits(std::uint64_t value, unsigned base, bool upper) {
 }
 
 // One "%[-][width][.precision]type" after its '%'.
-struct FormatSpec {
+struct Directive {
   bool left = false, hasPrecision = false;
   std::size_t width = 0, precision = 0;
   char type = 0;
@@ -72,28 +72,28 @@ std::size_t ReadNumber(std::string_view format, std::size_t& i) {
   return n;
 }
 
-// Reads the spec starting at format[i] and leaves i on its type.
-FormatSpec ReadSpec(std::string_view format, std::size_t& i) {
-  FormatSpec spec;
+// Reads the directive starting at format[i] and leaves i on its type.
+Directive ReadDirective(std::string_view format, std::size_t& i) {
+  Directive directive;
   if (format[i] == '-') {
-    spec.left = true;
+    directive.left = true;
     ++i;
   }
-  spec.width = ReadNumber(format, i);
+  directive.width = ReadNumber(format, i);
   if (i < format.size() && format[i] == '.') {
-    spec.hasPrecision = true;
+    directive.hasPrecision = true;
     ++i;
-    spec.precision = ReadNumber(format, i);
+    directive.precision = ReadNumber(format, i);
   }
   if (i >= format.size()) Invalid(format);
-  spec.type = format[i];
-  return spec;
+  directive.type = format[i];
+  return directive;
 }
 
-// The argument as the spec's type shows it, before padding to the width.
-std::string FormatArgument(std::string_view format, const FormatSpec& spec, const TVarRec& arg) {
+// The argument as the directive's type shows it, before padding to the width.
+std::string FormatArgument(std::string_view format, const Directive& directive, const TVarRec& arg) {
   std::string text;
-  switch (spec.type) {
+  switch (directive.type) {
     case 'd':
     case 'D':
     case 'u':
@@ -109,7 +109,8 @@ std::string FormatArgument(std::string_view format, const FormatSpec& spec, cons
         Invalid(format);
       }
       text = Digits(magnitude, 10, false);
-      if (spec.hasPrecision && text.size() < spec.precision) text.insert(0, spec.precision - text.size(), '0');
+      if (directive.hasPrecision && text.size() < directive.precision)
+        text.insert(0, directive.precision - text.size(), '0');
       if (negative) text.insert(text.begin(), '-');
       return text;
     }
@@ -118,14 +119,15 @@ std::string FormatArgument(std::string_view format, const FormatSpec& spec, cons
       if (arg.GetKind() == TVarRec::Kind::String) Invalid(format);
       std::uint64_t v = arg.GetKind() == TVarRec::Kind::Int ? static_cast<std::uint64_t>(arg.Int()) : arg.UInt();
       text = Digits(v, 16, true);
-      if (spec.hasPrecision && text.size() < spec.precision) text.insert(0, spec.precision - text.size(), '0');
+      if (directive.hasPrecision && text.size() < directive.precision)
+        text.insert(0, directive.precision - text.size(), '0');
       return text;
     }
     case 's':
     case 'S':
       if (arg.GetKind() != TVarRec::Kind::String) Invalid(format);
       text = arg.String();
-      if (spec.hasPrecision && text.size() > spec.precision) text.resize(spec.precision);
+      if (directive.hasPrecision && text.size() > directive.precision) text.resize(directive.precision);
       return text;
     default: Invalid(format);
   }
@@ -146,12 +148,12 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> args)
       out += '%';
       continue;
     }
-    const FormatSpec spec = ReadSpec(format, i);
+    const Directive directive = ReadDirective(format, i);
     if (next == args.end()) throw EConvertError("No argument for format '" + std::string(format) + "'");
-    std::string text = FormatArgument(format, spec, *next++);
-    if (text.size() < spec.width) {
-      if (spec.left) text.append(spec.width - text.size(), ' ');
-      else text.insert(0, spec.width - text.size(), ' ');
+    std::string text = FormatArgument(format, directive, *next++);
+    if (text.size() < directive.width) {
+      if (directive.left) text.append(directive.width - text.size(), ' ');
+      else text.insert(0, directive.width - text.size(), ' ');
     }
     out += text;
   }
