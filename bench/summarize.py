@@ -83,6 +83,13 @@ def find(runs, pattern):
     return [n for n in runs if rx.fullmatch(n)]
 
 
+def spread(run, counter=None):
+    """min, median, max of a run's times, or of one of its counters; None without values."""
+    if not counter:
+        return stats(run)
+    vals = run["counters"].get(counter)
+    return (min(vals), statistics.median(vals), max(vals)) if vals else None
+
 class Table:
     def __init__(self):
         self.rows = []
@@ -121,13 +128,7 @@ class Table:
         if o["error"]:
             self.rows.append((area, figure, f"skipped: {o['error']}", "-", "-", goal_text or f"under {goal_ms} {unit}", "-"))
             return
-        if counter:
-            vals = o["counters"].get(counter)
-            if not vals:
-                return
-            s = (min(vals), statistics.median(vals), max(vals))
-        else:
-            s = stats(o)
+        s = spread(o, counter)
         if s is None:
             return
         holds = "yes" if s[1] < goal_ms else "**no**"
@@ -152,13 +153,7 @@ class Table:
         if o["error"]:
             self.rows.append((area, figure, f"skipped: {o['error']}", "-", "-", "none stated", "-"))
             return
-        if counter:
-            vals = o["counters"].get(counter)
-            if not vals:
-                return
-            s = (min(vals), statistics.median(vals), max(vals))
-        else:
-            s = stats(o)
+        s = spread(o, counter)
         if s is None:
             return
         self.rows.append((area, figure, f"{triple(s)} {unit}", "-", "-", "none stated", "-"))
